@@ -1,0 +1,140 @@
+#include "TMainFrame.h"
+
+#include "THostServices.h"
+#include "Tessalib.h"
+
+#include "Library.h"
+#include "SysString.h"
+#include "TApplication.h"
+#include "TWindowHandle.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+using TSetAppHandle = void (*)(HWND);
+using TServicesInit = void (*)(const char16_t*);
+using TServicesFinal = void (*)();
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+QString defaultDataFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("qvhost"));
+}
+
+template <class F>
+F bind(HMODULE module, const char* name)
+{
+    return reinterpret_cast<F>(platform::GetProcAddress(module, name));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool offscreen = false;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !hasDisplay()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        offscreen = true;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qvhost"));
+    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Host program of the company-management module: loads libqvCompanyMgrView.so, hands it the host's "
+        "services and runs the company side of start-up."));
+    parser.addHelpOption();
+    QCommandLineOption dataOption(QStringList{QStringLiteral("d"), QStringLiteral("data")},
+                                  QStringLiteral("Folder of the host's data: database, configuration and log "
+                                                 "(default: %1).")
+                                      .arg(defaultDataFolder()),
+                                  QStringLiteral("folder"), defaultDataFolder());
+    QCommandLineOption moduleOption(QStringLiteral("module"),
+                                    QStringLiteral("The module to load (default: libqvCompanyMgrView.so beside qvhost)."),
+                                    QStringLiteral("file"));
+    QCommandLineOption noTraceOption(QStringLiteral("no-trace"), QStringLiteral("Write only error lines to the log."));
+    QCommandLineOption quitOption(QStringLiteral("quit-after"),
+                                  QStringLiteral("Close by itself after this many seconds."), QStringLiteral("seconds"));
+    parser.addOption(dataOption);
+    parser.addOption(moduleOption);
+    parser.addOption(noTraceOption);
+    parser.addOption(quitOption);
+    parser.process(app);
+
+    if (offscreen)
+        std::fprintf(stderr, "qvhost: no display found, running offscreen\n");
+
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString dataFolder = QDir(parser.value(dataOption)).absolutePath();
+    if (!QDir().mkpath(dataFolder)) {
+        std::fprintf(stderr, "qvhost: cannot create the data folder %s\n", qPrintable(dataFolder));
+        return 1;
+    }
+    THostServices::instance().Configure(dataFolder, !parser.isSet(noTraceOption));
+
+    // The application window: owner and taskbar entry of the module's forms.
+    QWidget applicationWindow;
+    platform::TWindowHandle applicationHandle(QStringLiteral("TApplication"), &applicationWindow,
+                                              [](UINT, WPARAM, LPARAM) -> LRESULT { return 0; },
+                                              QStringLiteral("qvhost"));
+    platform::Application()->SetHandle(applicationHandle.handle());
+
+    TMainFrame mainFrame;
+    tessalib::SetAppHandle(applicationHandle.handle());
+    tessalib::SetMainFrameHandle(mainFrame.handle());
+    tessalib::SetAppPath(appDir);
+
+    const QString modulePath = parser.isSet(moduleOption)
+        ? parser.value(moduleOption)
+        : QDir(appDir).filePath(QStringLiteral("libqvCompanyMgrView.so"));
+    HMODULE module = platform::LoadLibrary(modulePath);
+    if (!module) {
+        std::fprintf(stderr, "qvhost: cannot load the module: %s\n", qPrintable(platform::LastLibraryError()));
+        return 1;
+    }
+    auto setAppHandle = bind<TSetAppHandle>(module, "SetAppHandle_50F165E61988");
+    auto servicesInit = bind<TServicesInit>(module, "ServicesInit_50F165E61988");
+    auto servicesFinal = bind<TServicesFinal>(module, "ServicesFinal_50F165E61988");
+    if (!setAppHandle || !servicesInit || !servicesFinal) {
+        std::fprintf(stderr, "qvhost: the module lacks its framework exports: %s\n",
+                     qPrintable(platform::LastLibraryError()));
+        platform::FreeLibrary(module);
+        return 1;
+    }
+
+    setAppHandle(applicationHandle.handle());
+    const QString serviceLibrary = platform::ModuleFileName(reinterpret_cast<const void*>(&THostServices::instance));
+    BSTR params = platform::toBSTR(QStringLiteral("SERVICEDLL=%1;").arg(serviceLibrary));
+    servicesInit(params);
+    SysFreeString(params);
+
+    mainFrame.showStatus(QStringLiteral("数据目录：%1").arg(dataFolder));
+    mainFrame.show();
+
+    if (parser.isSet(quitOption)) {
+        const int seconds = parser.value(quitOption).toInt();
+        QTimer::singleShot(std::max(0, seconds) * 1000, &app, &QCoreApplication::quit);
+    }
+    const int rc = app.exec();
+
+    servicesFinal();
+    platform::FreeLibrary(module);
+    if (platform::Application()->Handle() != applicationHandle.handle())
+        std::fprintf(stderr, "qvhost: the module did not give the application window back\n");
+    THostServices::instance().Reset();
+    return rc;
+}

@@ -1,0 +1,67 @@
+#include "TDebugger.h"
+
+#include "Gbk.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+TDebugger::TDebugger(const QString& logFile, bool enabled)
+    : enabled_(enabled)
+    , file_(logFile)
+{
+    QDir().mkpath(QFileInfo(logFile).absolutePath());
+}
+
+bool TDebugger::IsEnabled()
+{
+    ++enabledQueries_;
+    return enabled_;
+}
+
+void TDebugger::EnterProc(const QString& Name, const QString& Info)
+{
+    write(QStringLiteral("ENTER"), Name, Info, 0);
+}
+
+void TDebugger::LeaveProc(const QString& Name, const QString& Info)
+{
+    write(QStringLiteral("LEAVE"), Name, Info, 0);
+}
+
+void TDebugger::LogLevel(const char* Msg, const char* Data, qint32 Level)
+{
+    write(QStringLiteral("LEVEL%1").arg(Level), gbk::toUnicode(Msg ? Msg : ""), gbk::toUnicode(Data ? Data : ""), 0);
+}
+
+void TDebugger::LogErrorA(const char* Msg, const char* Data, qint32 Code)
+{
+    write(QStringLiteral("ERRORA"), gbk::toUnicode(Msg ? Msg : ""), gbk::toUnicode(Data ? Data : ""), Code);
+}
+
+void TDebugger::LogError(const QString& Msg, const QString& Data, qint32 Code)
+{
+    write(QStringLiteral("ERROR"), Msg, Data, Code);
+}
+
+void TDebugger::write(const QString& kind, const QString& text, const QString& data, qint32 code)
+{
+    QString line = QStringLiteral("%1 [%2] %3 %4")
+                       .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")))
+                       .arg(reinterpret_cast<quintptr>(QThread::currentThreadId()), 0, 16)
+                       .arg(kind, text);
+    if (!data.isEmpty())
+        line += QStringLiteral(" | ") + data;
+    if (code != 0)
+        line += QStringLiteral(" (%1)").arg(code);
+    // One line a call: a message's own line breaks would split it.
+    line.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    line.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    line += QLatin1Char('\n');
+    std::lock_guard guard(lock_);
+    if (!file_.isOpen() && !file_.open(QIODevice::Append | QIODevice::Text))
+        return;
+    file_.write(line.toUtf8());
+    file_.flush();
+}

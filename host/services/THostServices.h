@@ -1,0 +1,39 @@
+#pragma once
+
+#include "HostServicesGlobal.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+class TServiceFactory;
+class TDebugger;
+
+// The substitute host's services as one object: the host program and tests configure it, the
+// service library's entry table hands its factory to the module.
+class QVSERVICES_EXPORT THostServices
+{
+public:
+    static THostServices& instance();
+
+    // The folder of the host's data (database, configuration, log). Takes effect for the factory
+    // created next; call before the module first asks for it, or Reset.
+    void Configure(const QString& dataFolder, bool traceEnabled = true);
+    QString DataFolder() const;
+    QString LogFile() const;
+
+    std::shared_ptr<TServiceFactory> Factory();
+    std::shared_ptr<TDebugger> Debugger();
+    // Lets every service go and forgets the factory; the next Factory() builds a new one.
+    void Reset();
+
+private:
+    THostServices() = default;
+
+    mutable std::mutex lock_;
+    QString dataFolder_;
+    bool traceEnabled_ = true;
+    std::shared_ptr<TServiceFactory> factory_;
+    std::shared_ptr<TDebugger> debugger_;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "QvPlatformGlobal.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Code page 936, the ANSI text of the host. A character that GBK cannot hold becomes "?".
+namespace gbk {
+
+QVPLATFORM_EXPORT QByteArray fromUnicode(QStringView text);
+QVPLATFORM_EXPORT QString toUnicode(QByteArrayView bytes);
+QVPLATFORM_EXPORT int byteLength(QStringView text);
+QVPLATFORM_EXPORT bool isLeadByte(uchar byte);
+// Compares trimmed texts; with caseInsensitive only A to Z fold, as the host compares names.
+QVPLATFORM_EXPORT bool sameText(QStringView a, QStringView b, bool caseInsensitive = true);
+
+} // namespace gbk

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and starts qvhost; extra arguments go to qvhost (--help lists them).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/install-deps.sh"
+QV_BENCHMARKS=OFF bash "$root/scripts/build.sh"
+exec "${QV_BUILD_DIR:-$root/build}/bin/qvhost" "$@"

@@ -1,0 +1,42 @@
+#include "ModuleLifetime.h"
+
+#include "FrameworkExports.h"
+#include "ServiceLink.h"
+#include "TApplication.h"
+
+namespace {
+platform::TApplication* gModuleApplication = nullptr;
+bool gStarted = false;
+} // namespace
+
+void ModuleStart()
+{
+    if (gStarted)
+        return;
+    gStarted = true;
+    LinkServiceLibrary();
+    // The main block runs after every unit has started.
+    gModuleApplication = platform::Application();
+}
+
+void ModuleStop()
+{
+    if (!gStarted)
+        return;
+    gStarted = false;
+    FinalizeFrameworkExports();
+    UnloadServiceLibrary();
+    RestoreModuleApplication(0);
+}
+
+void RestoreModuleApplication(int Reason)
+{
+    if (Reason != 0 || !gModuleApplication)
+        return;
+    platform::SetApplication(gModuleApplication);
+}
+
+platform::TApplication* ModuleApplication()
+{
+    return gModuleApplication;
+}

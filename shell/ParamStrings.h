@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Parameter strings: name=value items separated by ";", as the host writes and reads them.
+// Inside a value "=" is written "&eq%" and ";" is written "&lim%"; names compare ignoring the
+// case of A to Z.
+
+inline constexpr QChar ITEM_SEPARATOR = u';';
+inline constexpr QChar VALUE_SEPARATOR = u'=';
+
+QString ReplaceAllText(const QString& S, const QString& Old, const QString& New, bool CaseSensitive);
+QString EncodeParamValue(const QString& Value);
+QString DecodeParamValue(const QString& Value);
+// The raw value of one item when its name matches, else empty.
+QString GetItemValue(QStringView Item, QStringView Name);
+// The decoded value of the first item of that name with a non-empty value.
+QString GetParamValue(const QString& Params, const QString& Name);
+// Appends the non-empty pieces of S between separators.
+void SplitString(const QString& S, QStringList& List, const QString& Separator);
+// Params with the item set to the encoded value: replaced in place (the text rebuilt with a ";"
+// after every item, an empty value dropping the item) or appended.
+QString SetParamValue(const QString& Params, const QString& Name, const QString& Value);
+
+// Names compare ignoring the case of A to Z only.
+bool SameParamName(QStringView a, QStringView b);

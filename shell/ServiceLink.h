@@ -1,0 +1,14 @@
+#pragma once
+
+#include "f_ServiceIntf.h"
+
+#include <memory>
+
+// The link to the host's service library: the only road to the host's service factory. The state
+// is decided once at load and left only at unload.
+void LinkServiceLibrary();
+bool IsServiceLibraryLinked();
+// The host's factory; null while not linked.
+std::shared_ptr<IServiceFactory> GetServiceFactory();
+// Any later use of a host service is skipped.
+void UnloadServiceLibrary();

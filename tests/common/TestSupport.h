@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDir>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+// The forms' "微软雅黑" is drawn with WenQuanYi Micro Hei, so metrics match everywhere.
+void installFontSubstitution();
+
+// findChild that fails the test naming what is missing.
+template <class T>
+T* findByName(QObject* root, const char* name)
+{
+    T* child = root ? root->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    if (!child)
+        ADD_FAILURE() << "no child named " << name << " in " << (root ? root->metaObject()->className() : "null");
+    return child;
+}
+
+// Types text as an input method commits it: QTest::keyClicks cannot send Chinese.
+void typeText(QWidget* target, const QString& text);
+
+// Renders a widget at its current size into an ARGB32 image.
+QImage renderWidget(QWidget* widget);
+
+// Writes the image to $QV_SCREENSHOT_DIR/name.png when that variable names a folder.
+void saveScreenshot(const QImage& image, const QString& name);
+
+// The folder holding the built binaries (the libraries, qvhost).
+QString binaryDir();
+
+} // namespace testsupport

@@ -1,0 +1,157 @@
+#include "THostServices.h"
+#include "TServiceFactory.h"
+
+#include "Library.h"
+#include "SysString.h"
+#include "TApplication.h"
+#include "WindowClass.h"
+
+#include "TestSupport.h"
+
+#include "f_ServiceIntf.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TSetAppHandle = void (*)(HWND);
+using TServicesInit = void (*)(const char16_t*);
+using TServicesFinal = void (*)();
+using TGetServiceClass = qint32 (*)(const char16_t*, BSTR*);
+
+QString modulePath()
+{
+    return QDir(testsupport::binaryDir()).filePath(QStringLiteral("libqvCompanyMgrView.so"));
+}
+
+// A host process that loads the module and calls its exports by name, as qvhost does.
+class LoadedModule
+{
+public:
+    LoadedModule()
+        : module(platform::LoadLibrary(modulePath()))
+    {
+        if (!module)
+            ADD_FAILURE() << platform::LastLibraryError().toStdString();
+    }
+    ~LoadedModule() { unload(); }
+
+    template <class F>
+    F bind(const char* name)
+    {
+        auto f = reinterpret_cast<F>(platform::GetProcAddress(module, name));
+        if (!f)
+            ADD_FAILURE() << "no export " << name;
+        return f;
+    }
+
+    QString serviceClass(const QString& name, qint32* result)
+    {
+        BSTR n = platform::toBSTR(name);
+        BSTR error = nullptr;
+        *result = bind<TGetServiceClass>("GetServiceClass_50F165E61988")(n, &error);
+        const QString text = platform::fromBSTR(error);
+        SysFreeString(error);
+        SysFreeString(n);
+        return text;
+    }
+
+    void unload()
+    {
+        if (module) {
+            EXPECT_TRUE(platform::FreeLibrary(module));
+        }
+        module = nullptr;
+    }
+
+    HMODULE module = nullptr;
+};
+
+HINSTANCE serviceLibraryInstance()
+{
+    return platform::ModuleInstance(reinterpret_cast<const void*>(&THostServices::instance));
+}
+
+} // namespace
+
+TEST(ModuleLoad, WithTheServiceClassTheModuleReachesTheHostFactory)
+{
+    auto factory = THostServices::instance().Factory();
+    factory->ClearCalls();
+    {
+        LoadedModule m;
+        ASSERT_NE(m.module, nullptr);
+        EXPECT_TRUE(factory->Calls().isEmpty()) << "loading alone touches no host service";
+        qint32 result = -1;
+        EXPECT_EQ(m.serviceClass(QStringLiteral("Svc"), &result), QStringLiteral("Svc服务不存在或尚未注册！"));
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(factory->Calls().contains(QStringLiteral("GetListFactory")));
+    }
+}
+
+TEST(ModuleLoad, WithoutTheServiceClassTheModuleStaysUnlinkedAndAnswers)
+{
+    const QString cls = QString::fromLatin1(SERVICE_LIBRARY_CLASS);
+    platform::WNDCLASSA saved;
+    ASSERT_TRUE(platform::GetClassInfo(nullptr, cls, &saved));
+    ASSERT_TRUE(platform::UnregisterClass(cls, serviceLibraryInstance()));
+    auto factory = THostServices::instance().Factory();
+    factory->ClearCalls();
+    {
+        LoadedModule m;
+        ASSERT_NE(m.module, nullptr);
+        qint32 result = -1;
+        EXPECT_EQ(m.serviceClass(QStringLiteral("Svc"), &result), QStringLiteral("Svc服务不存在或尚未注册！"));
+        EXPECT_EQ(result, 0);
+        BSTR params = platform::toBSTR(QStringLiteral("SERVICEDLL=/nowhere/lib.so;"));
+        m.bind<TServicesInit>("ServicesInit_50F165E61988")(params);
+        SysFreeString(params);
+        m.bind<TServicesFinal>("ServicesFinal_50F165E61988")();
+    }
+    EXPECT_TRUE(factory->Calls().isEmpty());
+    platform::RegisterClass(saved);
+}
+
+TEST(ModuleLoad, UnloadGivesTheApplicationWindowBack)
+{
+    platform::Application()->SetHandle(0xA11);
+    {
+        LoadedModule m;
+        ASSERT_NE(m.module, nullptr);
+        auto setAppHandle = m.bind<TSetAppHandle>("SetAppHandle_50F165E61988");
+        setAppHandle(0xB22);
+        setAppHandle(0xC33);
+        EXPECT_EQ(platform::Application()->Handle(), HWND(0xC33));
+    }
+    EXPECT_EQ(platform::Application()->Handle(), HWND(0xA11));
+
+    // Without the export the handle stays as the host set it.
+    {
+        LoadedModule m;
+        platform::Application()->SetHandle(0xD44);
+    }
+    EXPECT_EQ(platform::Application()->Handle(), HWND(0xD44));
+}
+
+TEST(QvHost, LoadsAndUnloadsTheModuleAndExplainsItsOptions)
+{
+    const QString qvhost = QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvhost"));
+    QProcess help;
+    help.start(qvhost, {QStringLiteral("--help")});
+    ASSERT_TRUE(help.waitForFinished(30000));
+    const QString usage = QString::fromLocal8Bit(help.readAllStandardOutput());
+    EXPECT_TRUE(usage.contains(QStringLiteral("--data"))) << usage.toStdString();
+
+    QTemporaryDir data;
+    QProcess run;
+    run.start(qvhost, {QStringLiteral("--data"), data.path(), QStringLiteral("--quit-after"), QStringLiteral("0")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("did not give the application window back"))) << err.toStdString();
+}
