@@ -1,6 +1,7 @@
 #include "Gbk.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 
 namespace gbk {
@@ -45,7 +46,14 @@ public:
                 continue;
             }
             // EILSEQ or EINVAL: replace one input unit (a lone lead byte or an unmappable character).
-            const size_t skip = std::min(inLeft, unit);
+            size_t skip = std::min(inLeft, unit);
+            if (unit == 2 && inLeft >= 4) {
+                // A character outside the BMP is one surrogate pair: one replacement, not two.
+                char16_t first;
+                std::memcpy(&first, src, 2);
+                if (first >= 0xD800 && first < 0xDC00)
+                    skip = 4;
+            }
             src += skip;
             inLeft -= skip;
             if (outLeft < static_cast<size_t>(replacement.size()) + 4) {

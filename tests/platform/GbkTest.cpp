@@ -12,3 +12,18 @@ TEST(Gbk, RoundTripsChineseAndCountsTwoBytesPerCharacter)
     EXPECT_TRUE(gbk::isLeadByte(static_cast<uchar>(bytes[0])));
     EXPECT_FALSE(gbk::isLeadByte('A'));
 }
+
+TEST(Gbk, UnmappableCharactersAndBrokenBytesBecomeQuestionMarks)
+{
+    EXPECT_EQ(gbk::fromUnicode(QStringLiteral("a😀b")), QByteArray("a?b"));
+    EXPECT_EQ(gbk::toUnicode(QByteArray("a\x81")), QStringLiteral("a?"));
+    EXPECT_EQ(gbk::fromUnicode(QString()), QByteArray(""));
+}
+
+TEST(Gbk, SameTextTrimsAndFoldsOnlyAsciiLetters)
+{
+    EXPECT_TRUE(gbk::sameText(u" Abc ", u"aBC"));
+    EXPECT_FALSE(gbk::sameText(u"Abc", u"aBC", false));
+    EXPECT_FALSE(gbk::sameText(u"Ä", u"ä"));
+    EXPECT_TRUE(gbk::sameText(u"中文 ", u" 中文"));
+}
