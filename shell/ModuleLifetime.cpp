@@ -3,6 +3,7 @@
 #include "FrameworkExports.h"
 #include "ServiceLink.h"
 #include "TApplication.h"
+#include "TraceLog.h"
 
 namespace {
 platform::TApplication* gModuleApplication = nullptr;
@@ -15,6 +16,7 @@ void ModuleStart()
         return;
     gStarted = true;
     LinkServiceLibrary();
+    BuildModuleDateSettings();
     // The main block runs after every unit has started.
     gModuleApplication = platform::Application();
 }

@@ -33,7 +33,7 @@ __attribute__((constructor)) void registerServiceLibraryClass()
 {
     platform::WNDCLASSA wc;
     wc.style = platform::CS_GLOBALCLASS;
-    wc.lpfnWndProc = gEntryTable;
+    wc.lpfnWndProc = THostServices::EntryTable();
     wc.hInstance = selfInstance();
     wc.lpszClassName = QString::fromLatin1(SERVICE_LIBRARY_CLASS);
     platform::RegisterClass(wc);
@@ -45,3 +45,8 @@ __attribute__((destructor)) void unregisterServiceLibraryClass()
 }
 
 } // namespace
+
+void* THostServices::EntryTable()
+{
+    return gEntryTable;
+}

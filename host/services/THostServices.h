@@ -16,6 +16,8 @@ class QVSERVICES_EXPORT THostServices
 {
 public:
     static THostServices& instance();
+    // The service library's entry table: get-factory and release procedures.
+    static void* EntryTable();
 
     // The folder of the host's data (database, configuration, log). Takes effect for the factory
     // created next; call before the module first asks for it, or Reset.

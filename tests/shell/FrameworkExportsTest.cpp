@@ -8,7 +8,10 @@
 #include "TApplication.h"
 #include "WindowClass.h"
 
+#include "TestHost.h"
 #include "TestSupport.h"
+
+#include "TServiceFactory.h"
 
 #include <QDir>
 
@@ -98,37 +101,34 @@ TEST(FrameworkExports, SetAppHandleTwiceRestoresTheFirstHandleAtUnload)
 
 TEST(FrameworkExports, UnlinkedModuleAnswersEveryServiceClassWithZero)
 {
-    LinkServiceLibrary();
+    testsupport::NoServiceLibrary unlinked;
     ASSERT_FALSE(IsServiceLibraryLinked());
     EXPECT_EQ(GetServiceFactory(), nullptr);
     qint32 result = -1;
     EXPECT_EQ(callGetServiceClass(QStringLiteral("TaxService"), &result), QStringLiteral("TaxService服务不存在或尚未注册！"));
     EXPECT_EQ(result, 0);
+    EXPECT_EQ(GetServiceClassRegistry(), nullptr);
 }
 
 TEST(ServiceLink, FindsTheFactoryThroughTheServiceLibraryClass)
 {
-    HMODULE services = platform::LoadLibrary(QDir(testsupport::binaryDir()).filePath(QStringLiteral("libqvservices.so")));
-    ASSERT_NE(services, nullptr) << platform::LastLibraryError().toStdString();
-    LinkServiceLibrary();
+    testsupport::TestHost host;
     ASSERT_TRUE(IsServiceLibraryLinked());
     auto factory = GetServiceFactory();
     ASSERT_NE(factory, nullptr);
-    EXPECT_EQ(GetServiceFactory(), factory);
+    EXPECT_EQ(factory, std::static_pointer_cast<IServiceFactory>(host.factory()));
     EXPECT_NE(factory->GetDebugger(), nullptr);
 
-    // A linked module asks the host's list factory for its registry, which is empty.
+    // A linked module asks the host's list factory for its registry, which stays empty.
+    host.factory()->ClearCalls();
     qint32 result = -1;
     EXPECT_EQ(callGetServiceClass(QStringLiteral("Any"), &result), QStringLiteral("Any服务不存在或尚未注册！"));
     EXPECT_EQ(result, 0);
+    EXPECT_TRUE(host.factory()->Calls().contains(QStringLiteral("GetListFactory")));
     EXPECT_NE(GetServiceClassRegistry(), nullptr);
 
     UnloadServiceLibrary();
     EXPECT_FALSE(IsServiceLibraryLinked());
     EXPECT_EQ(GetServiceFactory(), nullptr);
     FinalizeFrameworkExports();
-    factory.reset();
-    platform::FreeLibrary(services);
-    LinkServiceLibrary();
-    EXPECT_FALSE(IsServiceLibraryLinked()) << "the class must go with the service library";
 }

@@ -1,0 +1,305 @@
+#include "TraceLog.h"
+
+#include "Exception.h"
+#include "ServiceLink.h"
+
+#include "Gbk.h"
+
+#include "f_DebugIntf.h"
+#include "f_ServiceIntf.h"
+
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+std::shared_ptr<IDebugger> debugger()
+{
+    if (!IsServiceLibraryLinked())
+        return nullptr;
+    auto factory = GetServiceFactory();
+    return factory ? factory->GetDebugger() : nullptr;
+}
+
+std::shared_ptr<IDebugger> enabledDebugger()
+{
+    auto d = debugger();
+    return d && d->IsEnabled() ? d : nullptr;
+}
+
+QString ansi(const char* text)
+{
+    return text ? gbk::toUnicode(QByteArrayView(text, qstrlen(text))) : QString();
+}
+
+} // namespace
+
+void LogEnter(const char* Where, const char* Data)
+{
+    if (auto d = enabledDebugger())
+        d->EnterProc(ansi(Where), ansi(Data));
+}
+
+void LogLeave(const char* Where, const char* Data)
+{
+    if (auto d = enabledDebugger())
+        d->LeaveProc(ansi(Where), ansi(Data));
+}
+
+void LogLevel(const char* Msg, const char* Data, int Level)
+{
+    if (auto d = enabledDebugger())
+        d->LogLevel(Msg ? Msg : "", Data ? Data : "", Level);
+}
+
+void LogError(const QString& Msg, const QString& Data, int Code)
+{
+    auto d = debugger();
+    if (!d)
+        return;
+    if (Msg.startsWith(QLatin1Char('['))) {
+        d->LogError(Msg, Data, Code);
+    } else {
+        const QByteArray msg = gbk::fromUnicode(Msg);
+        const QByteArray data = gbk::fromUnicode(Data);
+        d->LogErrorA(msg.constData(), data.constData(), Code);
+    }
+}
+
+// ---- dates ------------------------------------------------------------------------------------
+
+namespace {
+
+TDateSettings gModuleDateSettings;
+
+// The user-locale settings of the last attempt: fixed, so results do not depend on the machine.
+const TDateSettings& localeDateSettings()
+{
+    static const TDateSettings s{u'/', u':', QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy'年'M'月'd'日'"),
+                                 QStringLiteral("H:mm:ss")};
+    return s;
+}
+
+struct Scanner
+{
+    QStringView s;
+    qsizetype pos = 0;
+
+    void skipSpaces()
+    {
+        while (pos < s.size() && s[pos] == u' ')
+            ++pos;
+    }
+    bool atEnd() const { return pos >= s.size(); }
+    bool scanChar(QChar c)
+    {
+        skipSpaces();
+        if (pos < s.size() && s[pos] == c) {
+            ++pos;
+            return true;
+        }
+        return false;
+    }
+    // Up to 4 digits; the digit count is reported so two-digit years can be widened.
+    bool scanNumber(int& value, int& digits)
+    {
+        skipSpaces();
+        value = 0;
+        digits = 0;
+        while (pos < s.size() && s[pos].isDigit() && s[pos].unicode() < 128 && digits < 4) {
+            value = value * 10 + (s[pos].unicode() - u'0');
+            ++pos;
+            ++digits;
+        }
+        return digits > 0;
+    }
+};
+
+int widenYear(int year)
+{
+    // Two-digit years fall in the 100 years around now, 50 back.
+    const int now = QDate::currentDate().year();
+    const int base = now - 50;
+    int y = (base / 100) * 100 + year;
+    if (y < base)
+        y += 100;
+    return y;
+}
+
+bool scanDate(Scanner& sc, const TDateSettings& fs, QDate& date)
+{
+    int n1, n2, n3, l1, l2, l3;
+    if (!sc.scanNumber(n1, l1) || !sc.scanChar(fs.dateSeparator) || !sc.scanNumber(n2, l2))
+        return false;
+    int y, m, d;
+    const Scanner before = sc;
+    if (sc.scanChar(fs.dateSeparator) && sc.scanNumber(n3, l3)) {
+        y = l1 <= 2 ? widenYear(n1) : n1;
+        m = n2;
+        d = n3;
+    } else {
+        sc = before;
+        y = QDate::currentDate().year();
+        m = n1;
+        d = n2;
+    }
+    date = QDate(y, m, d);
+    return date.isValid();
+}
+
+bool scanTime(Scanner& sc, const TDateSettings& fs, QTime& time)
+{
+    int h, m, s = 0, ms = 0, l;
+    if (!sc.scanNumber(h, l) || !sc.scanChar(fs.timeSeparator) || !sc.scanNumber(m, l))
+        return false;
+    const Scanner beforeSeconds = sc;
+    if (sc.scanChar(fs.timeSeparator)) {
+        if (!sc.scanNumber(s, l))
+            return false;
+        const Scanner beforeMs = sc;
+        if (sc.scanChar(u'.')) {
+            if (!sc.scanNumber(ms, l))
+                sc = beforeMs;
+        }
+    } else {
+        sc = beforeSeconds;
+    }
+    time = QTime(h, m, s, ms);
+    return time.isValid();
+}
+
+std::optional<QDateTime> tryConvert(const QString& text, const TDateSettings& fs)
+{
+    Scanner sc{QStringView(text)};
+    QDate date;
+    QTime time(0, 0);
+    if (scanDate(sc, fs, date)) {
+        sc.skipSpaces();
+        if (!sc.atEnd() && !scanTime(sc, fs, time))
+            return std::nullopt;
+    } else {
+        // A time alone stands on day zero of the date-time scale.
+        sc = Scanner{QStringView(text)};
+        if (!scanTime(sc, fs, time))
+            return std::nullopt;
+        date = QDate(1899, 12, 30);
+    }
+    sc.skipSpaces();
+    if (!sc.atEnd())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+QString cleanDateText(const QString& text)
+{
+    QString s;
+    if (text.size() == 8 && !text.contains(u'-') && !text.contains(u'/') && !text.contains(u'.')) {
+        s = text.left(4) + u'-' + text.mid(4, 2) + u'-' + text.mid(6, 2);
+    } else {
+        s = text.trimmed();
+        s.replace(u'.', u'-');
+        s.replace(u'/', u'-');
+        s.replace(u'年', u'-');
+        s.replace(u'月', u'-');
+        s.remove(u'日');
+    }
+    QString out;
+    out.reserve(s.size());
+    int dashes = 0;
+    for (QChar c : s) {
+        if (c == u' ' || c == u':' || (c.isDigit() && c.unicode() < 128)) {
+            out += c;
+        } else if (c == u'-') {
+            if (++dashes <= 2)
+                out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void BuildModuleDateSettings()
+{
+    gModuleDateSettings = TDateSettings{u'-', u':', QStringLiteral("yyyy-m-d"), QStringLiteral("yyyy-mm-dd"),
+                                        QStringLiteral("hh:nn:ss")};
+}
+
+const TDateSettings& ModuleDateSettings()
+{
+    if (gModuleDateSettings.dateSeparator.isNull())
+        BuildModuleDateSettings();
+    return gModuleDateSettings;
+}
+
+QDateTime StrToDateTimeEx(const QString& Text)
+{
+    // The process-wide settings of the module are its own date settings.
+    if (auto v = tryConvert(Text, ModuleDateSettings()))
+        return *v;
+    const QString cleaned = cleanDateText(Text);
+    if (auto v = tryConvert(cleaned, ModuleDateSettings()))
+        return *v;
+    if (auto v = tryConvert(cleaned, localeDateSettings()))
+        return *v;
+    LogError(QStringLiteral("%1转为日期失败，当前日期格式：%2").arg(cleaned, localeDateSettings().shortDateFormat));
+    throw Exception(QStringLiteral("'%1' is not a valid date and time").arg(cleaned));
+}
+
+QDateTime ParseDateText(const QString& Text)
+{
+    return StrToDateTimeEx(Text);
+}
+
+QString DateTimeToModuleText(const QDateTime& Value)
+{
+    return Value.toString(QStringLiteral("yyyy-M-d hh:mm:ss"));
+}
+
+// ---- small utilities -------------------------------------------------------------------------
+
+QString FormatQuoted(const QString& Fmt, const QStringList& Args, const QString& Marker)
+{
+    QString fmt = Fmt;
+    if (!Marker.isEmpty())
+        fmt.replace(Marker, QStringLiteral("'%s'"), Qt::CaseInsensitive);
+    QString out;
+    out.reserve(fmt.size());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < fmt.size(); ++i) {
+        if (fmt[i] != u'%' || i + 1 >= fmt.size()) {
+            out += fmt[i];
+            continue;
+        }
+        const QChar spec = fmt[i + 1];
+        if (spec == u'%') {
+            out += u'%';
+        } else if (spec == u's' || spec == u'S' || spec == u'd' || spec == u'D') {
+            if (next >= Args.size())
+                throw Exception(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(Fmt));
+            QString arg = Args[next++];
+            arg.replace(u'\'', QStringLiteral("''"));
+            out += arg;
+        } else {
+            throw Exception(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(Fmt));
+        }
+        ++i;
+    }
+    return out;
+}
+
+void SaveStringToFile(const QByteArray& Text, const QString& FileName)
+{
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("无法创建文件%1：%2").arg(FileName, file.errorString()));
+    if (file.write(Text) != Text.size() || !file.commit())
+        throw Exception(QStringLiteral("无法写入文件%1：%2").arg(FileName, file.errorString()));
+}
+
+const void* InterfaceToPointer(const std::shared_ptr<IInterface>& Intf)
+{
+    return Intf.get();
+}

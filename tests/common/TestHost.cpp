@@ -1,0 +1,89 @@
+#include "TestHost.h"
+
+#include "ServiceLink.h"
+
+#include "TDebugger.h"
+#include "THostServices.h"
+#include "TServiceFactory.h"
+
+#include "Library.h"
+#include "WindowClass.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+namespace {
+HINSTANCE serviceLibraryInstance()
+{
+    return platform::ModuleInstance(reinterpret_cast<const void*>(&THostServices::instance));
+}
+} // namespace
+
+TestHost::TestHost(bool traceEnabled)
+{
+    auto& host = THostServices::instance();
+    host.Reset();
+    host.Configure(dir_.path(), traceEnabled);
+    LinkServiceLibrary();
+    if (!IsServiceLibraryLinked())
+        ADD_FAILURE() << "the module did not link to the substitute host";
+}
+
+TestHost::~TestHost()
+{
+    UnloadServiceLibrary();
+    THostServices::instance().Reset();
+}
+
+QString TestHost::dataFolder() const
+{
+    return dir_.path();
+}
+
+std::shared_ptr<TServiceFactory> TestHost::factory() const
+{
+    return THostServices::instance().Factory();
+}
+
+std::shared_ptr<TDebugger> TestHost::debugger() const
+{
+    return THostServices::instance().Debugger();
+}
+
+QStringList TestHost::logLines() const
+{
+    QFile f(THostServices::instance().LogFile());
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    static const QRegularExpression stamp(QStringLiteral("^\\S+ \\S+ \\[[0-9a-f]+\\] "));
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << QString(line).remove(stamp);
+    return lines;
+}
+
+NoServiceLibrary::NoServiceLibrary()
+{
+    removed_ = platform::UnregisterClass(QString::fromLatin1(SERVICE_LIBRARY_CLASS), serviceLibraryInstance());
+    LinkServiceLibrary();
+}
+
+NoServiceLibrary::~NoServiceLibrary()
+{
+    if (removed_) {
+        platform::WNDCLASSA wc;
+        wc.style = platform::CS_GLOBALCLASS;
+        wc.hInstance = serviceLibraryInstance();
+        wc.lpszClassName = QString::fromLatin1(SERVICE_LIBRARY_CLASS);
+        // The entry table is the service library's; ask it for the address again.
+        wc.lpfnWndProc = THostServices::EntryTable();
+        platform::RegisterClass(wc);
+    }
+    UnloadServiceLibrary();
+}
+
+} // namespace testsupport
