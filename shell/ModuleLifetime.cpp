@@ -1,6 +1,7 @@
 #include "ModuleLifetime.h"
 
 #include "FrameworkExports.h"
+#include "HostAccess.h"
 #include "ServiceLink.h"
 #include "TApplication.h"
 #include "TraceLog.h"
@@ -27,6 +28,7 @@ void ModuleStop()
         return;
     gStarted = false;
     FinalizeFrameworkExports();
+    ClearHostInterfaceCache();
     UnloadServiceLibrary();
     RestoreModuleApplication(0);
 }

@@ -1,5 +1,6 @@
 #include "TServiceFactory.h"
 
+#include "TErrorInfo.h"
 #include "TListFactory.h"
 
 #include "f_DebugIntf.h"
@@ -15,6 +16,7 @@ TServiceFactory::TServiceFactory(std::shared_ptr<IDebugger> debugger)
     : debugger_(std::move(debugger))
     , lists_(std::make_shared<TListFactory>())
 {
+    procs_.insert(QStringLiteral("NewErrorInfo"), reinterpret_cast<void*>(&NewHostErrorInfo));
 }
 
 void TServiceFactory::record(const QString& call)

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "IInterface.h"
+
+class IDBCommand;
+class IDBField;
+class IDBFields;
+class IDBQuery;
+
+// The host's database service (the current company's database); obtained from IGlobalAccess.
+class IDBAccess : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    virtual std::shared_ptr<IDBQuery> NewQuery(void* Reserved = nullptr) = 0;     // slot 33
+    virtual std::shared_ptr<IDBCommand> NewCommand(void* Reserved = nullptr) = 0; // slot 34
+};
+
+class IDBCommand : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    virtual bool Execute(const QString& SQL) = 0; // slot 19
+};
+
+class IDBQuery : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    // The fields of the current row.
+    virtual std::shared_ptr<IDBFields> GetFields() = 0; // slot 13
+    virtual bool Open(const QString& SQL) = 0;          // slot 25
+    virtual bool Eof() = 0;                             // slot 28
+    virtual void First() = 0;                           // slot 30
+    virtual void Next() = 0;                            // slot 32
+};
+
+class IDBFields : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    virtual std::shared_ptr<IDBField> FieldByName(const QString& Name) = 0; // slot 7
+};
+
+class IDBField : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    virtual qint32 AsInteger() = 0; // slot 11
+    virtual QString AsString() = 0; // slot 12
+};
