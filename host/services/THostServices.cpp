@@ -37,6 +37,12 @@ QString THostServices::LogFile() const
 
 std::shared_ptr<TServiceFactory> THostServices::Factory()
 {
+    {
+        // The module asks for the factory on every trace call: keep the common case cheap.
+        std::lock_guard guard(lock_);
+        if (factory_)
+            return factory_;
+    }
     const QString logFile = LogFile();
     std::lock_guard guard(lock_);
     if (!factory_) {
