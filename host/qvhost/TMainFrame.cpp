@@ -1,7 +1,19 @@
 #include "TMainFrame.h"
 
+#include "TDebugger.h"
+#include "THostServices.h"
+
+#include "Gbk.h"
+#include "Messages.h"
+
 #include <QLabel>
 #include <QStatusBar>
+
+#include <exception>
+
+namespace {
+using TMainThreadProc = LRESULT (*)(LPARAM);
+}
 
 TMainFrame::TMainFrame(QWidget* parent)
     : QMainWindow(parent)
@@ -27,7 +39,59 @@ void TMainFrame::showStatus(const QString& text)
     status->setText(text);
 }
 
-LRESULT TMainFrame::WndProc(UINT, WPARAM, LPARAM)
+QString TMainFrame::statusText() const
 {
-    return 0;
+    return status->text();
+}
+
+void TMainFrame::log(const QString& text)
+{
+    if (auto debugger = THostServices::instance().Debugger())
+        debugger->WriteHostLine(text);
+}
+
+LRESULT TMainFrame::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case platform::WM_RUNINMAINTHREAD: {
+        auto proc = reinterpret_cast<TMainThreadProc>(wParam);
+        if (!proc)
+            return 0;
+        try {
+            return proc(lParam);
+        } catch (const std::exception& e) {
+            log(QStringLiteral("routine of message 1366 failed: ") + QString::fromUtf8(e.what()));
+        } catch (...) {
+            log(QStringLiteral("routine of message 1366 failed"));
+        }
+        return 0;
+    }
+    case platform::WM_COPYDATA: {
+        const auto* data = reinterpret_cast<const platform::COPYDATASTRUCT*>(lParam);
+        if (!data)
+            return 0;
+        TCopyData received;
+        received.code = data->dwData;
+        received.sender = wParam;
+        if (data->lpData && data->cbData > 0)
+            received.bytes = QByteArray(static_cast<const char*>(data->lpData), data->cbData);
+        copyData.append(received);
+        // The text ends at its terminating zero.
+        const QString text = gbk::toUnicode(QByteArrayView(received.bytes.constData(), qstrnlen(received.bytes.constData(), received.bytes.size())));
+        showStatus(QStringLiteral("[%1] %2").arg(received.code).arg(text));
+        log(QStringLiteral("copy-data %1: %2").arg(received.code).arg(text));
+        return 1;
+    }
+    case platform::WM_HOSTHELP:
+        ++helpCount;
+        showStatus(QStringLiteral("帮助"));
+        log(QStringLiteral("help requested"));
+        return 0;
+    case platform::WM_HOSTSTATE:
+        states.append(static_cast<int>(lParam));
+        log(QStringLiteral("start-up state %1").arg(lParam));
+        return 0;
+    default:
+        return 0;
+    }
 }

@@ -3,12 +3,15 @@
 #include "TWindowHandle.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <memory>
 
 class QLabel;
 
-// The host main window, of the window class the module looks for.
+// The host main window, of the window class the module looks for. It runs routines in the GUI
+// thread for the module (1366) and shows what the module reports: texts with a code (copy-data),
+// help requests (0x510) and start-up states (0x5451).
 class TMainFrame : public QMainWindow
 {
     Q_OBJECT
@@ -19,10 +22,25 @@ public:
 
     HWND handle() const;
     void showStatus(const QString& text);
+    QString statusText() const;
+
+    struct TCopyData
+    {
+        quintptr code = 0;
+        QByteArray bytes; // as received, terminating zero included
+        HWND sender = 0;
+    };
+    const QList<TCopyData>& copyDataReceived() const { return copyData; }
+    const QList<int>& statesReceived() const { return states; }
+    int helpRequests() const { return helpCount; }
 
 private:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    void log(const QString& text);
 
     QLabel* status = nullptr;
+    QList<TCopyData> copyData;
+    QList<int> states;
+    int helpCount = 0;
     std::unique_ptr<platform::TWindowHandle> windowHandle;
 };

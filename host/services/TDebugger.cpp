@@ -45,6 +45,11 @@ void TDebugger::LogError(const QString& Msg, const QString& Data, qint32 Code)
     write(QStringLiteral("ERROR"), Msg, Data, Code);
 }
 
+void TDebugger::WriteHostLine(const QString& text)
+{
+    write(QStringLiteral("HOST"), text, QString(), 0);
+}
+
 void TDebugger::write(const QString& kind, const QString& text, const QString& data, qint32 code)
 {
     QString line = QStringLiteral("%1 [%2] %3 %4")

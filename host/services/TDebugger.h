@@ -23,6 +23,9 @@ public:
     void LogErrorA(const char* Msg, const char* Data, qint32 Code) override;
     void LogError(const QString& Msg, const QString& Data, qint32 Code) override;
 
+    // The host's own lines (what its main window received), written whether tracing is on or not.
+    void WriteHostLine(const QString& text);
+
     void setEnabled(bool enabled) { enabled_ = enabled; }
     QString logFile() const { return file_.fileName(); }
     // How often IsEnabled was asked; the trace routines must ask no more than once a call.
