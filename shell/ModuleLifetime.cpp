@@ -1,5 +1,6 @@
 #include "ModuleLifetime.h"
 
+#include "CompanyLibrary.h"
 #include "FrameworkExports.h"
 #include "HostAccess.h"
 #include "ServiceLink.h"
@@ -29,6 +30,7 @@ void ModuleStop()
     gStarted = false;
     FinalizeFrameworkExports();
     ClearHostInterfaceCache();
+    FreeCompanyLibrary();
     UnloadServiceLibrary();
     RestoreModuleApplication(0);
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "f_CACheckInterface.h"
+
+// The company library's certificate check before a company is entered. What it checks is the
+// host's to configure: Config/CACheck.ini in the data folder names the taxpayer ids that need the
+// check and the answer the check gives.
+class TCACommonCheck : public TInterfacedObject<ICACommonCheck>
+{
+public:
+    bool NeedCheck(const QString& Nsrsbh) override;
+    qint32 RunCheck(const QString& Nsrsbh, QString& Msg) override;
+};

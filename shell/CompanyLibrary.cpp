@@ -1,0 +1,99 @@
+#include "CompanyLibrary.h"
+
+#include "Library.h"
+
+#include "f_CACheckInterface.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace CompanyLib {
+
+namespace {
+constexpr const char* exportNames[22] = {
+    "CallBackToWriteQYDSXX", "GetCompSWJGDM", "CallBackToWriteQYJCXX", "ShowComapnayInfoProc", "SyncHZPersonAccount",
+    "CallBackToWriteQYGSXX", "SetIgnoreQylist", "RefreshCurrentCompanyInfo", "ValidateCACompany", "CACommonCheck",
+    "FreeCACommonCheck", "AddICCardInfo", "ChangeHYxx", "RegisterCompanyInfo", "IsIncludeCWGSCompany",
+    "NewCompanyMgrService", "GetHZOldNsrsbh", "ChangeNsrsbh", "GetHistoryNsrsbhList", "CheckUpgrade", "UpgradeApp",
+    "doInvoiceInfoEx",
+};
+} // namespace
+
+TCompanyMgr::TCompanyMgr(const QString& FileName)
+    : TBaseDll(FileName)
+    , slots_{&CallBackToWriteQYDSXX, &GetCompSWJGDM, &CallBackToWriteQYJCXX, &ShowComapnayInfoProc,
+             &SyncHZPersonAccount, &CallBackToWriteQYGSXX, &SetIgnoreQylist, &RefreshCurrentCompanyInfo,
+             &ValidateCACompany, &CACommonCheck, &FreeCACommonCheck, &AddICCardInfo, &ChangeHYxx,
+             &RegisterCompanyInfo, &IsIncludeCWGSCompany, &NewCompanyMgrService, &GetHZOldNsrsbh, &ChangeNsrsbh,
+             &GetHistoryNsrsbhList, &CheckUpgrade, &UpgradeApp, &doInvoiceInfoEx}
+{
+    LoadDll();
+}
+
+TCompanyMgr::~TCompanyMgr()
+{
+    // Free while this class's view of the library still exists.
+    FreeDll();
+}
+
+void TCompanyMgr::BindFunctions(HMODULE Handle)
+{
+    for (int i = 0; i < 22; ++i)
+        *slots_[i] = platform::GetProcAddress(Handle, exportNames[i]);
+}
+
+void TCompanyMgr::UnbindFunctions()
+{
+    for (void** slot : slots_)
+        *slot = nullptr;
+}
+
+QString CompanyLibraryPath(const QString& ProgramFolder)
+{
+    const QDir folder(ProgramFolder);
+    const QString preferred = folder.filePath(QStringLiteral("Modules/libKVModules.so"));
+    if (QFileInfo::exists(preferred))
+        return preferred;
+    return folder.filePath(QStringLiteral("Modules/libCorvane.so"));
+}
+
+} // namespace CompanyLib
+
+namespace {
+
+std::unique_ptr<CompanyLib::TCompanyMgr> gCompanyLibrary;
+
+QString programFolder()
+{
+    // The process's program, not this module: the host installs its libraries beside itself.
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return {};
+    path[n] = '\0';
+    return QFileInfo(QString::fromLocal8Bit(path)).absolutePath();
+}
+
+} // namespace
+
+CompanyLib::TCompanyMgr& CompanyLibrary()
+{
+    if (!gCompanyLibrary)
+        gCompanyLibrary = std::make_unique<CompanyLib::TCompanyMgr>(CompanyLib::CompanyLibraryPath(programFolder()));
+    return *gCompanyLibrary;
+}
+
+std::shared_ptr<ICACommonCheck> GetCACommonCheck()
+{
+    std::shared_ptr<ICACommonCheck> check;
+    if (auto proc = reinterpret_cast<CompanyLib::TCACommonCheckProc>(CompanyLibrary().CACommonCheck))
+        proc(&check);
+    return check;
+}
+
+void FreeCompanyLibrary()
+{
+    gCompanyLibrary.reset();
+}

@@ -1,0 +1,39 @@
+#include "TBaseDll.h"
+
+#include "Library.h"
+
+#include <QFileInfo>
+
+TBaseDll::TBaseDll(const QString& FileName)
+    : fileName_(FileName)
+{
+    // A derived class binds in its own constructor: its BindFunctions is not reachable from here.
+}
+
+TBaseDll::~TBaseDll()
+{
+    FreeDll();
+}
+
+void TBaseDll::LoadDll()
+{
+    if (handle_ || !QFileInfo::exists(fileName_))
+        return;
+    handle_ = platform::LoadLibrary(fileName_);
+    if (handle_)
+        BindFunctions(handle_);
+}
+
+void TBaseDll::FreeDll()
+{
+    if (handle_ && platform::FreeLibrary(handle_))
+        handle_ = nullptr;
+}
+
+void TBaseDll::BindFunctions(HMODULE)
+{
+}
+
+void TBaseDll::UnbindFunctions()
+{
+}
