@@ -29,3 +29,13 @@ inline QString ExceptionMessage(const std::exception& e)
         return own->message();
     return QString::fromUtf8(e.what());
 }
+
+// The silent abort: callers log it, nobody shows it.
+class EAbort : public Exception
+{
+public:
+    EAbort()
+        : Exception(QStringLiteral("Operation aborted"))
+    {
+    }
+};
