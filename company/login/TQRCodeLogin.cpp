@@ -1,0 +1,48 @@
+#include "TQRCodeLogin.h"
+
+#include "Exception.h"
+#include "TraceLog.h"
+
+#include "TClock.h"
+
+TQRCodeLogin::TQRCodeLogin(HWND Target)
+    : target_(Target)
+{
+}
+
+TQRCodeLogin::~TQRCodeLogin()
+{
+    if (thread_) {
+        thread_->RequestStop();
+        thread_->WaitFor();
+    }
+}
+
+void TQRCodeLogin::Login(const std::shared_ptr<IIdentityParam>& Param)
+{
+    TTraceScope trace("TQRCodeLogin.Login");
+    try {
+        if (thread_ && (thread_->Finished() || thread_->StopRequested())) {
+            thread_->WaitFor();
+            thread_.reset();
+        }
+        if (!thread_) {
+            startTime_ = platform::Clock()->Now();
+            thread_ = std::make_unique<TQRCodeQueryThread>(Param, timeout_, target_);
+            thread_->Start();
+        }
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TQRCodeLogin.Login]") + ExceptionMessage(e));
+    }
+}
+
+void TQRCodeLogin::Abort()
+{
+    TTraceScope trace("TQRCodeLogin.Abort");
+    try {
+        if (thread_ && !thread_->StopRequested() && startTime_.secsTo(platform::Clock()->Now()) <= timeout_)
+            thread_->RequestStop();
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TQRCodeLogin.Abort]") + ExceptionMessage(e));
+    }
+}
