@@ -1,5 +1,7 @@
 #include "TMainFrame.h"
 
+#include "TAppEnvironment.h"
+#include "TGlobalAccess.h"
 #include "THostServices.h"
 #include "Tessalib.h"
 
@@ -85,6 +87,9 @@ int main(int argc, char** argv)
         return 1;
     }
     THostServices::instance().Configure(dataFolder, !parser.isSet(noTraceOption));
+    // Real message boxes and dialogs; without a screen the services keep to their scripted answers.
+    const auto globalAccess = THostServices::instance().GlobalAccess();
+    globalAccess->SetInteractive(true);
 
     // The application window: owner and taskbar entry of the module's forms.
     QWidget applicationWindow;
@@ -94,6 +99,7 @@ int main(int argc, char** argv)
     platform::Application()->SetHandle(applicationHandle.handle());
 
     TMainFrame mainFrame;
+    globalAccess->AppEnvironment()->SetMainWindow(mainFrame.handle());
     tessalib::SetAppHandle(applicationHandle.handle());
     tessalib::SetMainFrameHandle(mainFrame.handle());
     tessalib::SetAppPath(appDir);

@@ -1,7 +1,10 @@
 #include "THostServices.h"
 
 #include "TDebugger.h"
+#include "TGlobalAccess.h"
 #include "TServiceFactory.h"
+
+#include "f_GlobalAccessIntf.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -43,11 +46,16 @@ std::shared_ptr<TServiceFactory> THostServices::Factory()
         if (factory_)
             return factory_;
     }
+    const QString dataFolder = DataFolder();
     const QString logFile = LogFile();
     std::lock_guard guard(lock_);
     if (!factory_) {
         debugger_ = std::make_shared<TDebugger>(logFile, traceEnabled_);
         factory_ = std::make_shared<TServiceFactory>(debugger_);
+        globalAccess_ = std::make_shared<TGlobalAccess>(dataFolder, debugger_);
+        // Asked again after the module let it go, it is the same object: the host's settings stay.
+        factory_->SetCreator(IGlobalAccess::IID,
+                             [access = globalAccess_]() -> std::shared_ptr<IInterface> { return access; });
     }
     return factory_;
 }
@@ -59,13 +67,22 @@ std::shared_ptr<TDebugger> THostServices::Debugger()
     return debugger_;
 }
 
+std::shared_ptr<TGlobalAccess> THostServices::GlobalAccess()
+{
+    Factory();
+    std::lock_guard guard(lock_);
+    return globalAccess_;
+}
+
 void THostServices::Reset()
 {
     std::shared_ptr<TServiceFactory> old;
+    std::shared_ptr<TGlobalAccess> oldAccess;
     {
         std::lock_guard guard(lock_);
         old = std::move(factory_);
         debugger_.reset();
+        oldAccess = std::move(globalAccess_);
     }
     if (old)
         old->ReleaseAll();

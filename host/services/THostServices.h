@@ -9,6 +9,7 @@
 
 class TServiceFactory;
 class TDebugger;
+class TGlobalAccess;
 
 // The substitute host's services as one object: the host program and tests configure it, the
 // service library's entry table hands its factory to the module.
@@ -25,8 +26,11 @@ public:
     QString DataFolder() const;
     QString LogFile() const;
 
+    // A new factory already creates the host's global access on request (IGlobalAccess).
     std::shared_ptr<TServiceFactory> Factory();
     std::shared_ptr<TDebugger> Debugger();
+    // The global access of the current factory, for the host-side setters of its services.
+    std::shared_ptr<TGlobalAccess> GlobalAccess();
     // Lets every service go and forgets the factory; the next Factory() builds a new one.
     void Reset();
 
@@ -38,4 +42,5 @@ private:
     bool traceEnabled_ = true;
     std::shared_ptr<TServiceFactory> factory_;
     std::shared_ptr<TDebugger> debugger_;
+    std::shared_ptr<TGlobalAccess> globalAccess_;
 };

@@ -46,6 +46,7 @@ public:
 struct GetterCase
 {
     const char* name;
+    TGUID iid;
     std::function<bool()> call; // true when a service came back
     bool raises;
     const char* text;
@@ -64,14 +65,14 @@ std::function<bool()> callOf(F f)
 }
 
 const GetterCase getterCases[] = {
-    {"GlobalAccess", callOf(GetGlobalAccess), true, "创建全局访问接口失败！", ""},
-    {"CodeDictionary", callOf(GetCodeDictionary), true, "创建编码字典访问接口失败！", ""},
-    {"KjywrInfoManager", callOf(GetKjywrInfoManager), false, "创建扣缴义务人信息管理接口失败！", "[TKjywrInfoManager]"},
-    {"KPRXManager", callOf(GetKPRXManager), false, "创建打扣代缴系统管理接口失败！", "[KPRXManager]"},
-    {"KPRXCompanyManager", callOf(GetKPRXCompanyManager), false, "创建代扣代缴系统管理接口失败！", "[KPRXCompanyManager]"},
-    {"CZYManager", callOf(GetCZYManager), false, "创建操作员信息管理单元出错。", "[ICZYManager]"},
-    {"SHCAManager", callOf(GetSHCAManager), false, "创建上海CA管理接口失败！", "[SHCAManager]"},
-    {"IdentityVerification", callOf(IdentityVerificationService), false, "创建身份验证服务接口失败！",
+    {"GlobalAccess", IGlobalAccess::IID, callOf(GetGlobalAccess), true, "创建全局访问接口失败！", ""},
+    {"CodeDictionary", ICodeDictionary::IID, callOf(GetCodeDictionary), true, "创建编码字典访问接口失败！", ""},
+    {"KjywrInfoManager", IKjywrInfoManager::IID, callOf(GetKjywrInfoManager), false, "创建扣缴义务人信息管理接口失败！", "[TKjywrInfoManager]"},
+    {"KPRXManager", IKPRXManager::IID, callOf(GetKPRXManager), false, "创建打扣代缴系统管理接口失败！", "[KPRXManager]"},
+    {"KPRXCompanyManager", IKPRXCompanyManager::IID, callOf(GetKPRXCompanyManager), false, "创建代扣代缴系统管理接口失败！", "[KPRXCompanyManager]"},
+    {"CZYManager", ICZYManager::IID, callOf(GetCZYManager), false, "创建操作员信息管理单元出错。", "[ICZYManager]"},
+    {"SHCAManager", ISHCAManager::IID, callOf(GetSHCAManager), false, "创建上海CA管理接口失败！", "[SHCAManager]"},
+    {"IdentityVerification", IIdentityVerification::IID, callOf(IdentityVerificationService), false, "创建身份验证服务接口失败！",
      "[IdentityVerification]"},
 };
 
@@ -87,6 +88,8 @@ TEST_P(HostGetterRefused, RaisesOrLogsItsOwnText)
     for (bool linked : {true, false}) {
         TestHost host;
         ClearHostInterfaceCache();
+        // The host refuses: it has nothing to create the service from.
+        host.factory()->SetCreator(c.iid, {});
         std::optional<testsupport::NoServiceLibrary> unlinked;
         if (!linked)
             unlinked.emplace();

@@ -1,0 +1,235 @@
+#include "TDBAccess.h"
+
+#include "THostServices.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TDBAccessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        THostServices::instance().Reset();
+        THostServices::instance().Configure(dir.path());
+        db = std::make_shared<TDBAccess>();
+        ASSERT_TRUE(db->connection()->isOpen()) << db->lastError().toStdString();
+    }
+    void TearDown() override
+    {
+        db.reset();
+        THostServices::instance().Reset();
+    }
+
+    bool exec(const QString& sql) { return db->NewCommand()->Execute(sql); }
+    int count(const QString& table)
+    {
+        auto q = db->NewQuery();
+        if (!q->Open(QStringLiteral("select count(*) as N from ") + table))
+            return -1;
+        return q->GetFields()->FieldByName(QStringLiteral("N"))->AsInteger();
+    }
+    void addCompanies()
+    {
+        ASSERT_TRUE(exec(QStringLiteral("insert into KJYWRXXB (KJYWRBM, KJYWRMC, DJXH, YXBZ) values "
+                                        "('91350100M000100Y43', '甲公司', '10001', 0), "
+                                        "('914403001922038216', '乙公司', '10002', 1), "
+                                        "('91110000600037341L', '丙公司', '10003', 1)")))
+            << db->lastError().toStdString();
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<TDBAccess> db;
+};
+
+TEST_F(TDBAccessTest, FileIsCreatedWithTheModuleTables)
+{
+    EXPECT_TRUE(QFileInfo(QDir(dir.path()).filePath(QStringLiteral("qvhost.db"))).isFile());
+    const char* queries[] = {
+        "select KJYWRID, KJYWRBM, KJYWRMC, NSRSBH, SWDJZH, DJXH, YXBZ from KJYWRXXB",
+        "select KJYWRID, KJYWRBM from KJYWRXXBMFB",
+        "select xm, zzhm, zzlx from NSRJCXXZB ",
+    };
+    for (const char* sql : queries) {
+        auto q = db->NewQuery();
+        EXPECT_TRUE(q->Open(QString::fromLatin1(sql))) << sql << ": " << db->lastError().toStdString();
+        EXPECT_TRUE(q->Eof()) << sql;
+    }
+}
+
+TEST_F(TDBAccessTest, QueryWalksRowsAndReadsFields)
+{
+    addCompanies();
+    auto q = db->NewQuery();
+    ASSERT_TRUE(q->Open(QStringLiteral("select KJYWRID, KJYWRBM, KJYWRMC, YXBZ from KJYWRXXB order by DJXH")));
+    QStringList names;
+    int guard = 0;
+    while (!q->Eof() && guard++ < 10) {
+        auto fields = q->GetFields();
+        names.append(fields->FieldByName(QStringLiteral("kjywrmc"))->AsString()); // names ignore case
+        EXPECT_GT(fields->FieldByName(QStringLiteral("KJYWRID"))->AsInteger(), 0);
+        EXPECT_EQ(fields->FieldByName(QStringLiteral("NOSUCHFIELD")), nullptr);
+        q->Next();
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("甲公司"), QStringLiteral("乙公司"), QStringLiteral("丙公司")}));
+    q->Next(); // past the end stays at the end
+    EXPECT_TRUE(q->Eof());
+    // Past the end, the columns are there with empty values.
+    auto after = q->GetFields()->FieldByName(QStringLiteral("KJYWRBM"));
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->AsString(), QString());
+    EXPECT_EQ(after->AsInteger(), 0);
+
+    q->First();
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->GetFields()->FieldByName(QStringLiteral("KJYWRBM"))->AsString(), QStringLiteral("91350100M000100Y43"));
+}
+
+TEST_F(TDBAccessTest, TheModulesOwnStatementsRun)
+{
+    addCompanies();
+    ASSERT_TRUE(exec(QStringLiteral("insert into NSRJCXXZB (XM, ZZLX, ZZHM) values ('张三', 201, '11010519491231002X')")));
+    auto persons = db->NewQuery();
+    ASSERT_TRUE(persons->Open(QStringLiteral("select xm,zzhm,zzlx from NSRJCXXZB ")));
+    ASSERT_FALSE(persons->Eof());
+    EXPECT_EQ(persons->GetFields()->FieldByName(QStringLiteral("XM"))->AsString(), QStringLiteral("张三"));
+    EXPECT_EQ(persons->GetFields()->FieldByName(QStringLiteral("ZZLX"))->AsInteger(), 201);
+
+    auto first = db->NewQuery();
+    ASSERT_TRUE(first->Open(QStringLiteral(" select KJYWRID,KJYWRBM from KJYWRXXB where YXBZ = 1 limit 0,1 ")));
+    ASSERT_FALSE(first->Eof());
+    EXPECT_EQ(first->GetFields()->FieldByName(QStringLiteral("KJYWRBM"))->AsString(), QStringLiteral("914403001922038216"));
+    first->Next();
+    EXPECT_TRUE(first->Eof());
+
+    // Re-keying a company: one statement per table.
+    const QString oldId = TDBConnection::quote(QStringLiteral("914403001922038216"));
+    const QString newId = TDBConnection::quote(QStringLiteral("91350100M000100Y43"));
+    ASSERT_TRUE(exec(QStringLiteral("insert into KJYWRXXBMFB (KJYWRBM) values (%1)").arg(oldId)));
+    EXPECT_TRUE(exec(QStringLiteral("update KJYWRXXB set KJYWRBM = %1 where KJYWRBM = %2").arg(newId, oldId)));
+    EXPECT_TRUE(exec(QStringLiteral("update KJYWRXXBMFB set KJYWRBM = %1 where KJYWRBM = %2").arg(newId, oldId)));
+    EXPECT_EQ(count(QStringLiteral("KJYWRXXBMFB where KJYWRBM = ") + newId), 1);
+}
+
+TEST_F(TDBAccessTest, OneStatementPerCall)
+{
+    addCompanies();
+    struct Case
+    {
+        const char* sql;
+        bool runs;
+    };
+    const Case commands[] = {
+        {"update KJYWRXXB set BZ = 'x'; delete from KJYWRXXB", false},
+        {"delete from KJYWRXXB where DJXH = '1' ; delete from KJYWRXXB", false},
+        {"update KJYWRXXB set BZ = 'x';;delete from KJYWRXXB;", false},
+        {"update KJYWRXXB set BZ = 'a;b' where DJXH = '10001';", true}, // quoted ";" and a trailing one
+        {"update KJYWRXXB set BZ = 'it''s; fine' -- a comment; delete from KJYWRXXB\n", true},
+        {"update KJYWRXXB set BZ = 'c' /* ; delete from KJYWRXXB */ where DJXH = '10002'", true},
+        {"", false},
+        {" ; ", false},
+        {"update NOSUCHTABLE set X = 1", false},
+    };
+    for (const Case& c : commands) {
+        auto cmd = std::make_shared<TDBCommand>(db->connection());
+        EXPECT_EQ(cmd->Execute(QString::fromUtf8(c.sql)), c.runs) << c.sql;
+        EXPECT_EQ(cmd->lastError().isEmpty(), c.runs) << c.sql;
+        EXPECT_EQ(count(QStringLiteral("KJYWRXXB")), 3) << "after: " << c.sql;
+    }
+    auto q = db->NewQuery();
+    EXPECT_FALSE(q->Open(QStringLiteral("select * from KJYWRXXB; delete from KJYWRXXB")));
+    EXPECT_EQ(count(QStringLiteral("KJYWRXXB")), 3);
+}
+
+TEST_F(TDBAccessTest, OpenRunsQueriesOnly)
+{
+    addCompanies();
+    const char* writes[] = {
+        "delete from KJYWRXXB",
+        "with x as (select 1) delete from KJYWRXXB",
+        "insert into KJYWRXXB (KJYWRBM) values ('1')",
+    };
+    for (const char* sql : writes) {
+        auto q = std::make_shared<TDBQuery>(db->connection());
+        EXPECT_FALSE(q->Open(QString::fromLatin1(sql))) << sql;
+        EXPECT_FALSE(q->lastError().isEmpty()) << sql;
+        EXPECT_TRUE(q->Eof()) << sql;
+    }
+    EXPECT_EQ(count(QStringLiteral("KJYWRXXB")), 3);
+    EXPECT_TRUE(exec(QStringLiteral("delete from KJYWRXXB where DJXH = '10001'"))) << "writing works again afterwards";
+    EXPECT_EQ(count(QStringLiteral("KJYWRXXB")), 2);
+}
+
+TEST_F(TDBAccessTest, QuotedValueMatchesLiterally)
+{
+    const QString nasty = QStringLiteral("1' or '1'='1");
+    ASSERT_TRUE(exec(QStringLiteral("insert into KJYWRXXB (KJYWRBM, DJXH) values ('A', %1)").arg(TDBConnection::quote(nasty))));
+    ASSERT_TRUE(exec(QStringLiteral("insert into KJYWRXXB (KJYWRBM, DJXH) values ('B', '2')")));
+    auto q = db->NewQuery();
+    ASSERT_TRUE(q->Open(QStringLiteral("select KJYWRBM from KJYWRXXB where DJXH = ") + TDBConnection::quote(nasty)));
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->GetFields()->FieldByName(QStringLiteral("KJYWRBM"))->AsString(), QStringLiteral("A"));
+    q->Next();
+    EXPECT_TRUE(q->Eof());
+}
+
+TEST_F(TDBAccessTest, StatementCount)
+{
+    struct Case
+    {
+        const char* sql;
+        int count;
+    };
+    const Case cases[] = {
+        {"select 1", 1},
+        {"select 1;", 1},
+        {"select 1; select 2", 2},
+        {"select ';'", 1},
+        {"select \"a;b\" from t", 1},
+        {"select [a;b] from t", 1},
+        {"select 1 -- ; select 2", 1},
+        {"select 1 /* ; */ ; /* x */", 1},
+        {"", 0},
+        {";;", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TDBConnection::statementCount(QString::fromLatin1(c.sql)), c.count) << c.sql;
+}
+
+TEST_F(TDBAccessTest, FieldConversions)
+{
+    struct Case
+    {
+        QVariant value;
+        const char* text;
+        int integer;
+    };
+    const Case cases[] = {
+        {QVariant(), "", 0},
+        {QVariant(42), "42", 42},
+        {QVariant(QStringLiteral("17")), "17", 17},
+        {QVariant(QStringLiteral("12.7")), "12.7", 12},
+        {QVariant(QStringLiteral("abc")), "abc", 0},
+    };
+    for (const Case& c : cases) {
+        TDBField f(QStringLiteral("F"), c.value);
+        EXPECT_EQ(f.AsString(), QString::fromLatin1(c.text));
+        EXPECT_EQ(f.AsInteger(), c.integer) << c.text;
+    }
+}
+
+TEST_F(TDBAccessTest, RowsReachEveryAccessObjectOfTheFile)
+{
+    addCompanies();
+    TDBAccess other(TDBAccess::fileNameIn(dir.path()));
+    auto q = other.NewQuery();
+    ASSERT_TRUE(q->Open(QStringLiteral("select count(*) as N from KJYWRXXB")));
+    EXPECT_EQ(q->GetFields()->FieldByName(QStringLiteral("N"))->AsInteger(), 3);
+}
+
+} // namespace

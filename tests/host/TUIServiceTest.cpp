@@ -1,0 +1,174 @@
+#include "HostSession.h"
+
+#include "TFileViewer.h"
+#include "TGlobalAccess.h"
+#include "TMessageService.h"
+#include "TUIService.h"
+
+#include "Gbk.h"
+#include "HostIntf.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TUIServiceTest = HostSession;
+
+struct ResultFileCase
+{
+    const char* name;
+    QByteArray bytes; // empty: no file at all
+    QString text;
+};
+
+void PrintTo(const ResultFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QString resultText = QStringLiteral("企业信息获取失败：\n纳税人识别号不存在。");
+
+const ResultFileCase resultFileCases[] = {
+    {"Utf8", resultText.toUtf8(), resultText},
+    {"Gbk", gbk::fromUnicode(resultText), resultText},
+    {"Missing", QByteArray(), QString()},
+};
+
+class TFileViewerFile : public HostSession, public ::testing::WithParamInterface<ResultFileCase>
+{
+};
+
+// Closes any modal box that opens and notes it: a test must never wait on one.
+struct ModalGuard
+{
+    ModalGuard()
+    {
+        QTimer::singleShot(2000, &context, [this] {
+            if (auto* w = QApplication::activeModalWidget()) {
+                sawModal = true;
+                w->close();
+            }
+        });
+    }
+    QObject context; // ends the timer with the guard
+    bool sawModal = false;
+};
+
+} // namespace
+
+TEST_F(TUIServiceTest, ConfirmAnswersAsScriptedThenTheDefault)
+{
+    auto ui = access->UIService();
+    ui->SetNextConfirmAnswers({true, false});
+    auto intf = access->GetUIService();
+    EXPECT_TRUE(intf->Confirm(QStringLiteral("确认删除所选企业吗？")));
+    EXPECT_FALSE(intf->Confirm(QStringLiteral("软件设置还未完成，是否确认要退出系统？")));
+    EXPECT_FALSE(intf->Confirm(QStringLiteral("第三次")));
+    ui->SetDefaultConfirmAnswer(true);
+    EXPECT_TRUE(intf->Confirm(QStringLiteral("第四次"), 3));
+
+    const auto messages = ui->Messages();
+    ASSERT_EQ(messages.size(), 4);
+    const bool answers[] = {true, false, false, true};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(messages[i].kind, TUIMessage::Confirmation);
+        EXPECT_EQ(messages[i].answer, answers[i]) << i;
+    }
+    EXPECT_EQ(messages[3].flags, 3);
+    EXPECT_EQ(messages[0].text, QStringLiteral("确认删除所选企业吗？"));
+}
+
+TEST_F(TUIServiceTest, MessagesAreRecordedInOrderWithConfirmations)
+{
+    auto intf = access->GetUIService();
+    intf->ShowMessage(QStringLiteral("请选择需要删除的企业。"));
+    intf->Confirm(QStringLiteral("确认删除所选企业吗？"));
+    intf->ShowMessage(QStringLiteral("不能删除当前登录的企业。"), 0);
+    auto ui = access->UIService();
+    EXPECT_EQ(ui->MessageTexts(),
+              (QStringList{QStringLiteral("请选择需要删除的企业。"), QStringLiteral("确认删除所选企业吗？"),
+                           QStringLiteral("不能删除当前登录的企业。")}));
+    EXPECT_EQ(ui->Messages()[0].kind, TUIMessage::Message);
+    EXPECT_EQ(ui->Messages()[1].kind, TUIMessage::Confirmation);
+    ui->ClearMessages();
+    EXPECT_TRUE(ui->Messages().isEmpty());
+}
+
+TEST_F(TUIServiceTest, InteractiveWithoutAScreenStillAnswersAsScripted)
+{
+    access->SetInteractive(true);
+    auto ui = access->UIService();
+    EXPECT_TRUE(ui->IsInteractive());
+    ui->SetNextConfirmAnswers({true});
+    ModalGuard guard;
+    ui->ShowMessage(QStringLiteral("提示"));
+    EXPECT_TRUE(ui->Confirm(QStringLiteral("继续？")));
+    QString folder;
+    ui->SelectDirectory(folder);
+    ui->FileViewer()->ShowResult(QStringLiteral("/nonexistent"), QStringLiteral("关闭"), QStringLiteral("验证失败"));
+    EXPECT_FALSE(guard.sawModal);
+    EXPECT_EQ(ui->Messages().size(), 2);
+}
+
+TEST_F(TUIServiceTest, SelectDirectoryGivesTheScriptedFolderThenCancels)
+{
+    auto ui = access->UIService();
+    const QString chosen = dir.filePath(QStringLiteral("backup"));
+    ui->SetNextDirectories({chosen});
+    QString folder;
+    access->GetUIService()->SelectDirectory(folder, QStringLiteral("选择目录"));
+    EXPECT_EQ(folder, chosen);
+    folder = QStringLiteral("/tmp");
+    access->GetUIService()->SelectDirectory(folder);
+    EXPECT_TRUE(folder.isEmpty());
+
+    const auto choices = ui->DirectoryChoices();
+    ASSERT_EQ(choices.size(), 2);
+    EXPECT_EQ(choices[0].caption, QStringLiteral("选择目录"));
+    EXPECT_EQ(choices[0].answer, chosen);
+    EXPECT_EQ(choices[1].dir, QStringLiteral("/tmp"));
+    EXPECT_TRUE(choices[1].answer.isEmpty());
+}
+
+TEST_P(TFileViewerFile, RecordsTheFileAsItWasWhenShown)
+{
+    const auto& c = GetParam();
+    const QString file = dir.filePath(QStringLiteral("result.txt"));
+    if (!c.bytes.isEmpty()) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+    }
+    auto viewer = access->GetUIService()->GetFileViewer();
+    ASSERT_NE(viewer, nullptr);
+    viewer->ShowResult(file, QStringLiteral("关闭"), QStringLiteral("获取企业信息"));
+    // Callers delete the file right after.
+    QFile::remove(file);
+
+    const auto calls = access->UIService()->FileViewer()->Calls();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].fileName, file);
+    EXPECT_EQ(calls[0].button, QStringLiteral("关闭"));
+    EXPECT_EQ(calls[0].title, QStringLiteral("获取企业信息"));
+    EXPECT_EQ(calls[0].fileFound, !c.bytes.isEmpty());
+    EXPECT_EQ(calls[0].content, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TFileViewerFile, ::testing::ValuesIn(resultFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TUIServiceTest, OneFileViewerAndOneMessageService)
+{
+    auto ui = access->GetUIService();
+    EXPECT_EQ(ui->GetFileViewer(), ui->GetFileViewer());
+    const auto messages = ui->GetMessageService();
+    ASSERT_NE(messages, nullptr);
+    EXPECT_EQ(messages, ui->GetMessageService());
+    EXPECT_EQ(messages.get(), static_cast<IMessageService*>(access->UIService()->MessageService().get()));
+}
