@@ -1,12 +1,24 @@
 #include "MainFrameMessages.h"
 
+#include "HostAccess.h"
 #include "TMainFrame.h"
+
+#include "TAppEnvironment.h"
+#include "TCommonFunctions.h"
+#include "TErrorInfo.h"
+#include "TFileViewer.h"
+#include "TGlobalAccess.h"
+#include "THostServices.h"
+#include "TUIService.h"
 #include "TestHost.h"
 
 #include "Messages.h"
 #include "TApplication.h"
 #include "Tessalib.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -116,4 +128,121 @@ TEST(MainFrameMessages, SelectPromptLineLeadsAList)
 TEST(MainFrameMessages, ModulePathIsTheFileHoldingTheModuleCode)
 {
     EXPECT_TRUE(GetModulePath().endsWith(QStringLiteral("qvshelltests"))) << GetModulePath().toStdString();
+}
+
+namespace {
+
+struct HostWithUi
+{
+    HostWithUi()
+    {
+        ClearHostInterfaceCache();
+        access = THostServices::instance().GlobalAccess();
+    }
+    testsupport::TestHost host;
+    std::shared_ptr<TGlobalAccess> access;
+};
+
+QString writeFile(const QString& folder, const QString& name, const QByteArray& content)
+{
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    return path;
+}
+
+} // namespace
+
+TEST(MainFrameMessages, HostStateIsPostedToTheEnvironmentWindow)
+{
+    HostWithUi h;
+    TMainFrame frame;
+    h.access->AppEnvironment()->SetMainWindow(frame.handle());
+    NotifyHostState(2);
+    NotifyHostState(4);
+    EXPECT_TRUE(frame.statesReceived().isEmpty()) << "posted, not sent";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.statesReceived().size() == 2; }, 2000));
+    EXPECT_EQ(frame.statesReceived(), (QList<int>{2, 4}));
+
+    h.access->AppEnvironment()->SetMainWindow(0);
+    NotifyHostState(2);
+    QTest::qWait(20);
+    EXPECT_EQ(frame.statesReceived().size(), 2);
+}
+
+TEST(MainFrameMessages, ResultObjectShowsTextOrTheHostsResultFile)
+{
+    HostWithUi h;
+    auto ui = h.access->UIService();
+    auto info = std::make_shared<TErrorInfo>(0, -1, QStringLiteral("企业信息获取失败"));
+    ShowResultObject(QStringLiteral("获取企业信息"), info, QStringLiteral("关闭"));
+    EXPECT_EQ(ui->MessageTexts(), QStringList{QStringLiteral("企业信息获取失败")});
+
+    // Kind 2: the file is shown, then deleted because it is the host's own.
+    const QString workFile = writeFile(h.access->AppEnvironment()->GetWorkDir(), QStringLiteral("result.txt"), "结果");
+    const QString tempFile = writeFile(h.access->CommonFunctions()->GetTempSubDir(), QStringLiteral("r2.txt"), "x");
+    for (const QString& file : {workFile, tempFile}) {
+        ShowResultObject(QStringLiteral("验证失败"), std::make_shared<TErrorInfo>(2, -1, file), QStringLiteral("关闭"));
+        EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    }
+    const auto calls = ui->FileViewer()->Calls();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].fileName, workFile);
+    EXPECT_EQ(calls[0].title, QStringLiteral("验证失败"));
+    EXPECT_EQ(calls[0].button, QStringLiteral("关闭"));
+    EXPECT_EQ(calls[0].content, QStringLiteral("结果"));
+    EXPECT_EQ(ui->MessageTexts().size(), 1) << "a result file is not also shown as text";
+}
+
+TEST(MainFrameMessages, ResultFileOutsideTheHostsFoldersIsShownButKept)
+{
+    HostWithUi h;
+    QTemporaryDir elsewhere;
+    const QString outside = writeFile(elsewhere.path(), QStringLiteral("keep.txt"), "mine");
+    // A name that only looks inside: it climbs out of the work folder.
+    const QString climbing = h.access->AppEnvironment()->GetWorkDir() + QStringLiteral("../../") +
+        QDir(h.host.dataFolder()).relativeFilePath(outside);
+    for (const QString& file : {outside, climbing}) {
+        ShowResultObject(QStringLiteral("切换企业"), std::make_shared<TErrorInfo>(2, 0, file), QStringLiteral("关闭"));
+        EXPECT_TRUE(QFile::exists(outside)) << file.toStdString();
+    }
+    EXPECT_EQ(h.access->UIService()->FileViewer()->Calls().size(), 2);
+
+    // An empty message shows nothing and deletes nothing.
+    ShowResultObject(QStringLiteral("初始化失败"), std::make_shared<TErrorInfo>(2, 0, QString()), QStringLiteral("关闭"));
+    ShowResultObject(QStringLiteral("初始化失败"), std::make_shared<TErrorInfo>(0, 0, QString()), QStringLiteral("关闭"));
+    EXPECT_EQ(h.access->UIService()->FileViewer()->Calls().size(), 2);
+    EXPECT_TRUE(h.access->UIService()->MessageTexts().isEmpty());
+}
+
+TEST(MainFrameMessages, GlobalAccessOfTheHostIsCachedAndItsSubServicesAskedAnew)
+{
+    HostWithUi h;
+    auto first = GetGlobalAccess();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetGlobalAccess(), first);
+    EXPECT_NE(GetAppEnvironment(), nullptr);
+    EXPECT_NE(GetUIService(), nullptr);
+    EXPECT_NE(GetCommonFunctions(), nullptr);
+    EXPECT_NE(GetUserConfig(), nullptr);
+    EXPECT_EQ(GetCurrentCompany(), nullptr) << "no company entered yet";
+}
+
+TEST(MainFrameMessages, SubApplicationOfTheModuleFileElseTheHostsCurrentOne)
+{
+    tessalib::SetCurSubAppCode(QStringLiteral("KJ02"));
+    ASSERT_TRUE(tessalib::AddSubApp(QStringLiteral("KJ02"), QStringLiteral("/opt/host/kj02"), QStringLiteral("/elsewhere/lib.so"), 5));
+    EXPECT_EQ(GetModuleSubAppCode(), QStringLiteral("KJ02")) << "no record for this file: the current code";
+    EXPECT_EQ(GetModuleSubAppValue(), 5);
+
+    ASSERT_TRUE(tessalib::AddSubApp(QStringLiteral("个税01"), QStringLiteral("/opt/host/gs"), GetModulePath(), 2056));
+    EXPECT_EQ(GetModuleSubAppCode(), QStringLiteral("个税01"));
+    EXPECT_TRUE(GetModuleSubAppPath().startsWith(QStringLiteral("/opt/host/gs")));
+    EXPECT_NE(GetModuleSubAppInfo(), nullptr);
+    EXPECT_EQ(GetModuleSubAppValue(), 2056);
+
+    tessalib::SetCurSubAppCode(QString());
+    EXPECT_EQ(GetModuleSubAppCode(), QStringLiteral("个税01"));
 }
