@@ -273,10 +273,10 @@ QString FormatQuoted(const QString& Fmt, const QStringList& Args, const QString&
             out += fmt[i];
             continue;
         }
-        const QChar spec = fmt[i + 1];
-        if (spec == u'%') {
+        const QChar conversion = fmt[i + 1];
+        if (conversion == u'%') {
             out += u'%';
-        } else if (spec == u's' || spec == u'S' || spec == u'd' || spec == u'D') {
+        } else if (conversion == u's' || conversion == u'S' || conversion == u'd' || conversion == u'D') {
             if (next >= Args.size())
                 throw Exception(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(Fmt));
             QString arg = Args[next++];
