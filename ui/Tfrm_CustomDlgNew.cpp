@@ -115,6 +115,10 @@ Tfrm_CustomDlgNew::Tfrm_CustomDlgNew(QWidget* AOwner, bool guardSkin)
     setAttribute(Qt::WA_QuitOnClose, false);
     // The title's label lets the mouse through, so that label and bar drag and maximise as one.
     ui->lblSysTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The title is 15 pixels high; a .ui font only takes points.
+    QFont titleFont = ui->lblSysTitle->font();
+    titleFont.setPixelSize(15);
+    ui->lblSysTitle->setFont(titleFont);
 
     connect(ui->pnl_Titile, &TQmrtPanel::mouseDown, this, &Tfrm_CustomDlgNew::pnl_TitileMouseDown);
     connect(ui->pnl_Titile, &TQmrtPanel::dblClick, this, &Tfrm_CustomDlgNew::sbtn_MaxClick);

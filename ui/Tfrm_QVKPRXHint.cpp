@@ -6,6 +6,10 @@ Tfrm_QVKPRXHint::Tfrm_QVKPRXHint(QWidget* parent)
     , ui(std::make_unique<Ui::Tfrm_QVKPRXHint>())
 {
     ui->setupUi(this);
+    // The style's font is 13 pixels high; a .ui font only takes points.
+    QFont font = ui->lbl_Font->font();
+    font.setPixelSize(13);
+    ui->lbl_Font->setFont(font);
 }
 
 Tfrm_QVKPRXHint::~Tfrm_QVKPRXHint() = default;

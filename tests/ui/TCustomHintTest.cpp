@@ -353,6 +353,13 @@ TEST_P(TfrmQVKPRXHintPauses, FromTheEditsOrTheDefaults)
     EXPECT_EQ(style.hintPause(), GetParam().pause);
 }
 
+TEST(TfrmQVKPRXHint, HintFontIsThirteenPixelsHigh)
+{
+    const QFont font = hintFont();
+    EXPECT_EQ(font.family(), QStringLiteral("微软雅黑"));
+    EXPECT_EQ(font.pixelSize(), 13);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TfrmQVKPRXHintPauses,
                          testing::Values(TPauseCase{"Layout", nullptr, QString(), 600000, 100},
                                          TPauseCase{"HidePauseNotANumber", "edt_HHPause", QStringLiteral("abc"), 60000,

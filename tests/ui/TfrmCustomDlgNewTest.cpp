@@ -169,6 +169,8 @@ TEST(TfrmCustomDlgNew, DefaultLayoutShowsOwnTitleStripAndCloseButtonOnly)
     // The right-hand panel keeps to the right edge of the bar.
     EXPECT_EQ(dlg.qmrtPnlTopRight()->geometry().right(), dlg.pnl_Titile()->width() - 1);
     EXPECT_EQ(dlg.size(), QSize(631, 375));
+    EXPECT_EQ(dlg.lblSysTitle()->font().pixelSize(), 15) << "the title's font height is in pixels";
+    EXPECT_TRUE(dlg.lblSysTitle()->font().bold());
 }
 
 struct TSkinImageCase
@@ -218,7 +220,7 @@ TEST_P(TfrmCustomDlgNewSkinImages, PathRulesAndDefaults)
     }
     }
     if (c.logoGiven) {
-        skin.writeImage(QStringLiteral("logo.png"), purple, {16, 16});
+        skin.writeImage(QStringLiteral("logo.png"), purple, {20, 20});
         lines << QStringLiteral("FormTitleBarLogImg=logo.png");
     }
     skin.writeSkin(lines);
@@ -229,6 +231,8 @@ TEST_P(TfrmCustomDlgNewSkinImages, PathRulesAndDefaults)
     EXPECT_FALSE(dlg.pnl_Titile()->backgroundPicture().isNull()) << "a picture is always there";
     const QColor logo = dlg.btn_SysTitile()->pngImg().toImage().pixelColor(8, 8);
     EXPECT_EQ(logo == purple, c.logoLoaded);
+    // The logo button sizes itself to its image, the skin's as the layout's.
+    EXPECT_EQ(dlg.btn_SysTitile()->size(), c.logoLoaded ? QSize(20, 20) : QSize(16, 16));
 }
 
 INSTANTIATE_TEST_SUITE_P(
