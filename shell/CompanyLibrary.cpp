@@ -63,7 +63,8 @@ QString CompanyLibraryPath(const QString& ProgramFolder)
 
 namespace {
 
-std::unique_ptr<CompanyLib::TCompanyMgr> gCompanyLibrary;
+// A plain pointer: freed by the module's stop, which may run after the static destructors.
+CompanyLib::TCompanyMgr* gCompanyLibrary = nullptr;
 
 QString programFolder()
 {
@@ -81,7 +82,7 @@ QString programFolder()
 CompanyLib::TCompanyMgr& CompanyLibrary()
 {
     if (!gCompanyLibrary)
-        gCompanyLibrary = std::make_unique<CompanyLib::TCompanyMgr>(CompanyLib::CompanyLibraryPath(programFolder()));
+        gCompanyLibrary = new CompanyLib::TCompanyMgr(CompanyLib::CompanyLibraryPath(programFolder()));
     return *gCompanyLibrary;
 }
 
@@ -95,5 +96,6 @@ std::shared_ptr<ICACommonCheck> GetCACommonCheck()
 
 void FreeCompanyLibrary()
 {
-    gCompanyLibrary.reset();
+    delete gCompanyLibrary;
+    gCompanyLibrary = nullptr;
 }

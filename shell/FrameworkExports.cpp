@@ -10,13 +10,26 @@
 
 namespace {
 
-QString gServiceLibraryPath;
-QString gServiceLibraryFolder;
-// The handle the application had before the first SetAppHandle; empty while never called.
-std::optional<HWND> gSavedAppHandle;
-std::shared_ptr<IStringList> gServiceClassRegistry;
-std::unique_ptr<std::vector<TServiceProc>> gInitList;
-std::unique_ptr<std::vector<TServiceProc>> gFinalList;
+struct TExportsState
+{
+    QString serviceLibraryPath;
+    QString serviceLibraryFolder;
+    // The handle the application had before the first SetAppHandle; empty while never called.
+    std::optional<HWND> savedAppHandle;
+    std::shared_ptr<IStringList> serviceClassRegistry;
+    std::unique_ptr<std::vector<TServiceProc>> initList;
+    std::unique_ptr<std::vector<TServiceProc>> finalList;
+};
+
+// Never destroyed: the module's stop may run after the static destructors when the process exits
+// with the module still loaded.
+TExportsState& state = *new TExportsState;
+QString& gServiceLibraryPath = state.serviceLibraryPath;
+QString& gServiceLibraryFolder = state.serviceLibraryFolder;
+std::optional<HWND>& gSavedAppHandle = state.savedAppHandle;
+std::shared_ptr<IStringList>& gServiceClassRegistry = state.serviceClassRegistry;
+std::unique_ptr<std::vector<TServiceProc>>& gInitList = state.initList;
+std::unique_ptr<std::vector<TServiceProc>>& gFinalList = state.finalList;
 
 void runGuarded(TServiceProc proc)
 {

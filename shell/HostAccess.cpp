@@ -8,14 +8,16 @@
 
 namespace {
 
-TInterfaceVar gGlobalAccess;
-TInterfaceVar gCodeDictionary;
-TInterfaceVar gKjywrInfoManager;
-TInterfaceVar gKPRXManager;
-TInterfaceVar gKPRXCompanyManager;
-TInterfaceVar gCZYManager;
-TInterfaceVar gSHCAManager;
-TInterfaceVar gIdentityVerification;
+// Never destroyed: a process that exits with the module still loaded runs the module's stop after
+// its static destructors, and the stop empties these.
+TInterfaceVar& gGlobalAccess = *new TInterfaceVar;
+TInterfaceVar& gCodeDictionary = *new TInterfaceVar;
+TInterfaceVar& gKjywrInfoManager = *new TInterfaceVar;
+TInterfaceVar& gKPRXManager = *new TInterfaceVar;
+TInterfaceVar& gKPRXCompanyManager = *new TInterfaceVar;
+TInterfaceVar& gCZYManager = *new TInterfaceVar;
+TInterfaceVar& gSHCAManager = *new TInterfaceVar;
+TInterfaceVar& gIdentityVerification = *new TInterfaceVar;
 std::atomic<void*> gNewErrorInfoProc{nullptr};
 
 // Steps 1 to 7 of every top-level getter.

@@ -155,3 +155,12 @@ TEST(QvHost, LoadsAndUnloadsTheModuleAndExplainsItsOptions)
     EXPECT_EQ(run.exitCode(), 0) << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("did not give the application window back"))) << err.toStdString();
 }
+
+TEST(ModuleLoad, AHostThatExitsWithTheModuleLoadedEndsCleanly)
+{
+    QProcess probe;
+    probe.start(QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvexitprobe")), {});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << probe.readAllStandardError().toStdString();
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+}
