@@ -195,8 +195,11 @@ std::optional<QDateTime> tryConvert(const QString& text, const TDateSettings& fs
 QString cleanDateText(const QString& text)
 {
     QString s;
-    if (text.size() == 8 && !text.contains(u'-') && !text.contains(u'/') && !text.contains(u'.')) {
-        s = text.left(4) + u'-' + text.mid(4, 2) + u'-' + text.mid(6, 2);
+    // The eight positions are bytes of the ANSI text: a Chinese character counts two. A character
+    // split by the rewrite is dropped below with every other non-digit.
+    const QByteArray ansiText = gbk::fromUnicode(text);
+    if (ansiText.size() == 8 && !text.contains(u'-') && !text.contains(u'/') && !text.contains(u'.')) {
+        s = gbk::toUnicode(ansiText.left(4) + '-' + ansiText.mid(4, 2) + '-' + ansiText.mid(6, 2));
     } else {
         s = text.trimmed();
         s.replace(u'.', u'-');

@@ -99,8 +99,10 @@ TEST(DateTextFailure, SevenDigitsFailAfterAllAttemptsAndAreLogged)
     EXPECT_THROW(StrToDateTimeEx(QStringLiteral("2024015")), Exception);
     EXPECT_THROW(StrToDateTimeEx(QStringLiteral("2024-02-30")), Exception);
     EXPECT_THROW(StrToDateTimeEx(QString()), Exception);
+    // Eight characters but ten ANSI bytes: not an eight-digit date, so not 2 January.
+    EXPECT_THROW(StrToDateTimeEx(QStringLiteral("2024年12月")), Exception);
     const QStringList lines = host.logLines();
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("ERRORA 2024015转为日期失败，当前日期格式：yyyy/M/d"));
 }
 
