@@ -56,8 +56,25 @@ QString gAppPath;
 std::vector<TSubApp> gSubApps;
 QString gCurSubAppCode;
 QString gCurFuncCode;
-TUserInfoVO gUser;
-TCompanyInfoVO gCompany;
+// A value object handed out is never changed or freed: a dialog may keep reading it while the host
+// switches company, so each change publishes a new one.
+template <class T>
+struct TPublished
+{
+    std::vector<std::unique_ptr<const T>> all;
+    const T* current = nullptr;
+    void set(T value)
+    {
+        if (value.code.isEmpty()) {
+            current = nullptr;
+            return;
+        }
+        all.push_back(std::make_unique<const T>(std::move(value)));
+        current = all.back().get();
+    }
+};
+TPublished<TUserInfoVO> gUser;
+TPublished<TCompanyInfoVO> gCompany;
 QString gUserConfigFile;
 QString gHostConfigFile;
 tessalib::TSwitchCompanyHandler gSwitchHandler;
@@ -232,13 +249,13 @@ QString GetCurFuncCode()
 const TUserInfoVO* GetUserInfoVO()
 {
     std::lock_guard guard(gLock);
-    return gUser.code.isEmpty() ? nullptr : &gUser;
+    return gUser.current;
 }
 
 const TCompanyInfoVO* GetCompanyInfoVO()
 {
     std::lock_guard guard(gLock);
-    return gCompany.code.isEmpty() ? nullptr : &gCompany;
+    return gCompany.current;
 }
 
 QString GetUserConfigParam(const QString& section, const QString& key, const QString& defaultValue)
@@ -273,8 +290,8 @@ bool SwitchCompanyContext(const QString& companyCode, const QString& options)
         if (handler && !handler(companyCode, options))
             return false;
         std::lock_guard guard(gLock);
-        if (gCompany.code != companyCode)
-            gCompany = TCompanyInfoVO{companyCode, QString()};
+        if (!gCompany.current || gCompany.current->code != companyCode)
+            gCompany.set(TCompanyInfoVO{companyCode, QString()});
         gCompanyOptions = options;
         return true;
     } catch (const std::exception& e) {
@@ -544,13 +561,13 @@ void SetCurFuncCode(const QString& code)
 void SetUserInfoVO(const QString& code, const QString& name)
 {
     std::lock_guard guard(gLock);
-    gUser = code.isEmpty() ? TUserInfoVO{} : TUserInfoVO{code, name};
+    gUser.set(TUserInfoVO{code, name});
 }
 
 void SetCompanyInfoVO(const QString& code, const QString& name)
 {
     std::lock_guard guard(gLock);
-    gCompany = code.isEmpty() ? TCompanyInfoVO{} : TCompanyInfoVO{code, name};
+    gCompany.set(TCompanyInfoVO{code, name});
 }
 
 void SetDataFolder(const QString& folder)
@@ -612,7 +629,7 @@ void SetSwitchCompanyHandler(TSwitchCompanyHandler handler)
 QString CurrentCompanyCode()
 {
     std::lock_guard guard(gLock);
-    return gCompany.code;
+    return gCompany.current ? gCompany.current->code : QString();
 }
 
 QString CurrentCompanyOptions()
