@@ -31,7 +31,8 @@ function(qv_test target)
   if(QT_GUI)
     set(labels gui)
   endif()
+  # One variable only: a ";" would split the property list. The shared test main sets the locale.
   gtest_discover_tests(${target}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8" LABELS ${labels} TIMEOUT 120
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS ${labels} TIMEOUT 120
     DISCOVERY_TIMEOUT 60)
 endfunction()

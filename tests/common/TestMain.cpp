@@ -9,6 +9,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Texts and file names are UTF-8 whatever the machine's locale.
+    if (qEnvironmentVariableIsEmpty("LANG"))
+        qputenv("LANG", "C.UTF-8");
     QApplication app(argc, argv);
     testsupport::installFontSubstitution();
     ::testing::InitGoogleTest(&argc, argv);
