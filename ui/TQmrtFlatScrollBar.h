@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QScrollBar>
+
+// The scroll-bar widget of a TQmrtScrollPanel bar: a style sheet lays out and fills its parts, and
+// the arrows are painted over the arrow buttons here, since style-sheet borders cannot draw them.
+class TQmrtFlatScrollBar : public QScrollBar
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor ArrowColor READ arrowColor WRITE setArrowColor)
+
+public:
+    TQmrtFlatScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
+    ~TQmrtFlatScrollBar() override;
+
+    QColor arrowColor() const { return m_arrowColor; }
+    void setArrowColor(const QColor& value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_arrowColor = QColor(64, 64, 64);
+};
