@@ -106,25 +106,23 @@ bool isLeadByte(uchar byte)
     return byte >= 0x81 && byte <= 0xFE;
 }
 
+bool equalsIgnoreAsciiCase(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto fold = [](char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (fold(a[i].unicode()) != fold(b[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
 bool sameText(QStringView a, QStringView b, bool caseInsensitive)
 {
     a = a.trimmed();
     b = b.trimmed();
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (caseInsensitive) {
-            if (x >= u'a' && x <= u'z')
-                x = static_cast<char16_t>(x - 32);
-            if (y >= u'a' && y <= u'z')
-                y = static_cast<char16_t>(y - 32);
-        }
-        if (x != y)
-            return false;
-    }
-    return true;
+    return caseInsensitive ? equalsIgnoreAsciiCase(a, b) : a == b;
 }
 
 } // namespace gbk

@@ -12,6 +12,8 @@ QVPLATFORM_EXPORT QByteArray fromUnicode(QStringView text);
 QVPLATFORM_EXPORT QString toUnicode(QByteArrayView bytes);
 QVPLATFORM_EXPORT int byteLength(QStringView text);
 QVPLATFORM_EXPORT bool isLeadByte(uchar byte);
+// Equal but for the case of A to Z, as the host compares names; other characters compare exactly.
+QVPLATFORM_EXPORT bool equalsIgnoreAsciiCase(QStringView a, QStringView b);
 // Compares trimmed texts; with caseInsensitive only A to Z fold, as the host compares names.
 QVPLATFORM_EXPORT bool sameText(QStringView a, QStringView b, bool caseInsensitive = true);
 

@@ -1,11 +1,8 @@
 #include "ParamStrings.h"
 
-namespace {
+#include "Gbk.h"
 
-char16_t foldAscii(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
-}
+namespace {
 
 QStringView itemName(QStringView item)
 {
@@ -17,13 +14,7 @@ QStringView itemName(QStringView item)
 
 bool SameParamName(QStringView a, QStringView b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (foldAscii(a[i].unicode()) != foldAscii(b[i].unicode()))
-            return false;
-    }
-    return true;
+    return gbk::equalsIgnoreAsciiCase(a, b);
 }
 
 QString ReplaceAllText(const QString& S, const QString& Old, const QString& New, bool CaseSensitive)

@@ -24,30 +24,12 @@ namespace {
 constexpr QLatin1StringView EQ_CODE{"&eq%"};
 constexpr QLatin1StringView LIM_CODE{"&lim%"};
 
-bool sameName(QStringView a, QStringView b)
-{
-    // Only A to Z fold, as the host compares names.
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x = static_cast<char16_t>(x - 32);
-        if (y >= u'a' && y <= u'z')
-            y = static_cast<char16_t>(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 // The raw value of an item whose name matches, else empty.
 QString itemValue(QStringView item, QStringView name)
 {
     const auto eq = item.indexOf(u'=');
     const QStringView itemName = eq < 0 ? QStringView() : item.left(eq);
-    if (!sameName(itemName, name))
+    if (!gbk::equalsIgnoreAsciiCase(itemName, name))
         return QString();
     return item.mid(eq + 1).toString();
 }
