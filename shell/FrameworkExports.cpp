@@ -21,9 +21,10 @@ struct TExportsState
     std::unique_ptr<std::vector<TServiceProc>> finalList;
 };
 
-// Never destroyed: the module's stop may run after the static destructors when the process exits
-// with the module still loaded.
-TExportsState& state = *new TExportsState;
+// On the heap, freed last by the module's stop, which may run after the static destructors when
+// the process exits with the module still loaded.
+TExportsState* gState = new TExportsState;
+TExportsState& state = *gState;
 QString& gServiceLibraryPath = state.serviceLibraryPath;
 QString& gServiceLibraryFolder = state.serviceLibraryFolder;
 std::optional<HWND>& gSavedAppHandle = state.savedAppHandle;
@@ -175,4 +176,10 @@ qint32 QV_STDCALL GetServiceClass_50F165E61988(const char16_t* Name, BSTR* Error
         *Error = error.isEmpty() ? nullptr : platform::toBSTR(error);
     }
     return result;
+}
+
+void ReleaseFrameworkExportsState()
+{
+    delete gState;
+    gState = nullptr;
 }

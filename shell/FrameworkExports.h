@@ -28,3 +28,5 @@ QString ServiceLibraryFolder();
 // At unload: releases the registry, gives the application its window handle back when the
 // export replaced it, frees the lists and clears the stored path and folder.
 void FinalizeFrameworkExports();
+// The very last step of the module's stop: no export may run after it.
+void ReleaseFrameworkExportsState();

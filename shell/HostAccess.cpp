@@ -8,16 +8,22 @@
 
 namespace {
 
-// Never destroyed: a process that exits with the module still loaded runs the module's stop after
-// its static destructors, and the stop empties these.
-TInterfaceVar& gGlobalAccess = *new TInterfaceVar;
-TInterfaceVar& gCodeDictionary = *new TInterfaceVar;
-TInterfaceVar& gKjywrInfoManager = *new TInterfaceVar;
-TInterfaceVar& gKPRXManager = *new TInterfaceVar;
-TInterfaceVar& gKPRXCompanyManager = *new TInterfaceVar;
-TInterfaceVar& gCZYManager = *new TInterfaceVar;
-TInterfaceVar& gSHCAManager = *new TInterfaceVar;
-TInterfaceVar& gIdentityVerification = *new TInterfaceVar;
+// On the heap, freed last by the module's stop: a process that exits with the module still loaded
+// runs that stop after the static destructors, and the stop empties these first.
+struct THostAccessState
+{
+    TInterfaceVar globalAccess, codeDictionary, kjywrInfoManager, kprxManager, kprxCompanyManager, czyManager,
+        shcaManager, identityVerification;
+};
+THostAccessState* gState = new THostAccessState;
+TInterfaceVar& gGlobalAccess = gState->globalAccess;
+TInterfaceVar& gCodeDictionary = gState->codeDictionary;
+TInterfaceVar& gKjywrInfoManager = gState->kjywrInfoManager;
+TInterfaceVar& gKPRXManager = gState->kprxManager;
+TInterfaceVar& gKPRXCompanyManager = gState->kprxCompanyManager;
+TInterfaceVar& gCZYManager = gState->czyManager;
+TInterfaceVar& gSHCAManager = gState->shcaManager;
+TInterfaceVar& gIdentityVerification = gState->identityVerification;
 std::atomic<void*> gNewErrorInfoProc{nullptr};
 
 // Steps 1 to 7 of every top-level getter.
@@ -198,4 +204,10 @@ void ClearHostInterfaceCache()
                                &gKPRXCompanyManager, &gCZYManager, &gSHCAManager, &gIdentityVerification})
         var->clear();
     gNewErrorInfoProc = nullptr;
+}
+
+void ReleaseHostAccessState()
+{
+    delete gState;
+    gState = nullptr;
 }

@@ -43,3 +43,5 @@ std::shared_ptr<IErrorInfo> NewErrorInfo();
 
 // At unload: every cache is emptied; the module holds no reference to release.
 void ClearHostInterfaceCache();
+// The very last step of the module's stop: no getter may run after it.
+void ReleaseHostAccessState();

@@ -33,6 +33,8 @@ void ModuleStop()
     FreeCompanyLibrary();
     UnloadServiceLibrary();
     RestoreModuleApplication(0);
+    ReleaseHostAccessState();
+    ReleaseFrameworkExportsState();
 }
 
 void RestoreModuleApplication(int Reason)
