@@ -66,6 +66,19 @@ const char* const SCHEMA[] = {
     " SJHM TEXT NOT NULL DEFAULT '',"  // mobile
     " YXBZ INTEGER NOT NULL DEFAULT 1"
     ")",
+    // The host's own: the installation's one tax officer and its local log-in password.
+    "CREATE TABLE IF NOT EXISTS CZYXX ("
+    " CZYID INTEGER PRIMARY KEY CHECK (CZYID = 1),"
+    " XM TEXT NOT NULL DEFAULT '',"       // name
+    " SJ TEXT NOT NULL DEFAULT '',"       // mobile
+    " GDDH TEXT NOT NULL DEFAULT '',"     // fixed telephone
+    " GW TEXT NOT NULL DEFAULT '',"       // position
+    " LXDZ TEXT NOT NULL DEFAULT '',"     // contact address
+    " QYDLMM INTEGER NOT NULL DEFAULT 0," // log-in password on
+    " DLMM TEXT NOT NULL DEFAULT '',"     // crypto_pwhash string, never the password
+    " JZMM INTEGER NOT NULL DEFAULT 0,"   // remember the password
+    " BCMM TEXT NOT NULL DEFAULT ''"      // the remembered password sealed with the installation key
+    ")",
 };
 
 std::atomic<quint64> connectionCounter{0};
@@ -143,6 +156,16 @@ void TDBConnection::setError(const QString& sql, const QString& error)
     // The statement goes to the log, not its values' meaning: the module quotes, the host logs.
     if (auto dbg = THostServices::instance().Debugger())
         dbg->LogError(QStringLiteral("[TDBAccess]") + error, sql, -1);
+}
+
+bool TDBConnection::withDatabase(const std::function<bool(QSqlDatabase&)>& work)
+{
+    std::lock_guard guard(lock_);
+    if (!open_) {
+        lastError_ = QStringLiteral("the database %1 is not open").arg(fileName_);
+        return false;
+    }
+    return work(db_);
 }
 
 QString TDBConnection::lastError() const

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     static int statementCount(const QString& sql);
     // The SQL literal of a text value: single quotes doubled, enclosed in single quotes.
     static QString quote(const QString& value);
+
+    // Host side: work runs on the open database under the connection's lock, for statements whose
+    // values are bound. False, without running it, when the file is not open.
+    bool withDatabase(const std::function<bool(QSqlDatabase& db)>& work);
 
 private:
     bool prepareText(const QString& sql, bool mustSelect);

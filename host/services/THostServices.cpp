@@ -1,7 +1,9 @@
 #include "THostServices.h"
 
+#include "TCZYManager.h"
 #include "TDebugger.h"
 #include "TGlobalAccess.h"
+#include "TKjywrInfoManager.h"
 #include "TServiceFactory.h"
 
 #include "f_GlobalAccessIntf.h"
@@ -56,8 +58,29 @@ std::shared_ptr<TServiceFactory> THostServices::Factory()
         // Asked again after the module let it go, it is the same object: the host's settings stay.
         factory_->SetCreator(IGlobalAccess::IID,
                              [access = globalAccess_]() -> std::shared_ptr<IInterface> { return access; });
+        // The records and the officer reach the database through the access, so they hold it weakly.
+        kjywrInfoManager_ = std::make_shared<TKjywrInfoManager>(globalAccess_, debugger_);
+        factory_->SetCreator(IKjywrInfoManager::IID,
+                             [manager = kjywrInfoManager_]() -> std::shared_ptr<IInterface> { return manager; });
+        czyManager_ = std::make_shared<TCZYManager>(globalAccess_, debugger_);
+        factory_->SetCreator(ICZYManager::IID,
+                             [manager = czyManager_]() -> std::shared_ptr<IInterface> { return manager; });
     }
     return factory_;
+}
+
+std::shared_ptr<TKjywrInfoManager> THostServices::KjywrInfoManager()
+{
+    Factory();
+    std::lock_guard guard(lock_);
+    return kjywrInfoManager_;
+}
+
+std::shared_ptr<TCZYManager> THostServices::CZYManager()
+{
+    Factory();
+    std::lock_guard guard(lock_);
+    return czyManager_;
 }
 
 std::shared_ptr<TDebugger> THostServices::Debugger()
@@ -83,6 +106,8 @@ void THostServices::Reset()
         old = std::move(factory_);
         debugger_.reset();
         oldAccess = std::move(globalAccess_);
+        kjywrInfoManager_.reset();
+        czyManager_.reset();
     }
     if (old)
         old->ReleaseAll();

@@ -7,9 +7,11 @@
 #include <memory>
 #include <mutex>
 
+class TCZYManager;
 class TServiceFactory;
 class TDebugger;
 class TGlobalAccess;
+class TKjywrInfoManager;
 
 // The substitute host's services as one object: the host program and tests configure it, the
 // service library's entry table hands its factory to the module.
@@ -26,11 +28,15 @@ public:
     QString DataFolder() const;
     QString LogFile() const;
 
-    // A new factory already creates the host's global access on request (IGlobalAccess).
+    // A new factory already creates the host's global access, company records manager and officer
+    // manager on request (IGlobalAccess, IKjywrInfoManager, ICZYManager).
     std::shared_ptr<TServiceFactory> Factory();
     std::shared_ptr<TDebugger> Debugger();
     // The global access of the current factory, for the host-side setters of its services.
     std::shared_ptr<TGlobalAccess> GlobalAccess();
+    // The current factory's managers, as what they are.
+    std::shared_ptr<TKjywrInfoManager> KjywrInfoManager();
+    std::shared_ptr<TCZYManager> CZYManager();
     // Lets every service go and forgets the factory; the next Factory() builds a new one.
     void Reset();
 
@@ -43,4 +49,6 @@ private:
     std::shared_ptr<TServiceFactory> factory_;
     std::shared_ptr<TDebugger> debugger_;
     std::shared_ptr<TGlobalAccess> globalAccess_;
+    std::shared_ptr<TKjywrInfoManager> kjywrInfoManager_;
+    std::shared_ptr<TCZYManager> czyManager_;
 };
