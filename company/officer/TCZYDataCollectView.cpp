@@ -1,0 +1,13 @@
+#include "TCZYDataCollectView.h"
+
+#include "Tfrm_CZYDataCollect.h"
+
+TCZYDataCollectView::TCZYDataCollectView(Tfrm_CZYDataCollect* dialog)
+    : m_dialog(dialog)
+{
+}
+
+bool TCZYDataCollectView::Collect()
+{
+    return m_dialog ? m_dialog->Collect() : false;
+}

@@ -1,0 +1,245 @@
+#include "Tfrm_CZYDataCollect.h"
+#include "ui_Tfrm_CZYDataCollect.h"
+
+#include "CZYDataCollectChecks.h"
+#include "TCZYDataCollectView.h"
+
+#include "Exception.h"
+#include "HostAccess.h"
+#include "TraceLog.h"
+
+#include "TPNGImageButton.h"
+#include "TQmrtPanel.h"
+#include "TYRNComboBox.h"
+#include "TYRNEdit.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QScreen>
+
+namespace {
+// The save button's face: the caption is part of the image, as on the other image buttons.
+QPixmap saveButtonFace(const QSize& size, const QColor& fill)
+{
+    QPixmap face(size);
+    face.fill(Qt::transparent);
+    QPainter p(&face);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 4, 4);
+    p.fillPath(path, fill);
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPixelSize(15);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QStringLiteral("保存"));
+    return face;
+}
+
+void showMessage(const QString& text)
+{
+    if (const auto uiService = GetUIService())
+        uiService->ShowMessage(text, 0);
+}
+
+QString lastErrorText(ICZYManager& czy)
+{
+    const auto error = czy.GetLastError();
+    return error ? error->GetMessage() : QString();
+}
+} // namespace
+
+Tfrm_CZYDataCollect::Tfrm_CZYDataCollect(QWidget* AOwner)
+    : Tfrm_KPRXCustomDlg(AOwner)
+    , ui(std::make_unique<Ui::Tfrm_CZYDataCollect>())
+{
+    ui->setupUi(pnlDlgClient());
+    setWindowTitle(QStringLiteral("frm_CZYDataCollect"));
+    // No title bar and no bottom bar: nothing closes the dialog but a successful save.
+    pnlBody()->setBorderWidth(0);
+    pnl_Titile()->setFixedHeight(0);
+    pnl_Titile()->hide();
+    pnl_bottom()->setFixedHeight(0);
+    pnl_bottom()->hide();
+    resize(631, 399);
+    // Every show centres on the screen itself; the base would centre on the host main window once.
+    setPosition(vcl::poDesigned);
+
+    const QSize buttonSize = ui->btnSave->size();
+    ui->btnSave->setPngImg(saveButtonFace(buttonSize, QColor(0x1E, 0x7C, 0xE0)));
+    ui->btnSave->setPngOver(saveButtonFace(buttonSize, QColor(0x3D, 0x93, 0xEF)));
+    ui->btnSave->setPngDown(saveButtonFace(buttonSize, QColor(0x15, 0x63, 0xB8)));
+
+    // uic reads a "Style" property as QWidget::setStyle.
+    ui->cbb_GW->setComboStyle(TYRNComboBox::csDropDownList);
+    ui->edt_SJ->installEventFilter(this);
+    ui->edt_GDDH->installEventFilter(this);
+    connect(ui->btnSave, &QAbstractButton::clicked, this, &Tfrm_CZYDataCollect::btnSaveClick);
+
+    m_view = std::make_shared<TCZYDataCollectView>(this);
+    FormCreate();
+}
+
+Tfrm_CZYDataCollect::~Tfrm_CZYDataCollect() = default;
+
+std::shared_ptr<ICZYDataCollectView> Tfrm_CZYDataCollect::ViewIntf() const
+{
+    return m_view;
+}
+
+void Tfrm_CZYDataCollect::FormCreate()
+{
+    try {
+        const auto czy = GetCZYManager();
+        if (!czy)
+            return;
+        ui->cbb_GW->addItems(PositionItems(czy->GetPositionList()));
+        if (ui->cbb_GW->count() > 0)
+            ui->cbb_GW->setCurrentIndex(0);
+    } catch (const std::exception& e) {
+        // An empty list only means the position check refuses the save.
+        LogError(QStringLiteral("[Tfrm_CZYDataCollect.FormCreate]") + ExceptionMessage(e));
+    }
+}
+
+bool Tfrm_CZYDataCollect::Collect()
+{
+    TTraceScope trace("Tfrm_CZYDataCollect.Collect");
+    try {
+        const auto czy = GetCZYManager();
+        if (!czy || !czy->GetOfficerName().isEmpty())
+            return false;
+        CentreOnScreen();
+        ShowModal();
+        return true;
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[Tfrm_CZYDataCollect.Collect]") + ExceptionMessage(e));
+    } catch (...) {
+        LogError(QStringLiteral("[Tfrm_CZYDataCollect.Collect]"));
+    }
+    return false;
+}
+
+void Tfrm_CZYDataCollect::CentreOnScreen()
+{
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!where)
+        return;
+    const QRect area = where->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void Tfrm_CZYDataCollect::FormClose(vcl::TCloseAction& Action)
+{
+    Tfrm_KPRXCustomDlg::FormClose(Action);
+    Action = vcl::caHide;
+}
+
+void Tfrm_CZYDataCollect::changeEvent(QEvent* event)
+{
+    Tfrm_KPRXCustomDlg::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        BringDialogToFront();
+}
+
+void Tfrm_CZYDataCollect::BringDialogToFront()
+{
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isActiveWindow())
+        return;
+    // The window system decides about the foreground; there is no input attaching or lock time-out
+    // to work around here.
+    raise();
+    activateWindow();
+}
+
+bool Tfrm_CZYDataCollect::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->edt_SJ)
+        return FilterKey(ui->edt_SJ, event, false) || Tfrm_KPRXCustomDlg::eventFilter(watched, event);
+    if (watched == ui->edt_GDDH)
+        return FilterKey(ui->edt_GDDH, event, true) || Tfrm_KPRXCustomDlg::eventFilter(watched, event);
+    return Tfrm_KPRXCustomDlg::eventFilter(watched, event);
+}
+
+bool Tfrm_CZYDataCollect::FilterKey(QWidget* edit, QEvent* event, bool allowDash)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto typed = TypedChar(key->key(), key->modifiers(), key->text());
+        return typed && !KeyCharAccepted(*typed, allowDash);
+    }
+    if (event->type() == QEvent::InputMethod) {
+        // An input method types past the key events; its text meets the same filter.
+        const auto* im = static_cast<QInputMethodEvent*>(event);
+        const QString kept = FilterTypedText(im->commitString(), allowDash);
+        if (kept == im->commitString())
+            return false;
+        QInputMethodEvent filtered(im->preeditString(), im->attributes());
+        filtered.setCommitString(kept, im->replacementStart(), im->replacementLength());
+        QCoreApplication::sendEvent(edit, &filtered);
+        return true;
+    }
+    return false;
+}
+
+void Tfrm_CZYDataCollect::FocusControl(const char* objectName)
+{
+    if (auto* control = pnlDlgClient()->findChild<QWidget*>(QString::fromLatin1(objectName)))
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfrm_CZYDataCollect::btnSaveClick()
+{
+    TTraceScope trace("TFrmAddNewCompany.Step3To4");
+    try {
+        const auto czy = GetCZYManager();
+        if (!czy)
+            return; // the getter has logged it
+        const TOfficerInput input{ui->edt_XM->text().trimmed(), ui->edt_SJ->text().trimmed(),
+                                  ui->edt_GDDH->text().trimmed(), ui->cbb_GW->currentText().trimmed(),
+                                  ui->edt_LXDZ->text().trimmed()};
+        // kept: the pending record is filled before the checks, so a refusal leaves it there.
+        czy->SetName(input.name);
+        czy->SetMobile(input.mobile);
+        czy->SetPhone(input.phone);
+        czy->SetPosition(input.position);
+        czy->SetAddress(input.address);
+        czy->SetEditState(1);
+
+        const auto failure = CheckOfficerInput(input, [](const QString& mobile) {
+            const auto common = GetCommonFunctions();
+            return common && common->IsValidMobile(mobile);
+        });
+        if (failure) {
+            showMessage(failure->message);
+            FocusControl(failure->objectName);
+            return;
+        }
+
+        QString field;
+        if (czy->Validate(field) != 0) {
+            if (const char* control = ControlForFieldCode(field))
+                FocusControl(control);
+            showMessage(lastErrorText(*czy));
+            return;
+        }
+        if (czy->Save() == -1) {
+            showMessage(lastErrorText(*czy));
+            return;
+        }
+        setModalResult(vcl::mrOk);
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TFrmAddNewCompany.Step3To4]") + ExceptionMessage(e));
+    } catch (...) {
+        LogError(QStringLiteral("[TFrmAddNewCompany.Step3To4]"));
+    }
+}
