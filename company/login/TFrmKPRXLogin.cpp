@@ -1,0 +1,436 @@
+#include "TFrmKPRXLogin.h"
+#include "ui_TFrmKPRXLogin.h"
+
+#include "Exception.h"
+#include "HostAccess.h"
+#include "TClock.h"
+#include "TFrmKPRXLoginLock.h"
+#include "TFrmKPRXLoginReset.h"
+#include "TFrmKPRXLoginView.h"
+#include "Tessalib.h"
+#include "TraceLog.h"
+
+#include "TPNGImageButton.h"
+#include "TPNGImageButtonEx.h"
+#include "TQmrtPanel.h"
+#include "TYRNCheckBox.h"
+#include "TYRNEdit.h"
+#include "TYRNSpeedButton.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+const QString kSection = QStringLiteral("PassWordWait");
+const QString kWaitKey = QStringLiteral("LoginWaitSecond");
+const QString kTimeKey = QStringLiteral("LastWrongTime");
+
+void EmptyClipboard()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear(QClipboard::Clipboard);
+    if (clipboard->supportsSelection())
+        clipboard->clear(QClipboard::Selection);
+}
+
+QPixmap TopPicture(const QSize& size, const QString& caption, const QFont& font)
+{
+    QPixmap out(size);
+    QPainter p(&out);
+    QLinearGradient g(0, 0, size.width(), 0);
+    g.setColorAt(0, QColor(0x1a, 0x6f, 0xd6));
+    g.setColorAt(1, QColor(0x2d, 0x8c, 0xf0));
+    p.fillRect(out.rect(), g);
+    p.setPen(Qt::white);
+    p.setFont(font);
+    p.drawText(out.rect().adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    return out;
+}
+
+// A padlock on a light band, until the host supplies its own picture.
+QPixmap LoginPicture(const QSize& size)
+{
+    QPixmap out(size);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, QColor(0x2d, 0x8c, 0xf0));
+    g.setColorAt(1, QColor(0xe8, 0xf2, 0xfd));
+    p.fillRect(out.rect(), g);
+    const QPointF c(size.width() / 2.0, size.height() / 2.0 + 8);
+    p.setPen(QPen(Qt::white, 6));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(c.x() - 18, c.y() - 44, 36, 40), 0, 180 * 16);
+    p.drawLine(QPointF(c.x() - 18, c.y() - 24), QPointF(c.x() - 18, c.y() - 14));
+    p.drawLine(QPointF(c.x() + 18, c.y() - 24), QPointF(c.x() + 18, c.y() - 14));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(c.x() - 30, c.y() - 16, 60, 44), 6, 6);
+    p.setBrush(QColor(0x1a, 0x6f, 0xd6));
+    p.drawEllipse(QPointF(c.x(), c.y() + 2), 6, 6);
+    p.drawRect(QRectF(c.x() - 2, c.y() + 2, 4, 14));
+    return out;
+}
+
+QString ImageDirFile(const QString& name)
+{
+    QString dir = GetAppEnvironment()->GetImageDir();
+    if (dir.isEmpty())
+        return QString();
+    if (!dir.endsWith(QLatin1Char('/')) && !dir.endsWith(QLatin1Char('\\')))
+        dir += QLatin1Char('/');
+    return dir + name;
+}
+
+} // namespace
+
+TFrmKPRXLogin::TFrmKPRXLogin(QWidget* AOwner)
+    : Tfrm_KPRXCustomDlg(AOwner)
+    , ui(std::make_unique<Ui::TFrmKPRXLogin>())
+    , tmrLogin(new QTimer(this))
+    , m_remainingSeconds(kprxlogin::LockSeconds)
+    , m_triesLeft(kprxlogin::MaxTries)
+{
+    ui->setupUi(pnlDlgClient());
+    setWindowTitle(QStringLiteral("代扣代缴登录"));
+    // The form draws its own top picture and close button in place of the title bar.
+    pnlBody()->setBorderWidth(0);
+    pnl_Titile()->setFixedHeight(0);
+    pnl_Titile()->hide();
+    pnl_bottom()->setFixedHeight(0);
+    pnl_bottom()->hide();
+    resize(482, 359);
+
+    tmrLogin->setObjectName(QStringLiteral("tmrLogin"));
+    tmrLogin->setInterval(1000);
+
+    ui->btn_Close->setPngImg(sbtn_Close()->pngImg());
+    ui->btn_Close->setPngOver(sbtn_Close()->pngOver());
+    ui->btn_Min->setPngImg(sbtn_Max()->pngImg());
+    ui->img1->setPixmap(TopPicture(ui->img1->size(), windowTitle(), ui->img1->font()));
+    ui->Image1->setPixmap(LoginPicture(ui->Image1->size()));
+    ui->btn_Close->raise();
+    ui->btn_Min->raise();
+
+    connect(ui->btn_Login, &TYRNSpeedButton::clicked, this, &TFrmKPRXLogin::btn_LoginClick);
+    connect(ui->edt_PassWord, &QLineEdit::returnPressed, this, &TFrmKPRXLogin::edt_PassWordReturn);
+    connect(tmrLogin, &QTimer::timeout, this, &TFrmKPRXLogin::tmrLoginTimer);
+    connect(ui->btn_Close, &QAbstractButton::clicked, this, &TFrmKPRXLogin::btn_CloseClick);
+    connect(ui->btn_Min, &QAbstractButton::clicked, this, &TFrmKPRXLogin::btn_MinClick);
+
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui->img1), static_cast<QWidget*>(ui->Image1), static_cast<QWidget*>(ui->edt_PassWord),
+          static_cast<QWidget*>(ui->lbl_ResetPassword), static_cast<QWidget*>(ui->lbl_NetConfig)})
+        w->installEventFilter(this);
+
+    m_view = std::make_shared<TFrmKPRXLoginView>(this);
+}
+
+TFrmKPRXLogin::~TFrmKPRXLogin() = default;
+
+std::shared_ptr<ITFrmKPRXLoginView> TFrmKPRXLogin::View() const
+{
+    return m_view;
+}
+
+bool TFrmKPRXLogin::ShowLongin()
+{
+    TTraceScope trace("TFrmKPRXLogin.ShowLongin");
+    try {
+        return ShowModal() == vcl::mrOk;
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TFrmKPRXLogin.ShowLongin]") + ExceptionMessage(e));
+    } catch (...) {
+        LogError(QStringLiteral("[TFrmKPRXLogin.ShowLongin]未知异常"));
+    }
+    return false;
+}
+
+void TFrmKPRXLogin::FormShow()
+{
+    Tfrm_KPRXCustomDlg::FormShow();
+    CloseSplash();
+    if (const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = where->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    // A second show during a lock must not take the countdown for the caption.
+    if (!tmrLogin->isActive())
+        m_loginCaption = ui->btn_Login->caption();
+
+    try {
+        const QString picture = ImageDirFile(QStringLiteral("login_2.png"));
+        if (!picture.isEmpty() && QFileInfo::exists(picture)) {
+            const QPixmap pixmap(picture);
+            if (!pixmap.isNull())
+                ui->Image1->setPixmap(pixmap);
+        }
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TFrmKPRXLogin.FormShow]") + ExceptionMessage(e));
+    }
+    LoadRememberedPassword();
+    ResumeStoredLock();
+}
+
+void TFrmKPRXLogin::LoadRememberedPassword()
+{
+    try {
+        const auto czy = GetCZYManager();
+        if (!czy)
+            return;
+        ui->chkJZMM->setChecked(czy->GetRememberPassword());
+        QString plain;
+        if (czy->IsLoginPasswordEnabled()) {
+            if (const auto platform = GetPlatformManager())
+                plain = platform->DecodeSavedPassword(czy->GetSavedPassword());
+        }
+        ui->edt_PassWord->setText(ui->chkJZMM->isChecked() ? plain : QString());
+        plain.fill(QChar(u'\0'));
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TFrmKPRXLogin.FormShow]") + ExceptionMessage(e));
+    }
+    ui->edt_PassWord->setFocus();
+    ui->edt_PassWord->end(false);
+}
+
+void TFrmKPRXLogin::ResumeStoredLock()
+{
+    qint64 remaining = 0;
+    try {
+        const auto config = GetUserConfig();
+        const QDateTime now = platform::Clock()->Now();
+        if (config) {
+            bool waitRead = false;
+            const qint64 wait =
+                kprxlogin::ParseWaitSeconds(config->ReadString(kSection, kWaitKey, QStringLiteral("0")), &waitRead);
+            if (!waitRead)
+                LogError(QStringLiteral("[TFrmKPRXLogin.FormShow]登录等待秒数无法识别，不锁定"));
+            QDateTime lastWrong = now;
+            try {
+                lastWrong = StrToDateTimeEx(config->ReadString(kSection, kTimeKey, DateTimeToModuleText(now)));
+            } catch (const std::exception&) {
+                // Logged by the conversion; an unreadable time keeps the stored seconds.
+                lastWrong = now;
+            }
+            if (!lastWrong.isValid())
+                lastWrong = now;
+            remaining = kprxlogin::ResumedLockSeconds(wait, lastWrong, now);
+        }
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TFrmKPRXLogin.FormShow]") + ExceptionMessage(e));
+    }
+    if (remaining >= 1) {
+        StartLock(static_cast<int>(remaining));
+    } else {
+        m_remainingSeconds = kprxlogin::LockSeconds;
+        m_triesLeft = kprxlogin::MaxTries;
+    }
+}
+
+void TFrmKPRXLogin::StartLock(int Seconds)
+{
+    m_remainingSeconds = Seconds;
+    ui->btn_Login->setEnabled(false);
+    tmrLogin->start();
+}
+
+void TFrmKPRXLogin::btn_LoginClick()
+{
+    // The timer running means locked, whatever the button shows.
+    if (!ui->btn_Login->isEnabled() || tmrLogin->isActive() || m_triesLeft <= 0)
+        return;
+    try {
+        const auto czy = GetCZYManager();
+        if (!czy)
+            return;
+        czy->SetRememberPassword(ui->chkJZMM->isChecked());
+        if (czy->VerifyPassword(ui->edt_PassWord->text().trimmed()) == -1) {
+            --m_triesLeft;
+            if (m_triesLeft > 0) {
+                GetUIService()->ShowMessage(kprxlogin::WrongPasswordMessage(m_triesLeft), 0);
+            } else {
+                GetUIService()->ShowMessage(kprxlogin::LockedMessage(), 0);
+                StartLock(m_remainingSeconds);
+            }
+            return;
+        }
+        if (czy->Save() == -1) {
+            QString text;
+            if (const auto error = czy->GetLastError())
+                text = error->GetMessage();
+            LogError(QStringLiteral("[TFrmKPRXLogin.btn_LoginClick]") + text);
+        }
+        Finish(vcl::mrOk);
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TFrmKPRXLogin.btn_LoginClick]") + ExceptionMessage(e));
+    }
+}
+
+void TFrmKPRXLogin::edt_PassWordReturn()
+{
+    if (ui->btn_Login->isEnabled())
+        btn_LoginClick();
+}
+
+void TFrmKPRXLogin::tmrLoginTimer()
+{
+    --m_remainingSeconds;
+    ui->btn_Login->setCaption(kprxlogin::LockCaption(m_remainingSeconds));
+    if (m_remainingSeconds > 0)
+        return;
+    tmrLogin->stop();
+    ui->btn_Login->setCaption(m_loginCaption);
+    ui->btn_Login->setEnabled(true);
+    try {
+        if (const auto config = GetUserConfig())
+            config->WriteString(kSection, kWaitKey, QStringLiteral("0"));
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TFrmKPRXLogin.tmrLoginTimer]") + ExceptionMessage(e));
+    }
+    m_remainingSeconds = kprxlogin::LockSeconds;
+    m_triesLeft = kprxlogin::MaxTries;
+}
+
+void TFrmKPRXLogin::FormClose(vcl::TCloseAction& Action)
+{
+    Tfrm_KPRXCustomDlg::FormClose(Action);
+    try {
+        if (tmrLogin->isActive()) {
+            if (const auto config = GetUserConfig()) {
+                config->WriteString(kSection, kWaitKey, QString::number(m_remainingSeconds));
+                config->WriteString(kSection, kTimeKey, DateTimeToModuleText(platform::Clock()->Now()));
+            }
+        }
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TFrmKPRXLogin.FormClose]") + ExceptionMessage(e));
+    }
+    try {
+        if (const auto manager = GetKPRXCompanyManager())
+            manager->SetLoginViewer(nullptr);
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TFrmKPRXLogin.FormClose]") + ExceptionMessage(e));
+    }
+}
+
+void TFrmKPRXLogin::Finish(int Result)
+{
+    const bool modal = inModalRun();
+    setModalResult(Result);
+    if (!modal)
+        close();
+}
+
+void TFrmKPRXLogin::btn_CloseClick()
+{
+    Finish(vcl::mrCancel);
+}
+
+void TFrmKPRXLogin::btn_MinClick()
+{
+    QMetaObject::invokeMethod(this, &QWidget::showMinimized, Qt::QueuedConnection);
+}
+
+void TFrmKPRXLogin::lbl_ResetPasswordClick()
+{
+    ShowPasswordReset(this);
+}
+
+void TFrmKPRXLogin::lbl_NetConfigClick()
+{
+    try {
+        if (const auto platform = GetPlatformManager())
+            platform->ShowNetworkSettings();
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TFrmKPRXLogin.lbl_NetConfigClick]") + ExceptionMessage(e));
+    }
+}
+
+void TFrmKPRXLogin::ImageMouseDown(const QPointF& globalPos)
+{
+    if (!isNormalState())
+        return;
+    if (QWindow* window = windowHandle(); window && window->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = globalPos.toPoint() - pos();
+}
+
+bool TFrmKPRXLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == ui->edt_PassWord) {
+        if (type == QEvent::FocusIn || type == QEvent::KeyPress || type == QEvent::MouseButtonPress
+            || type == QEvent::MouseButtonDblClick)
+            EmptyClipboard();
+    } else if (watched == ui->img1 || watched == ui->Image1) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+            ImageMouseDown(mouse->globalPosition());
+        else if (type == QEvent::MouseMove && m_dragging) {
+            if (mouse->buttons() == Qt::NoButton || !isNormalState())
+                m_dragging = false;
+            else
+                move(mouse->globalPosition().toPoint() - m_dragOffset);
+        } else if (type == QEvent::MouseButtonRelease)
+            m_dragging = false;
+    } else if ((watched == ui->lbl_ResetPassword || watched == ui->lbl_NetConfig)
+               && type == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* label = static_cast<QWidget*>(watched);
+        if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
+            if (watched == ui->lbl_NetConfig)
+                lbl_NetConfigClick();
+            else
+                lbl_ResetPasswordClick();
+            return true;
+        }
+    }
+    return Tfrm_KPRXCustomDlg::eventFilter(watched, event);
+}
+
+void TFrmKPRXLogin::changeEvent(QEvent* event)
+{
+    Tfrm_KPRXCustomDlg::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    try {
+        if (const auto platform = GetPlatformManager())
+            platform->FormActivated(Handle());
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TFrmKPRXLogin.FormActivate]") + ExceptionMessage(e));
+    }
+}
+
+bool ShowLoginDialog()
+{
+    TTraceScope trace("ShowLoginDialog");
+    try {
+        const auto czy = GetCZYManager();
+        // Without the officer manager nobody can tell the password: no way in.
+        if (!czy)
+            return false;
+        if (!czy->IsLoginPasswordEnabled())
+            return true;
+        QPointer<TFrmKPRXLogin> form = Tfrm_CustomDlgNew::Create<TFrmKPRXLogin>(nullptr);
+        form->setPosition(vcl::poDesktopCenter);
+        const bool right = form->ShowModal() == vcl::mrOk;
+        // The form frees itself after its run; do it now, as the caller expects it gone.
+        if (form)
+            QCoreApplication::sendPostedEvents(form, QEvent::DeferredDelete);
+        return right;
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[ShowLoginDialog]") + ExceptionMessage(e));
+        return false;
+    }
+}

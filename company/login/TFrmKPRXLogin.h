@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Tfrm_KPRXCustomDlg.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+class QTimer;
+class ITFrmKPRXLoginView;
+class TFrmKPRXLoginView;
+
+namespace Ui {
+class TFrmKPRXLogin;
+}
+
+// Asks for the installation's local log-in password. Five wrong passwords lock the log-in for
+// 300 seconds; a lock still running at close is stored in the user configuration
+// ("PassWordWait") and resumed, less the time spent closed, by the next form.
+class TFrmKPRXLogin : public Tfrm_KPRXCustomDlg
+{
+    Q_OBJECT
+
+public:
+    explicit TFrmKPRXLogin(QWidget* AOwner = nullptr);
+    ~TFrmKPRXLogin() override;
+
+    // Modal; true when the right password was given. Never throws.
+    bool ShowLongin();
+    // The view interface the form implements; it lives as long as the form.
+    std::shared_ptr<ITFrmKPRXLoginView> View() const;
+
+protected:
+    void FormShow() override;
+    void FormClose(vcl::TCloseAction& Action) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void btn_LoginClick();
+    void edt_PassWordReturn();
+    void tmrLoginTimer();
+    void btn_CloseClick();
+    void btn_MinClick();
+    void lbl_ResetPasswordClick();
+    void lbl_NetConfigClick();
+
+private:
+    void LoadRememberedPassword();
+    void ResumeStoredLock();
+    void StartLock(int Seconds);
+    void Finish(int Result);
+    void ImageMouseDown(const QPointF& globalPos);
+
+    std::unique_ptr<Ui::TFrmKPRXLogin> ui;
+    QTimer* tmrLogin;
+    std::shared_ptr<TFrmKPRXLoginView> m_view;
+    int m_remainingSeconds;
+    int m_triesLeft;
+    QString m_loginCaption;
+    // Picture dragging where the window system cannot move the window itself.
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+};
+
+// Shows the form when the officer manager asks for a log-in password; true when none is asked
+// for or the right one was given.
+bool ShowLoginDialog();

@@ -1,0 +1,7 @@
+#include "TFrmKPRXLoginReset.h"
+
+bool ShowPasswordReset(QWidget* Owner)
+{
+    (void)Owner;
+    return false;
+}

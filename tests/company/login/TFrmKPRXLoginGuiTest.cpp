@@ -1,0 +1,361 @@
+#include "TFrmKPRXLogin.h"
+#include "TFrmKPRXLoginIntf.h"
+
+#include "HostAccess.h"
+#include "TClock.h"
+#include "TraceLog.h"
+
+#include "TCZYManager.h"
+#include "TGlobalAccess.h"
+#include "THostServices.h"
+#include "TPlatformManager.h"
+#include "TUIService.h"
+#include "TUserConfig.h"
+#include "TestHost.h"
+#include "TestSupport.h"
+
+#include "TPNGImageButton.h"
+#include "TQmrtPanel.h"
+#include "TYRNCheckBox.h"
+#include "TYRNEdit.h"
+#include "TYRNSpeedButton.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using testsupport::findByName;
+
+namespace {
+
+const QString kRight = QStringLiteral("Right2026pw");
+const QString kSection = QStringLiteral("PassWordWait");
+const QString kWait = QStringLiteral("LoginWaitSecond");
+const QString kTime = QStringLiteral("LastWrongTime");
+const QString kLocked = QStringLiteral("抱歉，您的登录密码已输错5次，系统登录将锁定，请5分钟后重试");
+
+struct LoginHost
+{
+    LoginHost()
+    {
+        ClearHostInterfaceCache();
+        access = THostServices::instance().GlobalAccess();
+        czy = THostServices::instance().CZYManager();
+    }
+    void enablePassword()
+    {
+        ASSERT_EQ(czy->SetPassword(kRight), 0);
+        czy->SetLoginPasswordEnabled(true);
+        ASSERT_EQ(czy->Save(), 0);
+    }
+    QString stored(const QString& key) { return access->UserConfig()->ReadString(kSection, key, QStringLiteral("-")); }
+    QStringList messages() { return access->UIService()->MessageTexts(); }
+
+    testsupport::TestHost host;
+    std::shared_ptr<TGlobalAccess> access;
+    std::shared_ptr<TCZYManager> czy;
+    platform::TManualClock clock;
+    platform::TClockOverride useClock{&clock};
+};
+
+// A form shown without a modal run; deleted at the end of the test if it is still there.
+struct OpenForm
+{
+    OpenForm()
+        : form(new TFrmKPRXLogin())
+    {
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
+    ~OpenForm() { delete form.data(); }
+    TYRNEdit* edit() { return findByName<TYRNEdit>(form, "edt_PassWord"); }
+    TYRNSpeedButton* button() { return findByName<TYRNSpeedButton>(form, "btn_Login"); }
+    QTimer* timer() { return findByName<QTimer>(form, "tmrLogin"); }
+    void enter(const QString& password)
+    {
+        edit()->setFocus();
+        edit()->clear();
+        QTest::keyClicks(edit(), password);
+        QTest::keyClick(edit(), Qt::Key_Return);
+    }
+    void tick(int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            QMetaObject::invokeMethod(timer(), "timeout");
+    }
+    void closeByButton()
+    {
+        QTest::mouseClick(findByName<TPNGImageButton>(form, "btn_Close"), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }, 2000)) << "closing frees the form";
+    }
+    QPointer<TFrmKPRXLogin> form;
+};
+
+TEST(TFrmKPRXLoginGui, FifthWrongPasswordLocksForThreeHundredTicks)
+{
+    LoginHost h;
+    h.enablePassword();
+    OpenForm f;
+    EXPECT_EQ(f.form->windowTitle(), QStringLiteral("代扣代缴登录"));
+    EXPECT_EQ(f.form->pnlDlgClient()->size(), QSize(482, 359));
+    EXPECT_EQ(f.button()->caption(), QStringLiteral("登 录"));
+    testsupport::saveScreenshot(f.form->grab().toImage(), QStringLiteral("TFrmKPRXLogin"));
+
+    for (int i = 0; i < 4; ++i)
+        f.enter(QStringLiteral("wrong%1pass").arg(i));
+    QTest::mouseClick(f.button(), Qt::LeftButton); // the fifth, by the button
+    EXPECT_EQ(h.messages(),
+              (QStringList{QStringLiteral("密码错误！您还有4次机会。"), QStringLiteral("密码错误！您还有3次机会。"),
+                           QStringLiteral("密码错误！您还有2次机会。"), QStringLiteral("密码错误！您还有1次机会。"),
+                           kLocked}));
+    EXPECT_FALSE(f.button()->isEnabled());
+    EXPECT_TRUE(f.timer()->isActive());
+
+    // Locked: even the right password gets no hearing, by Enter or by the button.
+    f.enter(kRight);
+    QTest::mouseClick(f.button(), Qt::LeftButton);
+    EXPECT_EQ(h.messages().size(), 5);
+    EXPECT_TRUE(f.form->isVisible());
+
+    f.tick();
+    EXPECT_EQ(f.button()->caption(), QStringLiteral("4分59秒后重新登录"));
+    f.tick(298);
+    EXPECT_EQ(f.button()->caption(), QStringLiteral("0分1秒后重新登录"));
+    EXPECT_FALSE(f.button()->isEnabled());
+    f.tick();
+    EXPECT_TRUE(f.button()->isEnabled());
+    EXPECT_FALSE(f.timer()->isActive());
+    EXPECT_EQ(f.button()->caption(), QStringLiteral("登 录"));
+    EXPECT_EQ(h.stored(kWait), QStringLiteral("0"));
+
+    f.enter(QStringLiteral("wrongagain1"));
+    EXPECT_EQ(h.messages().last(), QStringLiteral("密码错误！您还有4次机会。")) << "five tries after the lock";
+    EXPECT_EQ(h.clock.SleptMs(), 0);
+}
+
+TEST(TFrmKPRXLoginGui, LockStoredAtCloseResumesLessTheTimeClosed)
+{
+    LoginHost h;
+    h.enablePassword();
+    {
+        OpenForm f;
+        for (int i = 0; i < 5; ++i)
+            f.enter(QStringLiteral("wrong%1pass").arg(i));
+        f.tick(10);
+        h.clock.Advance(10'000);
+        const QDateTime closedAt = h.clock.Now();
+        f.closeByButton();
+        ASSERT_TRUE(f.form.isNull());
+        EXPECT_EQ(h.stored(kWait), QStringLiteral("290"));
+        EXPECT_EQ(StrToDateTimeEx(h.stored(kTime)), closedAt);
+    }
+    h.clock.Advance(30'000);
+    OpenForm again;
+    EXPECT_FALSE(again.button()->isEnabled());
+    again.enter(kRight);
+    EXPECT_TRUE(again.form->isVisible()) << "still locked after reopening";
+    again.tick();
+    EXPECT_EQ(again.button()->caption(), QStringLiteral("4分19秒后重新登录"));
+}
+
+TEST(TFrmKPRXLoginGui, CloseWhileUnlockedStoresNothingAndTriesStartAgain)
+{
+    LoginHost h;
+    h.enablePassword();
+    {
+        OpenForm f;
+        for (int i = 0; i < 4; ++i)
+            f.enter(QStringLiteral("wrong%1pass").arg(i));
+        f.closeByButton();
+    }
+    EXPECT_EQ(h.stored(kWait), QStringLiteral("-"));
+    EXPECT_EQ(h.stored(kTime), QStringLiteral("-"));
+    OpenForm again;
+    EXPECT_TRUE(again.button()->isEnabled());
+    again.enter(QStringLiteral("wrong9pass"));
+    EXPECT_EQ(h.messages().last(), QStringLiteral("密码错误！您还有4次机会。"));
+}
+
+struct TStoredCase
+{
+    const char* name;
+    const char* wait; // null: nothing stored
+    qint64 writtenAgoMs; // negative: the clock was set back since
+    const char* firstTickCaption; // null: unlocked
+};
+
+class TFrmKPRXLoginStoredLock : public testing::TestWithParam<TStoredCase>
+{
+};
+
+TEST_P(TFrmKPRXLoginStoredLock, OpensLockedOrUnlocked)
+{
+    const TStoredCase& c = GetParam();
+    LoginHost h;
+    h.enablePassword();
+    if (c.wait) {
+        h.access->UserConfig()->WriteString(kSection, kWait, QString::fromLatin1(c.wait));
+        h.access->UserConfig()->WriteString(kSection, kTime,
+                                            DateTimeToModuleText(h.clock.Now().addMSecs(-c.writtenAgoMs)));
+    }
+    OpenForm f;
+    if (!c.firstTickCaption) {
+        EXPECT_TRUE(f.button()->isEnabled());
+        EXPECT_FALSE(f.timer()->isActive());
+        f.enter(kRight);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.form.isNull() || !f.form->isVisible(); }, 2000))
+            << "the right password logs in";
+        return;
+    }
+    EXPECT_FALSE(f.button()->isEnabled());
+    EXPECT_TRUE(f.timer()->isActive());
+    f.tick();
+    EXPECT_EQ(f.button()->caption(), QString::fromUtf8(c.firstTickCaption));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TFrmKPRXLoginStoredLock,
+                         testing::Values(TStoredCase{"ReopenedFiftySecondsLater", "120", 50'000, "1分9秒后重新登录"},
+                                         TStoredCase{"ReopenedAfterTheLockRanOut", "120", 200'000, nullptr},
+                                         TStoredCase{"ClockSetBack", "120", -60'000, nullptr},
+                                         TStoredCase{"NothingStored", nullptr, 0, nullptr},
+                                         TStoredCase{"UnreadableSeconds", "12x", 0, nullptr},
+                                         TStoredCase{"OverlongLockIsCapped", "99999", 0, "4分59秒后重新登录"}),
+                         [](const testing::TestParamInfo<TStoredCase>& info) { return std::string(info.param.name); });
+
+TEST(TFrmKPRXLoginGui, RightPasswordRemembersAndIsOfferedNextTime)
+{
+    LoginHost h;
+    h.enablePassword();
+    {
+        OpenForm f;
+        EXPECT_TRUE(f.edit()->text().isEmpty());
+        EXPECT_EQ(f.edit()->echoMode(), QLineEdit::Password);
+        QTest::mouseClick(findByName<TYRNCheckBox>(f.form, "chkJZMM"), Qt::LeftButton);
+        f.enter(QStringLiteral("  ") + kRight + QStringLiteral(" ")); // trimmed before the check
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.form.isNull(); }, 2000)) << "the form closes itself";
+    }
+    EXPECT_TRUE(h.messages().isEmpty());
+    EXPECT_TRUE(h.czy->GetRememberPassword());
+    EXPECT_FALSE(h.czy->GetSavedPassword().isEmpty());
+    EXPECT_FALSE(h.czy->GetSavedPassword().contains(kRight));
+
+    OpenForm again;
+    EXPECT_TRUE(findByName<TYRNCheckBox>(again.form, "chkJZMM")->isChecked());
+    EXPECT_EQ(again.edit()->text(), kRight);
+    EXPECT_TRUE(again.edit()->hasFocus());
+    EXPECT_EQ(again.edit()->cursorPosition(), kRight.size());
+    for (const QString& line : h.host.logLines())
+        EXPECT_FALSE(line.contains(kRight)) << "password in the log";
+}
+
+TEST(TFrmKPRXLoginGui, FailedSaveIsLoggedAndTheLogInGoesOn)
+{
+    LoginHost h;
+    h.enablePassword();
+    OpenForm f;
+    // An empty pending officer record does not validate, so Save fails.
+    h.czy->SetEditState(1);
+    f.enter(kRight);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.form.isNull(); }, 2000));
+    EXPECT_TRUE(h.messages().isEmpty());
+    EXPECT_FALSE(h.host.logLines().filter(QStringLiteral("[TFrmKPRXLogin.btn_LoginClick]")).isEmpty());
+}
+
+TEST(TFrmKPRXLoginGui, ShowLoginDialogAsksOnlyWhenAPasswordIsSet)
+{
+    LoginHost h;
+    bool shown = false;
+    auto lookForForm = [&](const std::function<void(TFrmKPRXLogin*)>& act) {
+        QTimer::singleShot(0, [&, act] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* form = qobject_cast<TFrmKPRXLogin*>(w); form && form->isVisible()) {
+                    shown = true;
+                    act(form);
+                }
+            }
+        });
+    };
+
+    lookForForm([](TFrmKPRXLogin* form) { form->setModalResult(2); });
+    EXPECT_TRUE(ShowLoginDialog());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown) << "no password set: nothing shown";
+
+    h.enablePassword();
+    lookForForm([](TFrmKPRXLogin* form) {
+        auto* edit = findByName<TYRNEdit>(form, "edt_PassWord");
+        QTest::keyClicks(edit, kRight);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_TRUE(ShowLoginDialog());
+    EXPECT_TRUE(shown);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TFrmKPRXLogin*>(w), nullptr) << "the form is freed before returning";
+
+    shown = false;
+    lookForForm(
+        [](TFrmKPRXLogin* form) { QTest::mouseClick(findByName<TPNGImageButton>(form, "btn_Close"), Qt::LeftButton); });
+    EXPECT_FALSE(ShowLoginDialog());
+    EXPECT_TRUE(shown);
+}
+
+TEST(TFrmKPRXLoginGui, ViewShowsTheFormAndAnswersFalseOnceItIsGone)
+{
+    LoginHost h;
+    h.enablePassword();
+    QPointer<TFrmKPRXLogin> form = new TFrmKPRXLogin();
+    const std::shared_ptr<ITFrmKPRXLoginView> view = form->View();
+    QTimer::singleShot(0, [&] {
+        auto* edit = findByName<TYRNEdit>(form, "edt_PassWord");
+        QTest::keyClicks(edit, kRight);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_TRUE(view->ShowLongin());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(form.isNull());
+    EXPECT_FALSE(view->ShowLongin());
+}
+
+TEST(TFrmKPRXLoginGui, NetworkLinkAndActivationReachThePlatform)
+{
+    LoginHost h;
+    h.enablePassword();
+    OpenForm f;
+    f.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.form));
+    const auto platform = h.access->PlatformManager();
+    EXPECT_TRUE(platform->Calls().contains(QStringLiteral("FormActivated %1").arg(f.form->Handle())));
+    EXPECT_FALSE(platform->Calls().contains(QStringLiteral("ShowNetworkSettings")));
+    QTest::mouseClick(findByName<QLabel>(f.form, "lbl_NetConfig"), Qt::LeftButton);
+    EXPECT_EQ(platform->Calls().filter(QStringLiteral("ShowNetworkSettings")).size(), 1);
+    EXPECT_TRUE(f.form->isVisible());
+}
+
+TEST(TFrmKPRXLoginGui, PasswordEditEmptiesTheClipboard)
+{
+    LoginHost h;
+    h.enablePassword();
+    OpenForm f;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    findByName<TYRNCheckBox>(f.form, "chkJZMM")->setFocus();
+
+    clipboard->setText(QStringLiteral("copied"));
+    f.edit()->setFocus();
+    EXPECT_TRUE(clipboard->text().isEmpty()) << "on entry";
+
+    clipboard->setText(QStringLiteral("copied"));
+    QTest::keyClick(f.edit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(clipboard->text().isEmpty()) << "on key press";
+    EXPECT_TRUE(f.edit()->text().isEmpty()) << "nothing pasted";
+
+    clipboard->setText(QStringLiteral("copied"));
+    QTest::mouseClick(f.edit(), Qt::LeftButton);
+    EXPECT_TRUE(clipboard->text().isEmpty()) << "on mouse press";
+}
+
+} // namespace
