@@ -6,7 +6,10 @@
 #include "Gbk.h"
 #include "Messages.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 
 #include <exception>
@@ -22,12 +25,28 @@ TMainFrame::TMainFrame(QWidget* parent)
     resize(960, 640);
     status = new QLabel(this);
     statusBar()->addWidget(status, 1);
+    QMenu* company = menuBar()->addMenu(QStringLiteral("企业(&C)"));
+    officerAction = company->addAction(QStringLiteral("办税人员信息(&O)..."));
+    officerAction->setEnabled(false);
+    connect(officerAction, &QAction::triggered, this, [this] {
+        const bool confirmed = officerEntry && officerEntry();
+        showStatus(confirmed ? QStringLiteral("办税人员信息已保存") : QStringLiteral("办税人员信息未保存"));
+        Q_EMIT officerDataCollected(confirmed);
+    });
+    company->addSeparator();
+    company->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
     windowHandle = std::make_unique<platform::TWindowHandle>(
         QStringLiteral("Tfrm_MainFrame"), this,
         [this](UINT msg, WPARAM wParam, LPARAM lParam) { return WndProc(msg, wParam, lParam); }, windowTitle());
 }
 
 TMainFrame::~TMainFrame() = default;
+
+void TMainFrame::SetOfficerDataEntry(std::function<bool()> entry)
+{
+    officerEntry = std::move(entry);
+    officerAction->setEnabled(static_cast<bool>(officerEntry));
+}
 
 HWND TMainFrame::handle() const
 {

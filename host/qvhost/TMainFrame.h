@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -34,11 +35,19 @@ public:
     const QList<int>& statesReceived() const { return states; }
     int helpRequests() const { return helpCount; }
 
+    // The module's entry points the host offers from its menu; empty ones stay disabled.
+    void SetOfficerDataEntry(std::function<bool()> entry);
+
+Q_SIGNALS:
+    void officerDataCollected(bool confirmed);
+
 private:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     void log(const QString& text);
 
     QLabel* status = nullptr;
+    QAction* officerAction = nullptr;
+    std::function<bool()> officerEntry;
     QList<TCopyData> copyData;
     QList<int> states;
     int helpCount = 0;

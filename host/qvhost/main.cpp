@@ -25,6 +25,7 @@ namespace {
 using TSetAppHandle = void (*)(HWND);
 using TServicesInit = void (*)(const char16_t*);
 using TServicesFinal = void (*)();
+using TShowCZYDataCollect = bool (*)(quintptr, quintptr, quintptr);
 
 bool hasDisplay()
 {
@@ -127,6 +128,9 @@ int main(int argc, char** argv)
     BSTR params = platform::toBSTR(QStringLiteral("SERVICEDLL=%1;").arg(serviceLibrary));
     servicesInit(params);
     SysFreeString(params);
+
+    if (auto officer = bind<TShowCZYDataCollect>(module, "ShowCZYDataCollect_FunCode"))
+        mainFrame.SetOfficerDataEntry([officer] { return officer(0, 0, 0); });
 
     mainFrame.showStatus(QStringLiteral("数据目录：%1").arg(dataFolder));
     mainFrame.show();

@@ -16,6 +16,7 @@
 #include "TApplication.h"
 #include "Tessalib.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -245,4 +246,25 @@ TEST(MainFrameMessages, SubApplicationOfTheModuleFileElseTheHostsCurrentOne)
 
     tessalib::SetCurSubAppCode(QString());
     EXPECT_EQ(GetModuleSubAppCode(), QStringLiteral("个税01"));
+}
+
+TEST(MainFrameMessages, HostMenuOffersTheOfficerDataEntryOnlyWhenTheModuleHasIt)
+{
+    TMainFrame frame;
+    QAction* action = nullptr;
+    for (QAction* a : frame.findChildren<QAction*>()) {
+        if (a->text().startsWith(QStringLiteral("办税人员信息")))
+            action = a;
+    }
+    ASSERT_NE(action, nullptr);
+    EXPECT_FALSE(action->isEnabled());
+    int calls = 0;
+    frame.SetOfficerDataEntry([&] {
+        ++calls;
+        return true;
+    });
+    ASSERT_TRUE(action->isEnabled());
+    action->trigger();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(frame.statusText(), QStringLiteral("办税人员信息已保存"));
 }
