@@ -1,5 +1,7 @@
 #include "TFormShadow.h"
 
+#include "Desktop.h"
+
 #include "VclColor.h"
 
 #include <QEvent>
@@ -232,6 +234,9 @@ void TFormShadow::RefreshOwnerFrame()
 void TFormShadow::ShowShadow()
 {
     if (isVisible())
+        return;
+    // Without translucency the shadow would be a black frame round the owner.
+    if (!platform::TranslucentWindowsSupported())
         return;
     show();
     // Qt cannot insert a top-level window under another one; raising the owner puts it back on top.
