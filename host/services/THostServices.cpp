@@ -1,12 +1,20 @@
 #include "THostServices.h"
 
 #include "TCZYManager.h"
+#include "TCodeDictionary.h"
 #include "TDebugger.h"
 #include "TGlobalAccess.h"
+#include "TKPRXCompanyManager.h"
+#include "TKPRXManager.h"
 #include "TKjywrInfoManager.h"
+#include "TSHCAManager.h"
 #include "TServiceFactory.h"
 
+#include "f_CodeDictIntf.h"
 #include "f_GlobalAccessIntf.h"
+#include "f_KPRXCompanyMgrIntf.h"
+#include "f_KPRXMgrIntf.h"
+#include "f_SHCAMgrIntf.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -65,6 +73,19 @@ std::shared_ptr<TServiceFactory> THostServices::Factory()
         czyManager_ = std::make_shared<TCZYManager>(globalAccess_, debugger_);
         factory_->SetCreator(ICZYManager::IID,
                              [manager = czyManager_]() -> std::shared_ptr<IInterface> { return manager; });
+        // The system manager registers and enters companies through the company manager.
+        kprxCompanyManager_ = std::make_shared<TKPRXCompanyManager>(globalAccess_, kjywrInfoManager_, debugger_);
+        factory_->SetCreator(IKPRXCompanyManager::IID,
+                             [manager = kprxCompanyManager_]() -> std::shared_ptr<IInterface> { return manager; });
+        kprxManager_ = std::make_shared<TKPRXManager>(globalAccess_, kprxCompanyManager_, debugger_);
+        factory_->SetCreator(IKPRXManager::IID,
+                             [manager = kprxManager_]() -> std::shared_ptr<IInterface> { return manager; });
+        shcaManager_ = std::make_shared<TSHCAManager>(globalAccess_, debugger_);
+        factory_->SetCreator(ISHCAManager::IID,
+                             [manager = shcaManager_]() -> std::shared_ptr<IInterface> { return manager; });
+        codeDictionary_ = std::make_shared<TCodeDictionary>();
+        factory_->SetCreator(ICodeDictionary::IID,
+                             [dictionary = codeDictionary_]() -> std::shared_ptr<IInterface> { return dictionary; });
     }
     return factory_;
 }
@@ -81,6 +102,34 @@ std::shared_ptr<TCZYManager> THostServices::CZYManager()
     Factory();
     std::lock_guard guard(lock_);
     return czyManager_;
+}
+
+std::shared_ptr<TKPRXManager> THostServices::KPRXManager()
+{
+    Factory();
+    std::lock_guard guard(lock_);
+    return kprxManager_;
+}
+
+std::shared_ptr<TKPRXCompanyManager> THostServices::KPRXCompanyManager()
+{
+    Factory();
+    std::lock_guard guard(lock_);
+    return kprxCompanyManager_;
+}
+
+std::shared_ptr<TSHCAManager> THostServices::SHCAManager()
+{
+    Factory();
+    std::lock_guard guard(lock_);
+    return shcaManager_;
+}
+
+std::shared_ptr<TCodeDictionary> THostServices::CodeDictionary()
+{
+    Factory();
+    std::lock_guard guard(lock_);
+    return codeDictionary_;
 }
 
 std::shared_ptr<TDebugger> THostServices::Debugger()
@@ -108,6 +157,10 @@ void THostServices::Reset()
         oldAccess = std::move(globalAccess_);
         kjywrInfoManager_.reset();
         czyManager_.reset();
+        kprxManager_.reset();
+        kprxCompanyManager_.reset();
+        shcaManager_.reset();
+        codeDictionary_.reset();
     }
     if (old)
         old->ReleaseAll();

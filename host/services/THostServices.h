@@ -12,6 +12,10 @@ class TServiceFactory;
 class TDebugger;
 class TGlobalAccess;
 class TKjywrInfoManager;
+class TCodeDictionary;
+class TKPRXCompanyManager;
+class TKPRXManager;
+class TSHCAManager;
 
 // The substitute host's services as one object: the host program and tests configure it, the
 // service library's entry table hands its factory to the module.
@@ -28,8 +32,10 @@ public:
     QString DataFolder() const;
     QString LogFile() const;
 
-    // A new factory already creates the host's global access, company records manager and officer
-    // manager on request (IGlobalAccess, IKjywrInfoManager, ICZYManager).
+    // A new factory already creates the host's global access, company records manager, officer
+    // manager, system and company managers, certificate manager and code dictionary on request
+    // (IGlobalAccess, IKjywrInfoManager, ICZYManager, IKPRXManager, IKPRXCompanyManager, ISHCAManager,
+    // ICodeDictionary).
     std::shared_ptr<TServiceFactory> Factory();
     std::shared_ptr<TDebugger> Debugger();
     // The global access of the current factory, for the host-side setters of its services.
@@ -37,6 +43,10 @@ public:
     // The current factory's managers, as what they are.
     std::shared_ptr<TKjywrInfoManager> KjywrInfoManager();
     std::shared_ptr<TCZYManager> CZYManager();
+    std::shared_ptr<TKPRXManager> KPRXManager();
+    std::shared_ptr<TKPRXCompanyManager> KPRXCompanyManager();
+    std::shared_ptr<TSHCAManager> SHCAManager();
+    std::shared_ptr<TCodeDictionary> CodeDictionary();
     // Lets every service go and forgets the factory; the next Factory() builds a new one.
     void Reset();
 
@@ -51,4 +61,8 @@ private:
     std::shared_ptr<TGlobalAccess> globalAccess_;
     std::shared_ptr<TKjywrInfoManager> kjywrInfoManager_;
     std::shared_ptr<TCZYManager> czyManager_;
+    std::shared_ptr<TKPRXManager> kprxManager_;
+    std::shared_ptr<TKPRXCompanyManager> kprxCompanyManager_;
+    std::shared_ptr<TSHCAManager> shcaManager_;
+    std::shared_ptr<TCodeDictionary> codeDictionary_;
 };

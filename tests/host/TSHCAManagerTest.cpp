@@ -1,0 +1,188 @@
+#include "HostSession.h"
+
+#include "TKjywrInfo.h"
+#include "TKjywrInfoManager.h"
+#include "TKjywrInfos.h"
+#include "TSHCAManager.h"
+#include "TServiceFactory.h"
+#include "TUserConfig.h"
+
+#include "f_CommonIntf.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString pin = QStringLiteral("Ca-Pin#4821");
+
+class TSHCAManagerTest : public HostSession
+{
+protected:
+    std::shared_ptr<TSHCAManager> manager() { return THostServices::instance().SHCAManager(); }
+
+    std::shared_ptr<TKjywrInfo> company(const QString& nsrsbh)
+    {
+        auto record = std::dynamic_pointer_cast<TKjywrInfo>(THostServices::instance().KjywrInfoManager()->NewKjywrInfo());
+        record->SetNsrsbh(nsrsbh);
+        record->SetAccount(nsrsbh + QStringLiteral("-1"));
+        EXPECT_EQ(record->Save(QStringLiteral("SAVETYPE=INSERT;")), 0);
+        return record;
+    }
+
+    void withCertificate(const QString& nsrsbh = QString())
+    {
+        manager()->SetCertificate(true, nsrsbh, QStringLiteral("310101000000000-1"));
+        ASSERT_TRUE(manager()->SetPin(pin)) << manager()->lastError().toStdString();
+    }
+};
+
+struct PinCase
+{
+    const char* name;
+    bool driver;
+    bool certificate;
+    QString pin;
+    qint32 answer;
+    qint32 code;
+};
+
+void PrintTo(const PinCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const PinCase pinCases[] = {
+    {"RightPin", true, true, pin, 0, 0},
+    {"WrongPin", true, true, QStringLiteral("Ca-Pin#4822"), -1, TSHCAManager::WrongPin},
+    {"EmptyPin", true, true, QString(), -1, TSHCAManager::WrongPin},
+    {"NoCertificate", true, false, pin, -1, TSHCAManager::NoCertificate},
+    {"NoDriver", false, true, pin, -1, TSHCAManager::NoDriver},
+};
+
+class TSHCAManagerPin : public TSHCAManagerTest, public ::testing::WithParamInterface<PinCase>
+{
+};
+
+} // namespace
+
+TEST_F(TSHCAManagerTest, FactoryCreatesTheSessionsManager)
+{
+    std::shared_ptr<IInterface> intf;
+    auto factory = THostServices::instance().Factory();
+    ASSERT_TRUE(factory->CreateService(ISHCAManager::IID.toString(), ISHCAManager::IID, intf));
+    EXPECT_EQ(Supports<ISHCAManager>(intf), std::static_pointer_cast<ISHCAManager>(manager()));
+}
+
+TEST_P(TSHCAManagerPin, AnswersZeroOnlyForTheRightPinOfAPresentCertificate)
+{
+    const auto& c = GetParam();
+    withCertificate();
+    manager()->SetCertificate(c.certificate);
+    manager()->SetDriverInstalled(c.driver);
+    EXPECT_EQ(manager()->VerifyPin(c.pin), c.answer);
+    EXPECT_EQ(manager()->GetLastErrorCode(), c.code);
+    EXPECT_EQ(manager()->GetLastError()->GetMessage().isEmpty(), c.answer == 0);
+    EXPECT_EQ(manager()->PinVerified(), c.answer == 0);
+    EXPECT_FALSE(manager()->Calls().join(u' ').contains(pin));
+}
+
+INSTANTIATE_TEST_SUITE_P(TSHCAManager, TSHCAManagerPin, ::testing::ValuesIn(pinCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TSHCAManagerTest, PinIsStoredAsHashOnlyAndOutlivesTheSession)
+{
+    withCertificate();
+    ASSERT_EQ(manager()->VerifyPin(pin), 0);
+    EXPECT_EQ(filesContaining(pin.toUtf8()), QStringList());
+    EXPECT_FALSE(filesContaining(QByteArrayLiteral("$argon2id$")).isEmpty()) << "no hash stored";
+
+    Restart();
+    manager()->SetCertificate(true);
+    EXPECT_EQ(manager()->VerifyPin(pin), 0) << manager()->GetLastError()->GetMessage().toStdString();
+    EXPECT_EQ(manager()->VerifyPin(QStringLiteral("other")), -1);
+}
+
+TEST_F(TSHCAManagerTest, RepeatedWrongPinsLockTheCertificate)
+{
+    withCertificate();
+    for (int i = 1; i < TSHCAManager::MaxWrongPins; ++i) {
+        EXPECT_EQ(manager()->VerifyPin(QStringLiteral("wrong")), -1);
+        EXPECT_EQ(manager()->GetLastErrorCode(), TSHCAManager::WrongPin);
+    }
+    EXPECT_EQ(manager()->VerifyPin(QStringLiteral("wrong")), -1);
+    EXPECT_EQ(manager()->GetLastErrorCode(), TSHCAManager::Locked);
+    // Locked, the right PIN does not open it either.
+    EXPECT_EQ(manager()->VerifyPin(pin), -1);
+    EXPECT_EQ(manager()->GetLastErrorCode(), TSHCAManager::Locked);
+}
+
+TEST_F(TSHCAManagerTest, HostSetErrorCodeFailsEveryCheck)
+{
+    withCertificate();
+    manager()->SetErrorCode(qint32(0x82040003), QStringLiteral("证书已过期。"));
+    EXPECT_EQ(manager()->VerifyPin(pin), -1);
+    EXPECT_EQ(manager()->GetLastErrorCode(), qint32(0x82040003));
+    EXPECT_EQ(manager()->GetLastError()->GetMessage(), QStringLiteral("证书已过期。"));
+    manager()->SetErrorCode(0);
+    EXPECT_EQ(manager()->VerifyPin(pin), 0);
+}
+
+TEST_F(TSHCAManagerTest, VerifyCompanyRefusesAnotherCompanysCertificate)
+{
+    withCertificate(QStringLiteral("310101000000000"));
+    EXPECT_EQ(manager()->VerifyCompany(company(QStringLiteral("310101000000009")), pin, nullptr), -1);
+    EXPECT_EQ(manager()->GetLastErrorCode(), TSHCAManager::WrongCompany);
+    EXPECT_FALSE(manager()->GetLastError()->GetMessage().isEmpty());
+    EXPECT_EQ(manager()->VerifyCompany(company(QStringLiteral("310101000000000")), QStringLiteral("x"), nullptr), -1);
+    EXPECT_EQ(manager()->GetLastErrorCode(), TSHCAManager::WrongPin);
+    EXPECT_EQ(manager()->VerifyCompany(nullptr, pin, nullptr), -1);
+}
+
+TEST_F(TSHCAManagerTest, VerifyCompanyAcceptsItsCompanyAndResetForgetsTheKeyState)
+{
+    withCertificate(QStringLiteral("310101000000000"));
+    EXPECT_EQ(manager()->VerifyCompany(company(QStringLiteral("310101000000000")), pin, nullptr), 0);
+    EXPECT_TRUE(manager()->PinVerified());
+    manager()->SetIdentityChecked(true);
+    EXPECT_TRUE(manager()->IdentityChecked());
+    manager()->Reset();
+    EXPECT_FALSE(manager()->PinVerified());
+    EXPECT_FALSE(manager()->IdentityChecked());
+    EXPECT_EQ(manager()->GetLastErrorCode(), 0);
+    EXPECT_TRUE(manager()->CertificatePresent()) << "Reset dropped the configuration";
+}
+
+TEST_F(TSHCAManagerTest, CertAccountAndViewAreStored)
+{
+    withCertificate();
+    EXPECT_EQ(manager()->GetCertAccount(), QStringLiteral("310101000000000-1"));
+    manager()->SetCertAccount(QStringLiteral(" 310101000000000-2 "));
+    EXPECT_EQ(manager()->GetCertAccount(), QStringLiteral("310101000000000-2"));
+    manager()->SetCertificate(false);
+    EXPECT_EQ(manager()->GetCertAccount(), QString());
+
+    auto view = std::make_shared<TKjywrInfos>();
+    manager()->SetPrivateKeyInputView(view);
+    EXPECT_EQ(manager()->PrivateKeyInputView(), view);
+    manager()->SetPrivateKeyInputView(nullptr);
+    EXPECT_EQ(manager()->PrivateKeyInputView(), nullptr);
+}
+
+TEST_F(TSHCAManagerTest, RememberedPinIsSealedAndFollowsTheUsersChoice)
+{
+    withCertificate();
+    auto current = company(QStringLiteral("310101000000000"));
+    current->InitContext();
+    const QString key = QStringLiteral("SHCARember") + QString::number(current->GetId());
+    EXPECT_FALSE(manager()->IsRememberPassword());
+
+    access->UserConfig()->WriteString(QStringLiteral("SysConfig"), key, QStringLiteral("1"));
+    EXPECT_TRUE(manager()->IsRememberPassword());
+    ASSERT_EQ(manager()->VerifyPin(pin), 0);
+    EXPECT_EQ(manager()->GetSavedPassword(), pin);
+    EXPECT_EQ(filesContaining(pin.toUtf8()), QStringList());
+
+    access->UserConfig()->WriteString(QStringLiteral("SysConfig"), key, QStringLiteral("0"));
+    ASSERT_EQ(manager()->VerifyPin(pin), 0);
+    EXPECT_EQ(manager()->GetSavedPassword(), QString());
+}
