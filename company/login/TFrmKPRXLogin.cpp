@@ -373,7 +373,9 @@ bool TFrmKPRXLogin::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::FocusIn || type == QEvent::KeyPress || type == QEvent::MouseButtonPress
             || type == QEvent::MouseButtonDblClick)
             EmptyClipboard();
-    } else if (watched == ui->img1 || watched == ui->Image1) {
+    } else if ((watched == ui->img1 || watched == ui->Image1)
+               && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        // Only a mouse event is cast to one.
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
             ImageMouseDown(mouse->globalPosition());
