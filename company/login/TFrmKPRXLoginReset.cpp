@@ -1,7 +1,8 @@
 #include "TFrmKPRXLoginReset.h"
 
+#include "reset/TfrmResetPassword.h"
+
 bool ShowPasswordReset(QWidget* Owner)
 {
-    (void)Owner;
-    return false;
+    return ShowResetPasswordDialog(Owner);
 }

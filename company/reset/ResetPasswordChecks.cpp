@@ -1,0 +1,78 @@
+#include "ResetPasswordChecks.h"
+
+#include <algorithm>
+
+namespace resetpwd {
+
+namespace {
+// Row names by row, so a failure can name its control without building strings at run time.
+const char* const kNameEdits[] = {"edtXM1", "edtXM2", "edtXM3"};
+const char* const kTypeLists[] = {"cboZZLX1", "cboZZLX2", "cboZZLX3"};
+const char* const kNumberEdits[] = {"edtZZHM1", "edtZZHM2", "edtZZHM3"};
+
+int rowIndex(int row)
+{
+    return std::clamp(row, 1, 3) - 1;
+}
+} // namespace
+
+int RowsInUse(int personCount)
+{
+    return std::clamp(personCount, 0, 3);
+}
+
+void ClearMatches(std::vector<RNsrInfo>& persons)
+{
+    for (RNsrInfo& p : persons)
+        p.matched = false;
+}
+
+std::optional<TResetFailure> MatchPerson(std::vector<RNsrInfo>& persons, const TIdentityInput& input, int row)
+{
+    const int i = rowIndex(row);
+    if (input.name.isEmpty() || input.typeCode == 0 || input.number.isEmpty()) {
+        const char* field = input.name.isEmpty() ? kNameEdits[i]
+                            : input.typeCode == 0 ? kTypeLists[i]
+                                                  : kNumberEdits[i];
+        return TResetFailure{QStringLiteral("姓名、证照类型、证照号码不能为空！"), field};
+    }
+    for (RNsrInfo& p : persons) {
+        if (!p.matched && p.ZZLX == input.typeCode && p.XM == input.name && p.ZZHM == input.number) {
+            p.matched = true;
+            return std::nullopt;
+        }
+    }
+    // kept: the line break is LF then CR, as the message box has always shown it.
+    return TResetFailure{QStringLiteral("姓名：") + input.name + QStringLiteral(" 证照类型：") + input.typeName
+                             + QStringLiteral(" 证照号码：") + input.number + QStringLiteral("\n\r")
+                             + QStringLiteral("在系统中不存在，请重新输入！"),
+                         kNameEdits[i]};
+}
+
+QString EmptyPasswordMessage(const QString& labelCaption)
+{
+    QString text = labelCaption + QStringLiteral("。");
+    text.remove(QStringLiteral("："));
+    return text;
+}
+
+std::optional<TResetFailure> CheckNewPassword(const QString& password, const QString& confirmation,
+                                              const QString& labelCaption)
+{
+    const QString pwd = password.trimmed();
+    const QString confirm = confirmation.trimmed();
+    if (pwd.isEmpty() && confirm.isEmpty())
+        return TResetFailure{EmptyPasswordMessage(labelCaption), "edtXMM"};
+    if (pwd != confirm)
+        return TResetFailure{QStringLiteral("两次输入的密码不一致。"), "edtXMM"};
+    return std::nullopt;
+}
+
+int TypeCodeOf(const QString& code)
+{
+    bool ok = false;
+    const int value = code.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace resetpwd

@@ -1,0 +1,402 @@
+#include "TfrmResetPassword.h"
+#include "ui_TfrmResetPassword.h"
+
+#include "Exception.h"
+#include "HostAccess.h"
+#include "MainFrameMessages.h"
+#include "Tessalib.h"
+#include "TraceLog.h"
+
+#include "TQmrtPanel.h"
+#include "TYRNComboBox.h"
+#include "TYRNEdit.h"
+#include "TYRNSpeedButton.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+const QString kLoadTag = QStringLiteral("[TfrmResetPassword.tmrLoadDataTimer]");
+const QString kPersonSql = QStringLiteral("select xm,zzhm,zzlx from NSRJCXXZB ");
+const QString kCompanySql = QStringLiteral(" select KJYWRID,KJYWRBM from KJYWRXXB where YXBZ = 1 limit 0,1 ");
+
+void EmptyClipboard()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear(QClipboard::Clipboard);
+    if (clipboard->supportsSelection())
+        clipboard->clear(QClipboard::Selection);
+}
+
+void showMessage(const QString& text)
+{
+    if (const auto uiService = GetUIService())
+        uiService->ShowMessage(text, 0);
+}
+
+QString errorText(const std::shared_ptr<IErrorInfo>& error)
+{
+    return error ? error->GetMessage() : QString();
+}
+
+QString fieldText(IDBFields& fields, const QString& name)
+{
+    const auto field = fields.FieldByName(name);
+    return field ? field->AsString() : QString();
+}
+
+int fieldInteger(IDBFields& fields, const QString& name)
+{
+    const auto field = fields.FieldByName(name);
+    return field ? field->AsInteger() : 0;
+}
+
+// The step strip: three numbered circles, the current one and those before it in blue.
+QPixmap StepPicture(const QSize& size, int current)
+{
+    static const QString captions[] = {QStringLiteral("身份验证"), QStringLiteral("设置新密码"),
+                                       QStringLiteral("设置成功")};
+    QPixmap out(size);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor done(0x1E, 0x7C, 0xE0);
+    const QColor todo(0xC8, 0xC8, 0xC8);
+    const int radius = 13;
+    const int cy = radius + 6;
+    const int step = size.width() / 3;
+    for (int i = 0; i < 3; ++i) {
+        const int cx = step * i + step / 2;
+        if (i < 2) {
+            p.setPen(QPen(i + 1 < current ? done : todo, 2));
+            p.drawLine(cx + radius + 4, cy, cx + step - radius - 4, cy);
+        }
+        const QColor colour = i < current ? done : todo;
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(QPoint(cx, cy), radius, radius);
+        QFont font(QStringLiteral("微软雅黑"));
+        font.setPixelSize(14);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRect(cx - radius, cy - radius, 2 * radius, 2 * radius), Qt::AlignCenter, QString::number(i + 1));
+        font.setBold(false);
+        font.setPixelSize(13);
+        p.setFont(font);
+        p.setPen(colour == done ? done : QColor(0x99, 0x99, 0x99));
+        p.drawText(QRect(cx - step / 2, cy + radius + 4, step, 20), Qt::AlignCenter, captions[i]);
+    }
+    return out;
+}
+
+struct TIdentityRow
+{
+    TQmrtPanel* panel;
+    TYRNEdit* name;
+    TYRNComboBox* type;
+    TYRNEdit* number;
+};
+
+} // namespace
+
+TfrmResetPassword::TfrmResetPassword(QWidget* AOwner)
+    : Tfrm_KPRXCustomDlg(AOwner)
+    , ui(std::make_unique<Ui::TfrmResetPassword>())
+    , tmrLoadData(new QTimer(this))
+{
+    ui->setupUi(pnlDlgClient());
+    setWindowTitle(QStringLiteral("找回密码"));
+    pnlBody()->setBorderWidth(0);
+    pnl_Titile()->setFixedHeight(0);
+    pnl_Titile()->hide();
+    pnl_bottom()->setFixedHeight(0);
+    pnl_bottom()->hide();
+    resize(670, 395);
+    if (AOwner)
+        setPosition(vcl::poDesigned); // FormShow centres on the owner
+
+    tmrLoadData->setObjectName(QStringLiteral("tmrLoadData"));
+    tmrLoadData->setInterval(5);
+
+    for (QLabel* img : {ui->imgStep1, ui->imgStep2, ui->imgStep3})
+        img->setPixmap(StepPicture(img->size(), img == ui->imgStep1 ? 1 : img == ui->imgStep2 ? 2 : 3));
+    for (TYRNComboBox* box : {ui->cboZZLX1, ui->cboZZLX2, ui->cboZZLX3})
+        box->setComboStyle(TYRNComboBox::csDropDownList);
+    ui->edtXMM->installEventFilter(this);
+    ui->edtQRMM->installEventFilter(this);
+
+    connect(tmrLoadData, &QTimer::timeout, this, &TfrmResetPassword::tmrLoadDataTimer);
+    connect(ui->btnNext, &TYRNSpeedButton::clicked, this, &TfrmResetPassword::btnNextClick);
+    connect(ui->btnCancle, &TYRNSpeedButton::clicked, this, &TfrmResetPassword::btnCancleClick);
+    connect(ui->btnOk, &TYRNSpeedButton::clicked, this, &TfrmResetPassword::btnOkClick);
+}
+
+TfrmResetPassword::~TfrmResetPassword() = default;
+
+void TfrmResetPassword::FormShow()
+{
+    Tfrm_KPRXCustomDlg::FormShow();
+    if (QWidget* owner = parentWidget(); owner && position() == vcl::poDesigned) {
+        const QRect area = owner->window()->frameGeometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    ui->pcMain->setCurrentWidget(ui->tsStep1);
+    ui->btnOk->hide();
+    tmrLoadData->start();
+}
+
+void TfrmResetPassword::tmrLoadDataTimer()
+{
+    tmrLoadData->stop();
+    SplashStatus(QStringLiteral("正在加载数据"));
+    struct TSplashGuard
+    {
+        ~TSplashGuard() { StopSplashStatus(); }
+    } splash;
+    try {
+        if (!LoadPersons())
+            return;
+        if (m_persons.empty()) {
+            // Nobody to prove an identity against: a reset here would let anyone in.
+            showMessage(QStringLiteral("当前系统中没有人员信息，无法验证您的身份，不能找回密码。"));
+            Finish(vcl::mrCancel);
+            return;
+        }
+        const int inUse = resetpwd::RowsInUse(static_cast<int>(m_persons.size()));
+        TQmrtPanel* const panels[] = {ui->pnlNsr1, ui->pnlNsr2, ui->pnlNsr3};
+        for (int i = 0; i < 3; ++i)
+            panels[i]->setVisible(i < inUse);
+        m_contextReady = PrepareCompanyContext();
+        if (m_contextReady)
+            FillIdTypeLists();
+    } catch (const std::exception& e) {
+        LogError(kLoadTag + ExceptionMessage(e));
+    } catch (...) {
+        LogError(kLoadTag);
+    }
+}
+
+bool TfrmResetPassword::LoadPersons()
+{
+    m_persons.clear();
+    const auto db = GetDBAccess();
+    const auto query = db ? db->NewQuery() : nullptr;
+    if (!query || !query->Open(kPersonSql)) {
+        showMessage(QStringLiteral("查询纳税人信息失败。"));
+        LogError(kLoadTag + kPersonSql);
+        return false;
+    }
+    for (query->First(); !query->Eof(); query->Next()) {
+        const auto fields = query->GetFields();
+        if (!fields)
+            continue;
+        m_persons.push_back({fieldInteger(*fields, QStringLiteral("ZZLX")), fieldText(*fields, QStringLiteral("XM")),
+                             fieldText(*fields, QStringLiteral("ZZHM")), false});
+    }
+    return true;
+}
+
+bool TfrmResetPassword::PrepareCompanyContext()
+{
+    const auto db = GetDBAccess();
+    const auto query = db ? db->NewQuery() : nullptr;
+    if (!query || !query->Open(kCompanySql)) {
+        showMessage(QStringLiteral("查询扣缴义务人信息失败。"));
+        LogError(kLoadTag + kCompanySql);
+        return false;
+    }
+    query->First();
+    const auto fields = query->Eof() ? nullptr : query->GetFields();
+    if (!fields) {
+        showMessage(QStringLiteral("系统中没有有效的扣缴义务人信息，无法验证身份。"));
+        LogError(kLoadTag + kCompanySql);
+        return false;
+    }
+    const int id = fieldInteger(*fields, QStringLiteral("KJYWRID"));
+    const QString code = fieldText(*fields, QStringLiteral("KJYWRBM"));
+    if (!SwitchCompanyContext(code, QStringLiteral("UseCache=0"))) {
+        showMessage(QStringLiteral("切换扣缴义务人失败。"));
+        LogError(kLoadTag + QStringLiteral("SwitchCompanyContext"));
+        return false;
+    }
+    // Before log-in no company has been entered yet: then a fresh record becomes the current one.
+    auto company = GetCurrentCompany();
+    if (!company) {
+        const auto companies = GetKjywrInfoManager();
+        company = companies ? companies->NewKjywrInfo() : nullptr;
+    }
+    if (!company) {
+        showMessage(QStringLiteral("读取扣缴义务人信息失败。"));
+        LogError(kLoadTag + QStringLiteral("no company record"));
+        return false;
+    }
+    company->LoadById(id);
+    if (company->GetId() != id) {
+        showMessage(QStringLiteral("读取扣缴义务人信息失败。"));
+        LogError(kLoadTag + errorText(company->GetLastError()));
+        return false;
+    }
+    company->InitContext();
+
+    const auto kprx = GetKPRXManager();
+    QString msg;
+    if (!kprx || kprx->InitGlobalVars(msg, nullptr) == -1) {
+        const QString text = kprx ? errorText(kprx->GetLastError()) : QString();
+        showMessage(QStringLiteral("初始化全局变量失败。"));
+        LogError(kLoadTag + text);
+        if (!text.isEmpty())
+            showMessage(text);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<ICodeDict> TfrmResetPassword::IdTypeDict() const
+{
+    return Supports<ICodeDict>(GetIdTypeDict());
+}
+
+void TfrmResetPassword::FillIdTypeLists()
+{
+    const auto dict = IdTypeDict();
+    const QStringList lines = SelectPromptLine(dict ? dict->GetNames() : QString())
+                                  .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    for (TYRNComboBox* box : {ui->cboZZLX1, ui->cboZZLX2, ui->cboZZLX3}) {
+        box->clear();
+        if (box->parentWidget()->isHidden())
+            continue;
+        box->addItems(lines);
+        box->setCurrentIndex(0);
+    }
+}
+
+void TfrmResetPassword::CheckIdentity()
+{
+    resetpwd::ClearMatches(m_persons);
+    const auto dict = IdTypeDict();
+    const TIdentityRow rows[] = {{ui->pnlNsr1, ui->edtXM1, ui->cboZZLX1, ui->edtZZHM1},
+                                 {ui->pnlNsr2, ui->edtXM2, ui->cboZZLX2, ui->edtZZHM2},
+                                 {ui->pnlNsr3, ui->edtXM3, ui->cboZZLX3, ui->edtZZHM3}};
+    int checked = 0;
+    for (int i = 0; i < 3; ++i) {
+        const TIdentityRow& row = rows[i];
+        if (row.panel->isHidden())
+            continue;
+        TIdentityInput input;
+        input.name = row.name->text().trimmed();
+        input.number = row.number->text().trimmed();
+        if (dict && row.type->currentIndex() >= 0)
+            input.typeCode = resetpwd::TypeCodeOf(dict->GetCode(row.type->currentText()));
+        input.typeName = dict && input.typeCode ? dict->GetName(QString::number(input.typeCode)) : QString();
+        if (const auto failure = resetpwd::MatchPerson(m_persons, input, i + 1)) {
+            ShowFailure(*failure);
+            return;
+        }
+        ++checked;
+    }
+    // Without loaded persons and context there is nothing the rows could have matched.
+    if (checked == 0 || !m_contextReady)
+        return;
+    ui->pcMain->setCurrentWidget(ui->tsStep2);
+    ui->edtXMM->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmResetPassword::CheckPassword()
+{
+    const QString password = ui->edtXMM->text().trimmed();
+    if (const auto failure = resetpwd::CheckNewPassword(password, ui->edtQRMM->text(), ui->lblXMM->text())) {
+        ShowFailure(*failure);
+        return;
+    }
+    const auto czy = GetCZYManager();
+    if (!czy)
+        return; // the getter has logged it
+    if (czy->CheckPasswordRules(password) != 0) {
+        ShowFailure({errorText(czy->GetLastError()), "edtXMM"});
+        return;
+    }
+    if (czy->SetPassword(password) == -1) {
+        showMessage(QStringLiteral("密码保存失败。"));
+        LogError(QStringLiteral(" Tfrm_LogPwdMgr.btnSaveClick:") + errorText(czy->GetLastError()));
+        return;
+    }
+    // The new password is stored as a hash; the edits need not keep it.
+    ui->edtXMM->clear();
+    ui->edtQRMM->clear();
+    ui->btnNext->hide();
+    ui->btnCancle->hide();
+    ui->btnOk->setGeometry(ui->btnNext->geometry());
+    ui->btnOk->show();
+    ui->pcMain->setCurrentWidget(ui->tsStep3);
+}
+
+void TfrmResetPassword::ShowFailure(const TResetFailure& failure)
+{
+    showMessage(failure.message);
+    if (auto* control = pnlDlgClient()->findChild<QWidget*>(QString::fromLatin1(failure.objectName)))
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmResetPassword::btnNextClick()
+{
+    try {
+        if (ui->pcMain->currentWidget() == ui->tsStep1)
+            CheckIdentity();
+        else if (ui->pcMain->currentWidget() == ui->tsStep2)
+            CheckPassword();
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TfrmResetPassword.btnNextClick]") + ExceptionMessage(e));
+    } catch (...) {
+        LogError(QStringLiteral("[TfrmResetPassword.btnNextClick]"));
+    }
+}
+
+void TfrmResetPassword::btnCancleClick()
+{
+    Finish(vcl::mrCancel);
+}
+
+void TfrmResetPassword::btnOkClick()
+{
+    Finish(vcl::mrOk);
+}
+
+void TfrmResetPassword::Finish(int result)
+{
+    const bool modal = inModalRun();
+    setModalResult(result);
+    if (!modal)
+        close();
+}
+
+bool TfrmResetPassword::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->edtXMM || watched == ui->edtQRMM) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FocusIn || type == QEvent::KeyPress || type == QEvent::MouseButtonPress
+            || type == QEvent::MouseButtonDblClick)
+            EmptyClipboard();
+    }
+    return Tfrm_KPRXCustomDlg::eventFilter(watched, event);
+}
+
+bool ShowResetPasswordDialog(QWidget* Owner)
+{
+    TTraceScope trace("ShowResetPasswordDialog");
+    try {
+        QPointer<TfrmResetPassword> dlg = Tfrm_CustomDlgNew::Create<TfrmResetPassword>(Owner);
+        return dlg && dlg->ShowModal() == vcl::mrOk;
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[ShowResetPasswordDialog]") + ExceptionMessage(e));
+    } catch (...) {
+        LogError(QStringLiteral("[ShowResetPasswordDialog]"));
+    }
+    return false;
+}

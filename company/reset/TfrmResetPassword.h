@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ResetPasswordChecks.h"
+#include "Tfrm_KPRXCustomDlg.h"
+
+#include <memory>
+#include <vector>
+
+class QTimer;
+class ICodeDict;
+
+namespace Ui {
+class TfrmResetPassword;
+}
+
+// "找回密码": a user who forgot the local log-in password proves to know up to three natural
+// persons of the local database, then sets a new password. Pages: identity, new password, success.
+// Frees itself once closed.
+class TfrmResetPassword : public Tfrm_KPRXCustomDlg
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmResetPassword(QWidget* AOwner = nullptr);
+    ~TfrmResetPassword() override;
+
+    // The natural-person table as last read.
+    const std::vector<RNsrInfo>& Persons() const { return m_persons; }
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void tmrLoadDataTimer();
+    void btnNextClick();
+    void btnCancleClick();
+    void btnOkClick();
+
+private:
+    bool LoadPersons();
+    bool PrepareCompanyContext();
+    void FillIdTypeLists();
+    void CheckIdentity();
+    void CheckPassword();
+    void ShowFailure(const TResetFailure& failure);
+    void Finish(int result);
+    std::shared_ptr<ICodeDict> IdTypeDict() const;
+
+    std::unique_ptr<Ui::TfrmResetPassword> ui;
+    QTimer* tmrLoadData;
+    std::vector<RNsrInfo> m_persons;
+    bool m_contextReady = false;
+};
+
+// Shows the reset dialog modally over Owner; true once a new password was set.
+bool ShowResetPasswordDialog(QWidget* Owner);
