@@ -1,0 +1,13 @@
+#include "TBranchSetView.h"
+
+#include "TFrmAddCompanyBMXX.h"
+
+TBranchSetView::TBranchSetView(TFrmAddCompanyBMXX* form)
+    : m_form(form)
+{
+}
+
+bool TBranchSetView::BranchSet(const std::shared_ptr<IKjywrInfo>& Company)
+{
+    return m_form ? m_form->BranchSet(Company) : false;
+}
