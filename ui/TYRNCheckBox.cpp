@@ -207,17 +207,7 @@ void TYRNCheckBox::RedrawCheck()
 
 QSize TYRNCheckBox::sizeHint() const
 {
-    const QFontMetrics metrics = fontMetrics();
-    int boxRight = m_thumbWidth;
-    int height = std::max(m_thumbWidth, metrics.height());
-    for (const QPixmap* strip : {&m_glyph, &m_checkedGlyph}) {
-        if (strip->isNull())
-            continue;
-        const int frameWidth = strip->width() / yrn::GlyphFrameCount;
-        boxRight = std::max(boxRight, (m_thumbWidth - frameWidth) / 2 + frameWidth);
-        height = std::max(height, strip->height());
-    }
-    return QSize(boxRight + m_iconSpace + metrics.horizontalAdvance(text()) + 2, height);
+    return yrn::SelectControlSizeHint(fontMetrics(), text(), m_thumbWidth, m_iconSpace, m_glyph, m_checkedGlyph);
 }
 
 QSize TYRNCheckBox::minimumSizeHint() const
@@ -288,18 +278,9 @@ void TYRNCheckBox::PaintCheckBox(QPainter& painter)
     }
 
     painter.setFont(font());
-    const QRect textRect = yrn::SelectCaptionRect(painter.fontMetrics(), text(), client, box.left() + box.width(),
-                                                  m_iconSpace, m_alignment == qmrt::taRightJustify);
-    painter.setPen(enabled ? palette().color(QPalette::WindowText) : m_disabledColor);
-    painter.save();
-    painter.setClipRect(textRect);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text());
-    painter.restore();
-    if (m_drawFocusRect && hasFocus()) {
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(textRect.adjusted(-1, -1, 0, 0));
-    }
+    yrn::DrawSelectCaption(painter, text(), client, box.left() + box.width(), m_iconSpace,
+                           m_alignment == qmrt::taRightJustify,
+                           enabled ? palette().color(QPalette::WindowText) : m_disabledColor, m_drawFocusRect && hasFocus());
 }
 
 void TYRNCheckBox::enterEvent(QEnterEvent* event)

@@ -72,4 +72,35 @@ QRect SelectCaptionRect(const QFontMetrics& metrics, const QString& caption, con
     return QRect(left, client.top() + (client.height() - textHeight) / 2, right - left, textHeight);
 }
 
+QSize SelectControlSizeHint(const QFontMetrics& metrics, const QString& caption, int thumbWidth, int iconSpace,
+                            const QPixmap& glyph, const QPixmap& checkedGlyph)
+{
+    int boxRight = thumbWidth;
+    int height = std::max(thumbWidth, metrics.height());
+    for (const QPixmap* strip : {&glyph, &checkedGlyph}) {
+        if (strip->isNull())
+            continue;
+        const int frameWidth = strip->width() / GlyphFrameCount;
+        boxRight = std::max(boxRight, (thumbWidth - frameWidth) / 2 + frameWidth);
+        height = std::max(height, strip->height());
+    }
+    return QSize(boxRight + iconSpace + metrics.horizontalAdvance(caption) + 2, height);
+}
+
+void DrawSelectCaption(QPainter& painter, const QString& caption, const QRect& client, int boxRight, int iconSpace,
+                       bool rightJustify, const QColor& color, bool focusFrame)
+{
+    const QRect textRect = SelectCaptionRect(painter.fontMetrics(), caption, client, boxRight, iconSpace, rightJustify);
+    painter.setPen(color);
+    painter.save();
+    painter.setClipRect(textRect);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+    painter.restore();
+    if (focusFrame) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(textRect.adjusted(-1, -1, 0, 0));
+    }
+}
+
 } // namespace yrn

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class QFontMetrics;
@@ -46,5 +47,15 @@ QRect SelectBoxRect(const QRect& client, int thumbWidth);
 // right edge, centred vertically; right-justified text keeps to the right end.
 QRect SelectCaptionRect(const QFontMetrics& metrics, const QString& caption, const QRect& client, int boxRight,
                         int iconSpace, bool rightJustify);
+
+// The control's size: the box (or the wider of the glyph frames, centred on it), iconSpace, the
+// caption and 2 pixels; as high as the tallest of box, text and glyphs.
+QSize SelectControlSizeHint(const QFontMetrics& metrics, const QString& caption, int thumbWidth, int iconSpace,
+                            const QPixmap& glyph, const QPixmap& checkedGlyph);
+
+// Draws the caption clipped to its rectangle in the painter's font, then the dotted focus frame
+// round it when focusFrame is set.
+void DrawSelectCaption(QPainter& painter, const QString& caption, const QRect& client, int boxRight, int iconSpace,
+                       bool rightJustify, const QColor& color, bool focusFrame);
 
 } // namespace yrn
