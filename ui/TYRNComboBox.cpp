@@ -139,21 +139,17 @@ void TYRNComboBox::setHintBackGroundColor(const QColor& value)
 
 void TYRNComboBox::setCustomedHintType(yrn::THintType value)
 {
-    if (value == m_hintType)
+    if (!m_hint.SetType(value))
         return;
-    m_hintType = value;
-    m_hintChanged = true;
     update();
     emit hintChanged();
 }
 
 void TYRNComboBox::setCustomedHintText(const QString& value)
 {
-    if (value.compare(m_hintText, Qt::CaseInsensitive) == 0)
+    bool emptinessChanged = false;
+    if (!m_hint.SetText(value, &emptinessChanged))
         return;
-    const bool emptinessChanged = value.isEmpty() != m_hintText.isEmpty();
-    m_hintText = value;
-    m_hintChanged = true;
     if (emptinessChanged)
         update();
     emit hintChanged();
@@ -161,7 +157,7 @@ void TYRNComboBox::setCustomedHintText(const QString& value)
 
 bool TYRNComboBox::inErrorState() const
 {
-    return m_hintType == yrn::htErr && !gbk::fromUnicode(m_hintText).isEmpty();
+    return m_hint.InErrorState();
 }
 
 void TYRNComboBox::setDroppedWidth(int value)
@@ -262,11 +258,7 @@ void TYRNComboBox::hidePopup()
 
 void TYRNComboBox::ReleaseErrorBubble()
 {
-    if (!m_bubble)
-        return;
-    m_bubble->hide();
-    m_bubble->deleteLater();
-    m_bubble = nullptr;
+    m_hint.Release();
 }
 
 void TYRNComboBox::setHot(bool hot)
@@ -338,15 +330,11 @@ void TYRNComboBox::focusInEvent(QFocusEvent* event)
         return;
     setHot(true);
     ReapplyDropWidth();
-    if (m_style != csDropDownList || m_hintType == yrn::htNull || m_hintText.isEmpty())
+    if (m_style != csDropDownList || !m_hint.HasHint())
         return;
     qDebug() << "====>TYRNComboBox.WMSETFOCUS";
-    if (m_bubble && m_hintChanged)
-        delete m_bubble.data();
-    if (!m_bubble)
-        m_bubble = new TControlMsgHint(this);
     // Above the box, where it does not cover the list, 2 pixels to the left.
-    m_bubble->ShowForControl(m_hintText, hwnd(), 2, true);
+    m_hint.Bubble(this)->ShowForControl(m_hint.text(), hwnd(), 2, true);
 }
 
 void TYRNComboBox::focusOutEvent(QFocusEvent* event)
@@ -356,7 +344,7 @@ void TYRNComboBox::focusOutEvent(QFocusEvent* event)
         return;
     HideItemHint();
     setHot(false);
-    if (m_bubble) {
+    if (m_hint.CurrentBubble()) {
         qDebug() << "====>TYRNComboBox.WMKILLFOCUS";
         ReleaseErrorBubble();
     }
@@ -409,5 +397,5 @@ void TYRNComboBox::paintEvent(QPaintEvent*)
 
 TControlMsgHint* TYRNComboBox::errorBubble() const
 {
-    return m_bubble;
+    return m_hint.CurrentBubble();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QvPlatformGlobal.h"
+#include "TCustomedHint.h"
 #include "YRNPublic.h"
 
 #include <QColor>
@@ -98,9 +99,9 @@ public:
     void setRelateItemsHeaderWord(const QString& value) { m_relateItemsHeaderWord = value; }
     bool tabOnEnter() const { return m_tabOnEnter; }
     void setTabOnEnter(bool value) { m_tabOnEnter = value; }
-    yrn::THintType customedHintType() const { return m_hintType; }
+    yrn::THintType customedHintType() const { return m_hint.type(); }
     void setCustomedHintType(yrn::THintType value);
-    QString customedHintText() const { return m_hintText; }
+    QString customedHintText() const { return m_hint.text(); }
     void setCustomedHintText(const QString& value);
     QString extraTag() const { return m_extraTag; }
     void setExtraTag(const QString& value) { m_extraTag = value; }
@@ -164,15 +165,12 @@ private:
     QString m_itemsHeaderWord;
     QString m_relateItemsHeaderWord;
     bool m_tabOnEnter = true;
-    yrn::THintType m_hintType = yrn::htErr;
-    QString m_hintText;
+    TCustomedHint m_hint;
     QString m_extraTag;
     bool m_hot = false;
-    bool m_hintChanged = false;
     bool m_droppedDown = false;
     int m_droppedWidth = 0;
     QString m_lastDrawnText;
-    QPointer<TControlMsgHint> m_bubble;
     QLabel* m_hintWindow = nullptr;
     mutable std::unique_ptr<platform::TWindowHandle> m_handle;
 };

@@ -197,21 +197,17 @@ void TYRNEdit::setSideLines(TSideLines value)
 
 void TYRNEdit::setCustomedHintType(yrn::THintType value)
 {
-    if (value == m_hintType)
+    if (!m_hint.SetType(value))
         return;
-    m_hintType = value;
-    m_hintChanged = true;
     update();
     emit hintChanged();
 }
 
 void TYRNEdit::setCustomedHintText(const QString& value)
 {
-    if (value.compare(m_hintText, Qt::CaseInsensitive) == 0)
+    bool emptinessChanged = false;
+    if (!m_hint.SetText(value, &emptinessChanged))
         return;
-    const bool emptinessChanged = value.isEmpty() != m_hintText.isEmpty();
-    m_hintText = value;
-    m_hintChanged = true;
     if (emptinessChanged)
         update();
     emit hintChanged();
@@ -219,7 +215,7 @@ void TYRNEdit::setCustomedHintText(const QString& value)
 
 bool TYRNEdit::inErrorState() const
 {
-    return m_hintType == yrn::htErr && !gbk::fromUnicode(m_hintText).isEmpty();
+    return m_hint.InErrorState();
 }
 
 void TYRNEdit::setHot(bool hot)
@@ -293,22 +289,14 @@ void TYRNEdit::ReformatOnExit()
 
 void TYRNEdit::ShowErrorBubble()
 {
-    if (m_hintType == yrn::htNull || m_hintText.isEmpty())
+    if (!m_hint.HasHint())
         return;
-    if (m_bubble && m_hintChanged)
-        delete m_bubble.data();
-    if (!m_bubble)
-        m_bubble = new TControlMsgHint(this);
-    m_bubble->ShowAt(windowRect(this), m_hintText, 0, false);
+    m_hint.Bubble(this)->ShowAt(windowRect(this), m_hint.text(), 0, false);
 }
 
 void TYRNEdit::ReleaseErrorBubble()
 {
-    if (!m_bubble)
-        return;
-    m_bubble->hide();
-    m_bubble->deleteLater();
-    m_bubble = nullptr;
+    m_hint.Release();
 }
 
 void TYRNEdit::changeEvent(QEvent* event)
@@ -408,8 +396,8 @@ void TYRNEdit::inputMethodEvent(QInputMethodEvent* event)
     }
     QLineEdit::inputMethodEvent(event);
     // The input method moved its window: let the bubble follow if the box moved.
-    if (m_bubble && isVisible())
-        platform::PostMessage(m_bubble->handle(), platform::WM_BUBBLEMOVE, hwnd());
+    if (TControlMsgHint* bubble = m_hint.CurrentBubble(); bubble && isVisible())
+        platform::PostMessage(bubble->handle(), platform::WM_BUBBLEMOVE, hwnd());
 }
 
 void TYRNEdit::keyPressEvent(QKeyEvent* event)
@@ -495,5 +483,5 @@ void TYRNEdit::paintEvent(QPaintEvent* event)
 
 TControlMsgHint* TYRNEdit::errorBubble() const
 {
-    return m_bubble;
+    return m_hint.CurrentBubble();
 }

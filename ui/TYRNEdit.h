@@ -2,6 +2,7 @@
 
 #include "FrameStyles.h"
 #include "QvPlatformGlobal.h"
+#include "TCustomedHint.h"
 #include "YRNPublic.h"
 
 #include <QColor>
@@ -87,9 +88,9 @@ public:
     void setSideLines(TSideLines value);
     bool tabOnEnter() const { return m_tabOnEnter; }
     void setTabOnEnter(bool value) { m_tabOnEnter = value; }
-    yrn::THintType customedHintType() const { return m_hintType; }
+    yrn::THintType customedHintType() const { return m_hint.type(); }
     void setCustomedHintType(yrn::THintType value);
-    QString customedHintText() const { return m_hintText; }
+    QString customedHintText() const { return m_hint.text(); }
     void setCustomedHintText(const QString& value);
     QString extraTag() const { return m_extraTag; }
     void setExtraTag(const QString& value) { m_extraTag = value; }
@@ -146,13 +147,10 @@ private:
     qmrt::TAlignment m_alignment = qmrt::taLeftJustify;
     TSideLines m_sideLines = TSideLines(SL_LEFT | SL_RIGHT | SL_TOP | SL_BUTTOM);
     bool m_tabOnEnter = true;
-    yrn::THintType m_hintType = yrn::htErr;
-    QString m_hintText;
+    TCustomedHint m_hint;
     QString m_extraTag;
     bool m_hot = false;
     bool m_selectAllDone = false;
-    bool m_hintChanged = false;
-    QPointer<TControlMsgHint> m_bubble;
     mutable std::unique_ptr<platform::TWindowHandle> m_handle;
 };
 
