@@ -1,8 +1,8 @@
 // Opening a base dialog (layout, shadow, skin, first paint) must feel instant; so must repainting
 // it and showing a balloon hint.
-#include "TCustomHint.h"
-#include "Tfrm_CustomDlgNew.h"
-#include "Tfrm_KPRXCustomDlg.h"
+#include "ui/dialogs/Tfrm_CustomDlgNew.h"
+#include "ui/dialogs/Tfrm_KPRXCustomDlg.h"
+#include "ui/hints/TCustomHint.h"
 
 #include <QApplication>
 #include <QFont>

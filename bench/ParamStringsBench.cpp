@@ -1,6 +1,6 @@
 // GetParamValue and SetParamValue over parameter strings of 1 KB, 100 KB and 1 MB: the time per
 // byte must stay flat as the text grows.
-#include "ParamStrings.h"
+#include "shell/ParamStrings.h"
 
 #include <benchmark/benchmark.h>
 

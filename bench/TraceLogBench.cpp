@@ -1,10 +1,10 @@
 // A trace call with tracing off (the debugger lookup and one IsEnabled call) beside one with
 // tracing on (a line written to the host's log).
-#include "ServiceLink.h"
-#include "TraceLog.h"
+#include "shell/ServiceLink.h"
+#include "shell/TraceLog.h"
 
-#include "TDebugger.h"
-#include "THostServices.h"
+#include "host/services/TDebugger.h"
+#include "host/services/THostServices.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

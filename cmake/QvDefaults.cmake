@@ -1,8 +1,10 @@
 # Compile settings every target of the project shares.
 function(qv_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
+  # Includes name their folder from the repository root: "ui/controls/TYRNEdit.h".
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wformat=2
-    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
+    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual $<$<CONFIG:Debug>:-Werror>)
   if(QV_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=${QV_SANITIZE}
       -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

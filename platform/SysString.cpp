@@ -1,4 +1,4 @@
-#include "SysString.h"
+#include "platform/SysString.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "TApplication.h"
+#include "platform/TApplication.h"
 
-#include "TWindowHandle.h"
+#include "platform/TWindowHandle.h"
 
 #include <atomic>
 

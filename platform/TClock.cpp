@@ -1,4 +1,4 @@
-#include "TClock.h"
+#include "platform/TClock.h"
 
 #include <QThread>
 

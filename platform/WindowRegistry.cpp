@@ -1,6 +1,6 @@
-#include "Messages.h"
-#include "TWindowHandle.h"
-#include "WindowClass.h"
+#include "platform/Messages.h"
+#include "platform/TWindowHandle.h"
+#include "platform/WindowClass.h"
 
 #include <QMetaObject>
 #include <QObject>

@@ -1,8 +1,8 @@
-#include "CompanyLibrary.h"
+#include "shell/CompanyLibrary.h"
 
-#include "Library.h"
+#include "platform/Library.h"
 
-#include "f_CACheckInterface.h"
+#include "shell/intf/f_CACheckInterface.h"
 
 #include <QDir>
 #include <QFileInfo>

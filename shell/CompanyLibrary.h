@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TBaseDll.h"
+#include "shell/TBaseDll.h"
 
 #include <memory>
 

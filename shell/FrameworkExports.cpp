@@ -1,9 +1,9 @@
-#include "FrameworkExports.h"
+#include "shell/FrameworkExports.h"
 
-#include "Exception.h"
-#include "ModuleExports.h"
-#include "ServiceLink.h"
-#include "TApplication.h"
+#include "platform/TApplication.h"
+#include "shell/Exception.h"
+#include "shell/ModuleExports.h"
+#include "shell/ServiceLink.h"
 
 #include <exception>
 #include <optional>

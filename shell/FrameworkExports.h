@@ -1,6 +1,6 @@
 #pragma once
 
-#include "f_ListIntf.h"
+#include "shell/intf/f_ListIntf.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "HostAccess.h"
+#include "shell/HostAccess.h"
 
-#include "Exception.h"
-#include "ServiceLink.h"
-#include "TraceLog.h"
+#include "shell/Exception.h"
+#include "shell/ServiceLink.h"
+#include "shell/TraceLog.h"
 
 #include <atomic>
 

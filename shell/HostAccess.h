@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostIntf.h"
+#include "shell/intf/HostIntf.h"
 
 #include <memory>
 

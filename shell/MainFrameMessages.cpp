@@ -1,15 +1,15 @@
-#include "MainFrameMessages.h"
+#include "shell/MainFrameMessages.h"
 
-#include "Exception.h"
-#include "HostAccess.h"
-#include "TraceLog.h"
+#include "shell/Exception.h"
+#include "shell/HostAccess.h"
+#include "shell/TraceLog.h"
 
-#include "Gbk.h"
-#include "Library.h"
-#include "Messages.h"
-#include "TApplication.h"
+#include "platform/Gbk.h"
+#include "platform/Library.h"
+#include "platform/Messages.h"
+#include "platform/TApplication.h"
 
-#include "Tessalib.h"
+#include "shell/intf/TessalibIntf.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QvPlatformGlobal.h"
-#include "SysString.h"
+#include "platform/QvPlatformGlobal.h"
+#include "platform/SysString.h"
 
 #define QV_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 

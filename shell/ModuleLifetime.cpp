@@ -1,11 +1,12 @@
-#include "ModuleLifetime.h"
+#include "shell/ModuleLifetime.h"
 
-#include "CompanyLibrary.h"
-#include "FrameworkExports.h"
-#include "HostAccess.h"
-#include "ServiceLink.h"
-#include "TApplication.h"
-#include "TraceLog.h"
+#include "platform/TApplication.h"
+#include "shell/CompanyLibrary.h"
+#include "shell/FrameworkExports.h"
+#include "shell/HostAccess.h"
+#include "shell/ModuleDates.h"
+#include "shell/ServiceLink.h"
+#include "shell/TraceLog.h"
 
 namespace {
 platform::TApplication* gModuleApplication = nullptr;

@@ -1,4 +1,4 @@
-#include "ModuleLifetime.h"
+#include "shell/ModuleLifetime.h"
 
 // The library's entry point: the host's load and unload calls.
 __attribute__((constructor)) static void moduleLoad()

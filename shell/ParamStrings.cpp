@@ -1,6 +1,6 @@
-#include "ParamStrings.h"
+#include "shell/ParamStrings.h"
 
-#include "Gbk.h"
+#include "platform/Gbk.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "ServiceLink.h"
+#include "shell/ServiceLink.h"
 
-#include "Library.h"
-#include "WindowClass.h"
+#include "platform/Library.h"
+#include "platform/WindowClass.h"
 
 #include <atomic>
 

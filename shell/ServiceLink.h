@@ -1,6 +1,6 @@
 #pragma once
 
-#include "f_ServiceIntf.h"
+#include "shell/intf/f_ServiceIntf.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "TBaseDll.h"
+#include "shell/TBaseDll.h"
 
-#include "Library.h"
+#include "platform/Library.h"
 
 #include <QFileInfo>
 

@@ -1,13 +1,6 @@
 #pragma once
 
-#include <QByteArray>
-#include <QDateTime>
 #include <QString>
-#include <QStringList>
-
-#include <memory>
-
-class IInterface;
 
 // Diagnostics through the host's debug interface, asked for on every call. Without the host
 // link every call does nothing.
@@ -37,34 +30,3 @@ public:
 private:
     const char* where_;
 };
-
-// The module date settings: "-" and ":" separators, year-month-day order, 24-hour times.
-struct TDateSettings
-{
-    QChar dateSeparator;
-    QChar timeSeparator;
-    QString shortDateFormat;
-    QString longDateFormat;
-    QString shortTimeFormat;
-};
-const TDateSettings& ModuleDateSettings();
-// Built once at module start.
-void BuildModuleDateSettings();
-
-// Lenient conversion of the many ways dates are written (2024年1月5日, 2024.01.05, 20240105 ...);
-// the result does not depend on the machine's locale. Failure is logged and raised.
-QDateTime StrToDateTimeEx(const QString& Text);
-QDateTime ParseDateText(const QString& Text);
-// The date and time as the module writes them ("yyyy-m-d hh:nn:ss"), readable by StrToDateTimeEx.
-QString DateTimeToModuleText(const QDateTime& Value);
-
-// Every Marker in Fmt (case ignored) becomes '%s', then Args fill the %s in order. A single quote
-// in an argument is doubled, so an argument cannot end the quoted text early.
-QString FormatQuoted(const QString& Fmt, const QStringList& Args, const QString& Marker);
-
-// Writes the bytes of Text, no terminator or byte-order mark; the file is replaced whole or not at
-// all. Failures raise.
-void SaveStringToFile(const QByteArray& Text, const QString& FileName);
-
-// The interface's address without a reference: data of tree nodes.
-const void* InterfaceToPointer(const std::shared_ptr<IInterface>& Intf);

@@ -1,6 +1,6 @@
-#include "BranchSettingChecks.h"
+#include "company/branch/BranchSettingChecks.h"
 
-#include "Gbk.h"
+#include "platform/Gbk.h"
 
 #include <algorithm>
 

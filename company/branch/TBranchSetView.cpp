@@ -1,6 +1,6 @@
-#include "TBranchSetView.h"
+#include "company/branch/TBranchSetView.h"
 
-#include "TFrmAddCompanyBMXX.h"
+#include "company/branch/TFrmAddCompanyBMXX.h"
 
 TBranchSetView::TBranchSetView(TFrmAddCompanyBMXX* form)
     : m_form(form)

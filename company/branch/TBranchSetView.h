@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IBranchSetView.h"
+#include "company/branch/IBranchSetView.h"
 
 #include <QPointer>
 

@@ -1,22 +1,22 @@
-#include "TFrmAddCompanyBMXX.h"
+#include "company/branch/TFrmAddCompanyBMXX.h"
 #include "ui_TFrmAddCompanyBMXX.h"
 
-#include "BranchSettingChecks.h"
-#include "TBranchSetView.h"
+#include "company/branch/BranchSettingChecks.h"
+#include "company/branch/TBranchSetView.h"
 
-#include "Exception.h"
-#include "Gbk.h"
-#include "HostAccess.h"
-#include "MainFrameMessages.h"
-#include "Messages.h"
-#include "TWindowHandle.h"
-#include "TraceLog.h"
-#include "VclColor.h"
+#include "platform/Gbk.h"
+#include "platform/Messages.h"
+#include "platform/TWindowHandle.h"
+#include "shell/Exception.h"
+#include "shell/HostAccess.h"
+#include "shell/MainFrameMessages.h"
+#include "shell/TraceLog.h"
+#include "ui/draw/VclColor.h"
 
-#include "TPNGImageButton.h"
-#include "TQmrtPanel.h"
-#include "TYRNCheckBox.h"
-#include "TYRNEdit.h"
+#include "ui/controls/TPNGImageButton.h"
+#include "ui/controls/TQmrtPanel.h"
+#include "ui/controls/TYRNCheckBox.h"
+#include "ui/controls/TYRNEdit.h"
 
 #include <QEvent>
 #include <QGuiApplication>

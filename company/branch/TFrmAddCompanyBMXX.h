@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tfrm_KPRXCustomDlg.h"
+#include "ui/dialogs/Tfrm_KPRXCustomDlg.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IInterface.h"
+#include "shell/intf/IInterface.h"
 
 // The password log-in form as a view: no GUID, one method.
 class ITFrmKPRXLoginView : public virtual IInterface

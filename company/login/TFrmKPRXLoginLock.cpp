@@ -1,4 +1,4 @@
-#include "TFrmKPRXLoginLock.h"
+#include "company/login/TFrmKPRXLoginLock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "TFrmKPRXLoginReset.h"
+#include "company/login/TFrmKPRXLoginReset.h"
 
-#include "reset/TfrmResetPassword.h"
+#include "company/reset/TfrmResetPassword.h"
 
 bool ShowPasswordReset(QWidget* Owner)
 {

@@ -1,8 +1,8 @@
-#include "TFrmKPRXLoginView.h"
+#include "company/login/TFrmKPRXLoginView.h"
 
-#include "TFrmKPRXLogin.h"
+#include "company/login/TFrmKPRXLogin.h"
 
-#include "TraceLog.h"
+#include "shell/TraceLog.h"
 
 TFrmKPRXLoginView::TFrmKPRXLoginView(TFrmKPRXLogin* Form)
     : m_form(Form)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TFrmKPRXLoginIntf.h"
+#include "company/login/TFrmKPRXLoginIntf.h"
 
 #include <QPointer>
 

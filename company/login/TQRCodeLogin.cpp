@@ -1,9 +1,9 @@
-#include "TQRCodeLogin.h"
+#include "company/login/TQRCodeLogin.h"
 
-#include "Exception.h"
-#include "TraceLog.h"
+#include "shell/Exception.h"
+#include "shell/TraceLog.h"
 
-#include "TClock.h"
+#include "platform/TClock.h"
 
 TQRCodeLogin::TQRCodeLogin(HWND Target)
     : target_(Target)

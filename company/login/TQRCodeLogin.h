@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IQRCodeLogin.h"
-#include "TQRCodeQueryThread.h"
+#include "company/login/IQRCodeLogin.h"
+#include "company/login/TQRCodeQueryThread.h"
 
 #include <QDateTime>
 

@@ -1,10 +1,10 @@
-#include "TQRCodeQueryThread.h"
+#include "company/login/TQRCodeQueryThread.h"
 
-#include "HostAccess.h"
-#include "TraceLog.h"
+#include "shell/HostAccess.h"
+#include "shell/TraceLog.h"
 
-#include "Messages.h"
-#include "TClock.h"
+#include "platform/Messages.h"
+#include "platform/TClock.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,13 +1,13 @@
-#include "Tfrm_DownloadApp.h"
+#include "company/login/Tfrm_DownloadApp.h"
 #include "ui_Tfrm_DownloadApp.h"
 
-#include "Exception.h"
-#include "HostAccess.h"
-#include "TraceLog.h"
-#include "qrenc.h"
+#include "company/login/qrenc.h"
+#include "shell/Exception.h"
+#include "shell/HostAccess.h"
+#include "shell/TraceLog.h"
 
-#include "TPNGImageButtonEx.h"
-#include "TQmrtPanel.h"
+#include "ui/controls/TPNGImageButtonEx.h"
+#include "ui/controls/TQmrtPanel.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "qrenc.h"
+#include "company/login/qrenc.h"
 
-#include "Exception.h"
+#include "shell/Exception.h"
 
-#include "Gbk.h"
+#include "platform/Gbk.h"
 
 #include <QSaveFile>
 

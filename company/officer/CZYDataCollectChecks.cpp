@@ -1,4 +1,4 @@
-#include "CZYDataCollectChecks.h"
+#include "company/officer/CZYDataCollectChecks.h"
 
 #include <Qt>
 

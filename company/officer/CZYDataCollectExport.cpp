@@ -1,9 +1,9 @@
-#include "CZYDataCollectExport.h"
+#include "company/officer/CZYDataCollectExport.h"
 
-#include "Tfrm_CZYDataCollect.h"
+#include "company/officer/Tfrm_CZYDataCollect.h"
 
-#include "Exception.h"
-#include "TraceLog.h"
+#include "shell/Exception.h"
+#include "shell/TraceLog.h"
 
 QV_MODULE_EXPORT bool QV_STDCALL ShowCZYDataCollect_FunCode(quintptr Arg1, quintptr Arg2, quintptr Arg3)
 {

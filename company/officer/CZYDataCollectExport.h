@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleExports.h"
+#include "shell/ModuleExports.h"
 
 // Shows the tax-officer dialog modally, centred on the screen, whatever officer data exist; true
 // when it ended with a save. The three arguments are not used.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IInterface.h"
+#include "shell/intf/IInterface.h"
 
 // The view through which the host's company manager asks for the tax officer's data. It has no
 // GUID: the host keeps the object it was given and calls it directly.

@@ -1,6 +1,6 @@
-#include "TCZYDataCollectView.h"
+#include "company/officer/TCZYDataCollectView.h"
 
-#include "Tfrm_CZYDataCollect.h"
+#include "company/officer/Tfrm_CZYDataCollect.h"
 
 TCZYDataCollectView::TCZYDataCollectView(Tfrm_CZYDataCollect* dialog)
     : m_dialog(dialog)

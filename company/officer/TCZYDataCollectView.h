@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ICZYDataCollectView.h"
+#include "company/officer/ICZYDataCollectView.h"
 
 #include <QPointer>
 

@@ -1,17 +1,17 @@
-#include "Tfrm_CZYDataCollect.h"
+#include "company/officer/Tfrm_CZYDataCollect.h"
 #include "ui_Tfrm_CZYDataCollect.h"
 
-#include "CZYDataCollectChecks.h"
-#include "TCZYDataCollectView.h"
+#include "company/officer/CZYDataCollectChecks.h"
+#include "company/officer/TCZYDataCollectView.h"
 
-#include "Exception.h"
-#include "HostAccess.h"
-#include "TraceLog.h"
+#include "shell/Exception.h"
+#include "shell/HostAccess.h"
+#include "shell/TraceLog.h"
 
-#include "TPNGImageButton.h"
-#include "TQmrtPanel.h"
-#include "TYRNComboBox.h"
-#include "TYRNEdit.h"
+#include "ui/controls/TPNGImageButton.h"
+#include "ui/controls/TQmrtPanel.h"
+#include "ui/controls/TYRNComboBox.h"
+#include "ui/controls/TYRNEdit.h"
 
 #include <QCoreApplication>
 #include <QEvent>

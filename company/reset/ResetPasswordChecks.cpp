@@ -1,4 +1,4 @@
-#include "ResetPasswordChecks.h"
+#include "company/reset/ResetPasswordChecks.h"
 
 #include <algorithm>
 

@@ -1,16 +1,16 @@
-#include "TfrmResetPassword.h"
+#include "company/reset/TfrmResetPassword.h"
 #include "ui_TfrmResetPassword.h"
 
-#include "Exception.h"
-#include "HostAccess.h"
-#include "MainFrameMessages.h"
-#include "Tessalib.h"
-#include "TraceLog.h"
+#include "shell/Exception.h"
+#include "shell/HostAccess.h"
+#include "shell/MainFrameMessages.h"
+#include "shell/TraceLog.h"
+#include "shell/intf/TessalibIntf.h"
 
-#include "TQmrtPanel.h"
-#include "TYRNComboBox.h"
-#include "TYRNEdit.h"
-#include "TYRNSpeedButton.h"
+#include "ui/controls/TQmrtPanel.h"
+#include "ui/controls/TYRNComboBox.h"
+#include "ui/controls/TYRNEdit.h"
+#include "ui/controls/TYRNSpeedButton.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

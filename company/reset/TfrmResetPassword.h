@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ResetPasswordChecks.h"
-#include "Tfrm_KPRXCustomDlg.h"
+#include "company/reset/ResetPasswordChecks.h"
+#include "ui/dialogs/Tfrm_KPRXCustomDlg.h"
 
 #include <memory>
 #include <vector>

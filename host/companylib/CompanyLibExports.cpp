@@ -1,4 +1,4 @@
-#include "TCACommonCheck.h"
+#include "host/companylib/TCACommonCheck.h"
 
 #include <memory>
 

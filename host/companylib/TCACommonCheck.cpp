@@ -1,6 +1,6 @@
-#include "TCACommonCheck.h"
+#include "host/companylib/TCACommonCheck.h"
 
-#include "THostServices.h"
+#include "host/services/THostServices.h"
 
 #include <QDir>
 #include <QSettings>

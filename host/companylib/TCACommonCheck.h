@@ -1,6 +1,6 @@
 #pragma once
 
-#include "f_CACheckInterface.h"
+#include "shell/intf/f_CACheckInterface.h"
 
 // The company library's certificate check before a company is entered. What it checks is the
 // host's to configure: Config/CACheck.ini in the data folder names the taxpayer ids that need the

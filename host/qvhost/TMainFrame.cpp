@@ -1,10 +1,10 @@
-#include "TMainFrame.h"
+#include "host/qvhost/TMainFrame.h"
 
-#include "TDebugger.h"
-#include "THostServices.h"
+#include "host/services/TDebugger.h"
+#include "host/services/THostServices.h"
 
-#include "Gbk.h"
-#include "Messages.h"
+#include "platform/Gbk.h"
+#include "platform/Messages.h"
 
 #include <QAction>
 #include <QLabel>

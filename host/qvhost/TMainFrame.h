@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TWindowHandle.h"
+#include "platform/TWindowHandle.h"
 
 #include <QMainWindow>
 #include <QStringList>

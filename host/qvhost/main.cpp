@@ -1,14 +1,14 @@
-#include "TMainFrame.h"
+#include "host/qvhost/TMainFrame.h"
 
-#include "TAppEnvironment.h"
-#include "TGlobalAccess.h"
-#include "THostServices.h"
-#include "Tessalib.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/THostServices.h"
+#include "host/services/config/TAppEnvironment.h"
+#include "shell/intf/TessalibIntf.h"
 
-#include "Library.h"
-#include "SysString.h"
-#include "TApplication.h"
-#include "TWindowHandle.h"
+#include "platform/Library.h"
+#include "platform/SysString.h"
+#include "platform/TApplication.h"
+#include "platform/TWindowHandle.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

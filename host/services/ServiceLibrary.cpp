@@ -1,10 +1,10 @@
-#include "THostServices.h"
-#include "TServiceFactory.h"
+#include "host/services/THostServices.h"
+#include "host/services/TServiceFactory.h"
 
-#include "Library.h"
-#include "WindowClass.h"
+#include "platform/Library.h"
+#include "platform/WindowClass.h"
 
-#include "f_ServiceIntf.h"
+#include "shell/intf/f_ServiceIntf.h"
 
 // The service library publishes its entry table in the window-procedure field of an
 // application-global window class; that class is how a module finds the host's factory.

@@ -1,6 +1,6 @@
-#include "TDebugger.h"
+#include "host/services/TDebugger.h"
 
-#include "Gbk.h"
+#include "platform/Gbk.h"
 
 #include <QDateTime>
 #include <QDir>

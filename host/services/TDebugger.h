@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HostServicesGlobal.h"
+#include "host/services/HostServicesGlobal.h"
 
-#include "f_DebugIntf.h"
+#include "shell/intf/f_DebugIntf.h"
 
 #include <QFile>
 #include <QString>

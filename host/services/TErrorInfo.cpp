@@ -1,4 +1,4 @@
-#include "TErrorInfo.h"
+#include "host/services/TErrorInfo.h"
 
 TErrorInfo::TErrorInfo(qint32 kind, qint32 code, const QString& message)
     : kind_(kind)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HostServicesGlobal.h"
+#include "host/services/HostServicesGlobal.h"
 
-#include "f_CommonIntf.h"
+#include "shell/intf/f_CommonIntf.h"
 
 #include <mutex>
 

@@ -1,19 +1,19 @@
-#include "TGlobalAccess.h"
+#include "host/services/TGlobalAccess.h"
 
-#include "TAppEnvironment.h"
-#include "TCommonFunctions.h"
-#include "TDBAccess.h"
-#include "TDeclareInfoService.h"
-#include "TDownloadService.h"
-#include "THostKey.h"
-#include "THttpClient.h"
-#include "TPlatformManager.h"
-#include "TSysConfig.h"
-#include "TUIService.h"
-#include "TUserConfig.h"
+#include "host/services/config/TAppEnvironment.h"
+#include "host/services/config/TSysConfig.h"
+#include "host/services/config/TUserConfig.h"
+#include "host/services/files/TCommonFunctions.h"
+#include "host/services/files/THostKey.h"
+#include "host/services/network/TDownloadService.h"
+#include "host/services/network/THttpClient.h"
+#include "host/services/store/TDBAccess.h"
+#include "host/services/store/TDeclareInfoService.h"
+#include "host/services/store/TPlatformManager.h"
+#include "host/services/ui/TUIService.h"
 
-#include "f_DebugIntf.h"
-#include "f_KjywrIntf.h"
+#include "shell/intf/f_DebugIntf.h"
+#include "shell/intf/f_KjywrIntf.h"
 
 TGlobalAccess::TGlobalAccess(const QString& dataFolder, std::shared_ptr<IDebugger> debugger)
     : dataFolder_(dataFolder)

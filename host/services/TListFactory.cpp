@@ -1,7 +1,7 @@
-#include "TListFactory.h"
+#include "host/services/TListFactory.h"
 
-#include "TNamedList.h"
-#include "TStringList.h"
+#include "host/services/TNamedList.h"
+#include "host/services/TStringList.h"
 
 std::shared_ptr<INamedList> TListFactory::NewNamedList(qint32)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HostServicesGlobal.h"
+#include "host/services/HostServicesGlobal.h"
 
-#include "f_ListIntf.h"
+#include "shell/intf/f_ListIntf.h"
 
 class QVSERVICES_EXPORT TListFactory : public TInterfacedObject<IListFactory>
 {

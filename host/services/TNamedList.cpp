@@ -1,4 +1,4 @@
-#include "TNamedList.h"
+#include "host/services/TNamedList.h"
 
 QString TNamedList::GetName(qint32 Index)
 {

@@ -1,9 +1,9 @@
-#include "TServiceFactory.h"
+#include "host/services/TServiceFactory.h"
 
-#include "TErrorInfo.h"
-#include "TListFactory.h"
+#include "host/services/TErrorInfo.h"
+#include "host/services/TListFactory.h"
 
-#include "f_DebugIntf.h"
+#include "shell/intf/f_DebugIntf.h"
 
 namespace {
 bool sameObject(const std::shared_ptr<IInterface>& a, const std::shared_ptr<IInterface>& b)

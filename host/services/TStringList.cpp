@@ -1,4 +1,4 @@
-#include "TStringList.h"
+#include "host/services/TStringList.h"
 
 TStringList::TStringList(bool hashed, qint32 hashSize)
     : hashed_(hashed)

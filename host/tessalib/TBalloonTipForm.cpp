@@ -1,4 +1,4 @@
-#include "TBalloonTipForm.h"
+#include "host/tessalib/TBalloonTipForm.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>

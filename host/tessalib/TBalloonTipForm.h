@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Tessalib.h"
+#include "shell/intf/TessalibIntf.h"
 
 #include <QRect>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "TSkinScheme.h"
+#include "host/tessalib/TSkinScheme.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "TSplashForm.h"
+#include "host/tessalib/TSplashForm.h"
 
-#include "TWindowHandle.h"
+#include "platform/TWindowHandle.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

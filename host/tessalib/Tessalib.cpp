@@ -1,10 +1,10 @@
-#include "Tessalib.h"
+#include "shell/intf/TessalibIntf.h"
 
-#include "TBalloonTipForm.h"
-#include "TSkinScheme.h"
-#include "TSplashForm.h"
+#include "host/tessalib/TBalloonTipForm.h"
+#include "host/tessalib/TSkinScheme.h"
+#include "host/tessalib/TSplashForm.h"
 
-#include "Gbk.h"
+#include "platform/Gbk.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "IInterface.h"
+#include "shell/intf/IInterface.h"
 
 #include <QRegularExpression>
 

@@ -69,6 +69,10 @@ class IInterface : public std::enable_shared_from_this<IInterface>
 public:
     static constexpr TGUID IID = makeGuid("{00000000-0000-0000-C000-000000000046}");
 
+    // An interface is one object behind its references: never copied or assigned.
+    IInterface() = default;
+    IInterface(const IInterface&) = delete;
+    IInterface& operator=(const IInterface&) = delete;
     virtual ~IInterface() = default;
     // slot 0: the object itself when it implements the interface of iid, else null.
     virtual std::shared_ptr<IInterface> QueryInterface(const TGUID& iid) = 0;

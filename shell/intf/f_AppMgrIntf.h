@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IInterface.h"
+#include "shell/intf/IInterface.h"
 
 // Base of the host's application managers; the module calls none of its own operations.
 class IAppManager : public virtual IInterface

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IInterface.h"
+#include "shell/intf/IInterface.h"
 
 // Base of the host's global value sets (system configuration, declaration data).
 class IBaseGlobalVar : public virtual IInterface

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IInterface.h"
+#include "shell/intf/IInterface.h"
 
 // Base of the host's business records. The derived interfaces declare the operations of its slots
 // that the module calls, because they name them (and type them) per record.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IInterface.h"
+#include "shell/intf/IInterface.h"
 
 // Region check before entering a company; returned by the company library, not by the host factory.
 class ICACommonCheck : public virtual IInterface

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "f_BusinessIntf.h"
+#include "shell/intf/f_BusinessIntf.h"
 
 class IErrorInfo;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IInterface.h"
+#include "shell/intf/IInterface.h"
 
 // The host's code dictionary. Its getters answer plain interfaces; ask them for ICodeDict,
 // IRegionDict or IWageDict with Supports<>.

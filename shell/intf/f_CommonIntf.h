@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IInterface.h"
+#include "shell/intf/IInterface.h"
 
 // Error information that host operations leave behind; kind 2 means the message names a result file.
 class IErrorInfo : public virtual IInterface

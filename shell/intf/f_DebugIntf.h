@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IInterface.h"
+#include "shell/intf/IInterface.h"
 
 // The host's trace and error log.
 class IDebugger : public virtual IInterface

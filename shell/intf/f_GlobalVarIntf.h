@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IInterface.h"
+#include "shell/intf/IInterface.h"
 
 // The host's named global values; obtained from IServiceFactory.GetGlobalVars.
 class IGlobalVarList : public virtual IInterface

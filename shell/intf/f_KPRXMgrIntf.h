@@ -1,6 +1,6 @@
 #pragma once
 
-#include "f_AppMgrIntf.h"
+#include "shell/intf/f_AppMgrIntf.h"
 
 class IErrorInfo;
 class IKjywrInfo;

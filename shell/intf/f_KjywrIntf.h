@@ -1,7 +1,7 @@
 #pragma once
 
-#include "f_BusinessIntf.h"
-#include "f_CommonIntf.h"
+#include "shell/intf/f_BusinessIntf.h"
+#include "shell/intf/f_CommonIntf.h"
 
 class IKjywrInfos;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IInterface.h"
+#include "shell/intf/IInterface.h"
 
 class IHttpHead : public virtual IInterface
 {

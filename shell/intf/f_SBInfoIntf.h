@@ -1,6 +1,6 @@
 #pragma once
 
-#include "f_BaseVarIntf.h"
+#include "shell/intf/f_BaseVarIntf.h"
 
 class ISBInfo : public virtual IBaseGlobalVar
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "f_BaseVarIntf.h"
+#include "shell/intf/f_BaseVarIntf.h"
 
 // The installation's system configuration.
 class ISysConfig : public virtual IBaseGlobalVar

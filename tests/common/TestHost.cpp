@@ -1,13 +1,13 @@
-#include "TestHost.h"
+#include "tests/common/TestHost.h"
 
-#include "ServiceLink.h"
+#include "shell/ServiceLink.h"
 
-#include "TDebugger.h"
-#include "THostServices.h"
-#include "TServiceFactory.h"
+#include "host/services/TDebugger.h"
+#include "host/services/THostServices.h"
+#include "host/services/TServiceFactory.h"
 
-#include "Library.h"
-#include "WindowClass.h"
+#include "platform/Library.h"
+#include "platform/WindowClass.h"
 
 #include <QFile>
 #include <QRegularExpression>

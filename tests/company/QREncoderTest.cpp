@@ -1,6 +1,6 @@
-#include "qrenc.h"
+#include "company/login/qrenc.h"
 
-#include "Exception.h"
+#include "shell/Exception.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "TQRCodeLogin.h"
+#include "company/login/TQRCodeLogin.h"
 
-#include "HostAccess.h"
+#include "shell/HostAccess.h"
 
-#include "TServiceFactory.h"
-#include "TestHost.h"
+#include "host/services/TServiceFactory.h"
+#include "tests/common/TestHost.h"
 
-#include "Messages.h"
-#include "TClock.h"
-#include "TWindowHandle.h"
+#include "platform/Messages.h"
+#include "platform/TClock.h"
+#include "platform/TWindowHandle.h"
 
 #include <QObject>
 #include <QTest>

@@ -1,14 +1,14 @@
-#include "Tfrm_DownloadApp.h"
+#include "company/login/Tfrm_DownloadApp.h"
 
-#include "HostAccess.h"
+#include "shell/HostAccess.h"
 
-#include "TAppEnvironment.h"
-#include "TGlobalAccess.h"
-#include "THostServices.h"
-#include "TSysConfig.h"
-#include "TUIService.h"
-#include "TestHost.h"
-#include "TestSupport.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/THostServices.h"
+#include "host/services/config/TAppEnvironment.h"
+#include "host/services/config/TSysConfig.h"
+#include "host/services/ui/TUIService.h"
+#include "tests/common/TestHost.h"
+#include "tests/common/TestSupport.h"
 
 #include <QApplication>
 #include <QDir>

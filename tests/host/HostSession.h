@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TGlobalAccess.h"
-#include "THostServices.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/THostServices.h"
 
 #include <QDir>
 #include <QDirIterator>

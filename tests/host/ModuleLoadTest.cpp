@@ -1,14 +1,14 @@
-#include "THostServices.h"
-#include "TServiceFactory.h"
+#include "host/services/THostServices.h"
+#include "host/services/TServiceFactory.h"
 
-#include "Library.h"
-#include "SysString.h"
-#include "TApplication.h"
-#include "WindowClass.h"
+#include "platform/Library.h"
+#include "platform/SysString.h"
+#include "platform/TApplication.h"
+#include "platform/WindowClass.h"
 
-#include "TestSupport.h"
+#include "tests/common/TestSupport.h"
 
-#include "f_ServiceIntf.h"
+#include "shell/intf/f_ServiceIntf.h"
 
 #include <QDir>
 #include <QProcess>

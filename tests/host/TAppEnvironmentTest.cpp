@@ -1,7 +1,7 @@
-#include "HostSession.h"
+#include "tests/host/HostSession.h"
 
-#include "TAppEnvironment.h"
-#include "TGlobalAccess.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/config/TAppEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
-#include "HostSession.h"
+#include "tests/host/HostSession.h"
 
-#include "TCZYManager.h"
-#include "TDBAccess.h"
-#include "THostKey.h"
-#include "TPlatformManager.h"
-#include "TServiceFactory.h"
+#include "host/services/TServiceFactory.h"
+#include "host/services/files/THostKey.h"
+#include "host/services/store/TCZYManager.h"
+#include "host/services/store/TDBAccess.h"
+#include "host/services/store/TPlatformManager.h"
 
-#include "f_CommonIntf.h"
-#include "f_DBAccessIntf.h"
+#include "shell/intf/f_CommonIntf.h"
+#include "shell/intf/f_DBAccessIntf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "HostSession.h"
+#include "tests/host/HostSession.h"
 
-#include "TCodeDictionary.h"
-#include "TServiceFactory.h"
+#include "host/services/TServiceFactory.h"
+#include "host/services/store/TCodeDictionary.h"
 
 #include <gtest/gtest.h>
 

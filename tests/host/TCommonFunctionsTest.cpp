@@ -1,7 +1,7 @@
-#include "TCommonFunctions.h"
+#include "host/services/files/TCommonFunctions.h"
 
-#include "Gbk.h"
-#include "THostServices.h"
+#include "host/services/THostServices.h"
+#include "platform/Gbk.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,10 +1,10 @@
-#include "HostSession.h"
+#include "tests/host/HostSession.h"
 
-#include "TGlobalAccess.h"
-#include "TSysConfig.h"
-#include "TUserConfig.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/config/TSysConfig.h"
+#include "host/services/config/TUserConfig.h"
 
-#include "HostIntf.h"
+#include "shell/intf/HostIntf.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "TDBAccess.h"
+#include "host/services/store/TDBAccess.h"
 
-#include "THostServices.h"
+#include "host/services/THostServices.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "TDeclareInfoService.h"
+#include "host/services/store/TDeclareInfoService.h"
 
 #include <QDate>
 

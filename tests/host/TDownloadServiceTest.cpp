@@ -1,7 +1,7 @@
-#include "TDownloadService.h"
+#include "host/services/network/TDownloadService.h"
 
-#include "TCommonFunctions.h"
-#include "THostServices.h"
+#include "host/services/THostServices.h"
+#include "host/services/files/TCommonFunctions.h"
 
 #include <QDir>
 #include <QFile>

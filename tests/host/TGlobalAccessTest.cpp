@@ -1,11 +1,11 @@
-#include "HostSession.h"
+#include "tests/host/HostSession.h"
 
-#include "TGlobalAccess.h"
-#include "THostKey.h"
-#include "THostServices.h"
-#include "TServiceFactory.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/THostServices.h"
+#include "host/services/TServiceFactory.h"
+#include "host/services/files/THostKey.h"
 
-#include "HostIntf.h"
+#include "shell/intf/HostIntf.h"
 
 #include <QFile>
 #include <QRegularExpression>

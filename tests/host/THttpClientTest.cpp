@@ -1,7 +1,7 @@
-#include "THttpClient.h"
+#include "host/services/network/THttpClient.h"
 
-#include "Gbk.h"
-#include "THostServices.h"
+#include "host/services/THostServices.h"
+#include "platform/Gbk.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
-#include "HostSession.h"
+#include "tests/host/HostSession.h"
 
-#include "TKPRXCompanyManager.h"
-#include "TKPRXInfos.h"
-#include "TKjywrInfo.h"
-#include "TKjywrInfoManager.h"
-#include "TKjywrInfos.h"
-#include "TServiceFactory.h"
+#include "host/services/TServiceFactory.h"
+#include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/store/TKPRXInfos.h"
+#include "host/services/store/TKjywrInfo.h"
+#include "host/services/store/TKjywrInfoManager.h"
+#include "host/services/store/TKjywrInfos.h"
 
-#include "f_CommonIntf.h"
+#include "shell/intf/f_CommonIntf.h"
 
 #include <gtest/gtest.h>
 

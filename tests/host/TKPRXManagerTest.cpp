@@ -1,11 +1,11 @@
-#include "HostSession.h"
+#include "tests/host/HostSession.h"
 
-#include "TKPRXCompanyManager.h"
-#include "TKPRXInfos.h"
-#include "TKPRXManager.h"
-#include "TKjywrInfo.h"
-#include "TKjywrInfoManager.h"
-#include "TServiceFactory.h"
+#include "host/services/TServiceFactory.h"
+#include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/store/TKPRXInfos.h"
+#include "host/services/store/TKPRXManager.h"
+#include "host/services/store/TKjywrInfo.h"
+#include "host/services/store/TKjywrInfoManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "HostSession.h"
+#include "tests/host/HostSession.h"
 
-#include "TAppEnvironment.h"
-#include "TDBAccess.h"
-#include "TKjywrInfo.h"
-#include "TKjywrInfoManager.h"
-#include "TKjywrInfos.h"
-#include "TPlatformManager.h"
-#include "TServiceFactory.h"
+#include "host/services/TServiceFactory.h"
+#include "host/services/config/TAppEnvironment.h"
+#include "host/services/store/TDBAccess.h"
+#include "host/services/store/TKjywrInfo.h"
+#include "host/services/store/TKjywrInfoManager.h"
+#include "host/services/store/TKjywrInfos.h"
+#include "host/services/store/TPlatformManager.h"
 
-#include "f_DBAccessIntf.h"
+#include "shell/intf/f_DBAccessIntf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "HostSession.h"
+#include "tests/host/HostSession.h"
 
-#include "TGlobalAccess.h"
-#include "TPlatformManager.h"
-#include "TStringList.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/TStringList.h"
+#include "host/services/store/TPlatformManager.h"
 
-#include "Gbk.h"
-#include "HostIntf.h"
+#include "platform/Gbk.h"
+#include "shell/intf/HostIntf.h"
 
 #include <QDir>
 

@@ -1,13 +1,13 @@
-#include "HostSession.h"
+#include "tests/host/HostSession.h"
 
-#include "TKjywrInfo.h"
-#include "TKjywrInfoManager.h"
-#include "TKjywrInfos.h"
-#include "TSHCAManager.h"
-#include "TServiceFactory.h"
-#include "TUserConfig.h"
+#include "host/services/TServiceFactory.h"
+#include "host/services/config/TUserConfig.h"
+#include "host/services/store/TKjywrInfo.h"
+#include "host/services/store/TKjywrInfoManager.h"
+#include "host/services/store/TKjywrInfos.h"
+#include "host/services/store/TSHCAManager.h"
 
-#include "f_CommonIntf.h"
+#include "shell/intf/f_CommonIntf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "HostSession.h"
+#include "tests/host/HostSession.h"
 
-#include "TFileViewer.h"
-#include "TGlobalAccess.h"
-#include "TMessageService.h"
-#include "TUIService.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/ui/TFileViewer.h"
+#include "host/services/ui/TMessageService.h"
+#include "host/services/ui/TUIService.h"
 
-#include "Gbk.h"
-#include "HostIntf.h"
+#include "platform/Gbk.h"
+#include "shell/intf/HostIntf.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "Tessalib.h"
-#include "TBalloonTipForm.h"
-#include "TSplashForm.h"
+#include "host/tessalib/TBalloonTipForm.h"
+#include "host/tessalib/TSplashForm.h"
+#include "shell/intf/TessalibIntf.h"
 
-#include "Gbk.h"
-#include "TWindowHandle.h"
+#include "platform/Gbk.h"
+#include "platform/TWindowHandle.h"
 
-#include "TestSupport.h"
+#include "tests/common/TestSupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

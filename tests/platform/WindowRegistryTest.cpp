@@ -1,7 +1,7 @@
-#include "Messages.h"
-#include "SysString.h"
-#include "TWindowHandle.h"
-#include "WindowClass.h"
+#include "platform/Messages.h"
+#include "platform/SysString.h"
+#include "platform/TWindowHandle.h"
+#include "platform/WindowClass.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
-#include "CompanyLibrary.h"
+#include "shell/CompanyLibrary.h"
 
-#include "TestHost.h"
-#include "TestSupport.h"
+#include "tests/common/TestHost.h"
+#include "tests/common/TestSupport.h"
 
-#include "f_CACheckInterface.h"
+#include "shell/intf/f_CACheckInterface.h"
 
 #include <QDir>
 #include <QFile>

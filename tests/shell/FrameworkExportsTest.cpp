@@ -1,17 +1,17 @@
-#include "FrameworkExports.h"
-#include "ModuleExports.h"
-#include "ModuleLifetime.h"
-#include "ServiceLink.h"
+#include "shell/FrameworkExports.h"
+#include "shell/ModuleExports.h"
+#include "shell/ModuleLifetime.h"
+#include "shell/ServiceLink.h"
 
-#include "Library.h"
-#include "SysString.h"
-#include "TApplication.h"
-#include "WindowClass.h"
+#include "platform/Library.h"
+#include "platform/SysString.h"
+#include "platform/TApplication.h"
+#include "platform/WindowClass.h"
 
-#include "TestHost.h"
-#include "TestSupport.h"
+#include "tests/common/TestHost.h"
+#include "tests/common/TestSupport.h"
 
-#include "TServiceFactory.h"
+#include "host/services/TServiceFactory.h"
 
 #include <QDir>
 

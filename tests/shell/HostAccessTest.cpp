@@ -1,9 +1,9 @@
-#include "HostAccess.h"
+#include "shell/HostAccess.h"
 
-#include "Exception.h"
+#include "shell/Exception.h"
 
-#include "TServiceFactory.h"
-#include "TestHost.h"
+#include "host/services/TServiceFactory.h"
+#include "tests/common/TestHost.h"
 
 #include <gtest/gtest.h>
 

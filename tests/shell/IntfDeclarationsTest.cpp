@@ -1,4 +1,4 @@
-#include "HostIntf.h"
+#include "shell/intf/HostIntf.h"
 
 #include <gtest/gtest.h>
 

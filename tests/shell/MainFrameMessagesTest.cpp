@@ -1,20 +1,20 @@
-#include "MainFrameMessages.h"
+#include "shell/MainFrameMessages.h"
 
-#include "HostAccess.h"
-#include "TMainFrame.h"
+#include "host/qvhost/TMainFrame.h"
+#include "shell/HostAccess.h"
 
-#include "TAppEnvironment.h"
-#include "TCommonFunctions.h"
-#include "TErrorInfo.h"
-#include "TFileViewer.h"
-#include "TGlobalAccess.h"
-#include "THostServices.h"
-#include "TUIService.h"
-#include "TestHost.h"
+#include "host/services/TErrorInfo.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/THostServices.h"
+#include "host/services/config/TAppEnvironment.h"
+#include "host/services/files/TCommonFunctions.h"
+#include "host/services/ui/TFileViewer.h"
+#include "host/services/ui/TUIService.h"
+#include "tests/common/TestHost.h"
 
-#include "Messages.h"
-#include "TApplication.h"
-#include "Tessalib.h"
+#include "platform/Messages.h"
+#include "platform/TApplication.h"
+#include "shell/intf/TessalibIntf.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ParamStrings.h"
+#include "shell/ParamStrings.h"
 
 #include <gtest/gtest.h>
 

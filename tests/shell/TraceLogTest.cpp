@@ -1,9 +1,11 @@
-#include "TraceLog.h"
+#include "shell/TraceLog.h"
+#include "shell/ModuleUtils.h"
+#include "shell/ModuleDates.h"
 
-#include "Exception.h"
+#include "shell/Exception.h"
 
-#include "TDebugger.h"
-#include "TestHost.h"
+#include "host/services/TDebugger.h"
+#include "tests/common/TestHost.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "FrameDrawing.h"
+#include "ui/draw/FrameDrawing.h"
 
 #include <QImage>
 #include <QPainter>

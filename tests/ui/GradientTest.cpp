@@ -1,10 +1,10 @@
-#include "Gradient.h"
+#include "ui/draw/Gradient.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
-#include "TestSupport.h"
+#include "tests/common/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "TBalloonPopup.h"
+#include "ui/hints/TBalloonPopup.h"
 
-#include "TBalloonTipForm.h"
-#include "Tessalib.h"
+#include "host/tessalib/TBalloonTipForm.h"
+#include "shell/intf/TessalibIntf.h"
 
 #include <QPointer>
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "TControlMsgHint.h"
+#include "ui/hints/TControlMsgHint.h"
 
-#include "TPostionCheckThread.h"
-#include "TYRNComboBox.h"
-#include "TYRNEdit.h"
-#include "TestSupport.h"
-#include "VclColor.h"
+#include "tests/common/TestSupport.h"
+#include "ui/controls/TYRNComboBox.h"
+#include "ui/controls/TYRNEdit.h"
+#include "ui/draw/VclColor.h"
+#include "ui/hints/TPostionCheckThread.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>

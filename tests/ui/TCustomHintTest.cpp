@@ -1,13 +1,13 @@
-#include "TCustomHint.h"
+#include "ui/hints/TCustomHint.h"
 
-#include "TDrawFrame.h"
-#include "TDrawHint.h"
-#include "TPNGImageButtonEx.h"
-#include "Tfrm_QVKPRXHint.h"
-#include "VclColor.h"
+#include "ui/controls/TPNGImageButtonEx.h"
+#include "ui/draw/VclColor.h"
+#include "ui/hints/TDrawFrame.h"
+#include "ui/hints/TDrawHint.h"
+#include "ui/hints/Tfrm_QVKPRXHint.h"
 
-#include "TestHost.h"
-#include "TestSupport.h"
+#include "tests/common/TestHost.h"
+#include "tests/common/TestSupport.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "TFormShadow.h"
+#include "ui/dialogs/TFormShadow.h"
 
-#include "TestSupport.h"
+#include "tests/common/TestSupport.h"
 
 #include <QApplication>
 #include <QPainter>

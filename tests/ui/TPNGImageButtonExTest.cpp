@@ -1,8 +1,8 @@
-#include "TPNGImageButtonEx.h"
+#include "ui/controls/TPNGImageButtonEx.h"
 
-#include "PngTestImages.h"
-#include "TestSupport.h"
-#include "VclColor.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/PngTestImages.h"
+#include "ui/draw/VclColor.h"
 
 #include <QPainter>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
-#include "TPNGImageButton.h"
+#include "ui/controls/TPNGImageButton.h"
 
-#include "PngTestImages.h"
-#include "TestSupport.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/PngTestImages.h"
 
 #include <QMenu>
 #include <QMouseEvent>

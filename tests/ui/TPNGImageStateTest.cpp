@@ -1,7 +1,7 @@
-#include "TPNGImageState.h"
+#include "ui/controls/TPNGImageState.h"
 
-#include "PngTestImages.h"
-#include "TestSupport.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/PngTestImages.h"
 
 #include <QSignalSpy>
 #include <QTest>

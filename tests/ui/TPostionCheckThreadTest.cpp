@@ -1,7 +1,7 @@
-#include "TPostionCheckThread.h"
+#include "ui/hints/TPostionCheckThread.h"
 
-#include "Messages.h"
-#include "TWindowHandle.h"
+#include "platform/Messages.h"
+#include "platform/TWindowHandle.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "TQmrtFrameController.h"
+#include "ui/controls/TQmrtFrameController.h"
 
-#include "IQmrtFrameControllerClient.h"
+#include "ui/controls/IQmrtFrameControllerClient.h"
 
 #include <QSignalSpy>
 

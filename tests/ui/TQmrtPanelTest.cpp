@@ -1,8 +1,8 @@
-#include "TQmrtPanel.h"
+#include "ui/controls/TQmrtPanel.h"
 
-#include "FrameDrawing.h"
-#include "TestSupport.h"
-#include "VclColor.h"
+#include "tests/common/TestSupport.h"
+#include "ui/draw/FrameDrawing.h"
+#include "ui/draw/VclColor.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,8 +1,8 @@
-#include "TQmrtScrollPanel.h"
+#include "ui/controls/TQmrtScrollPanel.h"
 
-#include "TQmrtScrollBar.h"
-#include "TestSupport.h"
-#include "VclColor.h"
+#include "tests/common/TestSupport.h"
+#include "ui/controls/TQmrtScrollBar.h"
+#include "ui/draw/VclColor.h"
 
 #include <QLabel>
 #include <QScrollBar>

@@ -1,10 +1,10 @@
-#include "TYRNCheckBox.h"
+#include "ui/controls/TYRNCheckBox.h"
 
-#include "PngTestImages.h"
-#include "TQmrtPanel.h"
-#include "TYRNRadioButton.h"
-#include "TestSupport.h"
-#include "YRNGrafx.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/PngTestImages.h"
+#include "ui/controls/TQmrtPanel.h"
+#include "ui/controls/TYRNRadioButton.h"
+#include "ui/draw/YRNGrafx.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

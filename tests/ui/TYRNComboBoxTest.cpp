@@ -1,8 +1,8 @@
-#include "TYRNComboBox.h"
+#include "ui/controls/TYRNComboBox.h"
 
-#include "TYRNEdit.h"
-#include "TestSupport.h"
-#include "YRNPublic.h"
+#include "tests/common/TestSupport.h"
+#include "ui/controls/TYRNEdit.h"
+#include "ui/controls/YRNPublic.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

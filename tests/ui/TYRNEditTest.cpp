@@ -1,8 +1,8 @@
-#include "TYRNEdit.h"
+#include "ui/controls/TYRNEdit.h"
 
-#include "TControlMsgHint.h"
-#include "TestSupport.h"
-#include "YRNPublic.h"
+#include "tests/common/TestSupport.h"
+#include "ui/controls/YRNPublic.h"
+#include "ui/hints/TControlMsgHint.h"
 
 #include <QApplication>
 #include <QEnterEvent>

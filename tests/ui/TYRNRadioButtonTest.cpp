@@ -1,7 +1,7 @@
-#include "TYRNRadioButton.h"
+#include "ui/controls/TYRNRadioButton.h"
 
-#include "PngTestImages.h"
-#include "TestSupport.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/PngTestImages.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
-#include "TYRNSpeedButton.h"
+#include "ui/controls/TYRNSpeedButton.h"
 
-#include "PngTestImages.h"
-#include "TestSupport.h"
-#include "VclColor.h"
+#include "tests/common/TestSupport.h"
+#include "tests/ui/PngTestImages.h"
+#include "ui/draw/VclColor.h"
 
 #include <QSignalSpy>
 #include <QTest>

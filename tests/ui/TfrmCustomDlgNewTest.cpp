@@ -1,18 +1,18 @@
-#include "Tfrm_CustomDlgNew.h"
-#include "Tfrm_KPRXCustomDlg.h"
+#include "ui/dialogs/Tfrm_CustomDlgNew.h"
+#include "ui/dialogs/Tfrm_KPRXCustomDlg.h"
 
-#include "TFormShadow.h"
-#include "TPNGImageButtonEx.h"
-#include "TQmrtPanel.h"
-#include "VclColor.h"
+#include "ui/controls/TPNGImageButtonEx.h"
+#include "ui/controls/TQmrtPanel.h"
+#include "ui/dialogs/TFormShadow.h"
+#include "ui/draw/VclColor.h"
 
-#include "Exception.h"
-#include "MainFrameMessages.h"
-#include "TMainFrame.h"
-#include "TestSupport.h"
+#include "host/qvhost/TMainFrame.h"
+#include "shell/Exception.h"
+#include "shell/MainFrameMessages.h"
+#include "tests/common/TestSupport.h"
 
-#include "Messages.h"
-#include "Tessalib.h"
+#include "platform/Messages.h"
+#include "shell/intf/TessalibIntf.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "officer/CZYDataCollectChecks.h"
+#include "company/officer/CZYDataCollectChecks.h"
 
 #include <gtest/gtest.h>
 

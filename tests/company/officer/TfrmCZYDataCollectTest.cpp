@@ -1,20 +1,20 @@
-#include "officer/CZYDataCollectExport.h"
-#include "officer/ICZYDataCollectView.h"
-#include "officer/Tfrm_CZYDataCollect.h"
+#include "company/officer/CZYDataCollectExport.h"
+#include "company/officer/ICZYDataCollectView.h"
+#include "company/officer/Tfrm_CZYDataCollect.h"
 
-#include "HostAccess.h"
+#include "shell/HostAccess.h"
 
-#include "TCZYManager.h"
-#include "TGlobalAccess.h"
-#include "THostServices.h"
-#include "TUIService.h"
-#include "TestHost.h"
-#include "TestSupport.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/THostServices.h"
+#include "host/services/store/TCZYManager.h"
+#include "host/services/ui/TUIService.h"
+#include "tests/common/TestHost.h"
+#include "tests/common/TestSupport.h"
 
-#include "TPNGImageButton.h"
-#include "TQmrtPanel.h"
-#include "TYRNComboBox.h"
-#include "TYRNEdit.h"
+#include "ui/controls/TPNGImageButton.h"
+#include "ui/controls/TQmrtPanel.h"
+#include "ui/controls/TYRNComboBox.h"
+#include "ui/controls/TYRNEdit.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "reset/ResetPasswordChecks.h"
+#include "company/reset/ResetPasswordChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,20 @@
-#include "login/TFrmKPRXLoginReset.h"
-#include "reset/TfrmResetPassword.h"
+#include "company/login/TFrmKPRXLoginReset.h"
+#include "company/reset/TfrmResetPassword.h"
 
-#include "HostAccess.h"
+#include "shell/HostAccess.h"
 
-#include "TCZYManager.h"
-#include "TDBAccess.h"
-#include "TGlobalAccess.h"
-#include "THostServices.h"
-#include "TKPRXCompanyManager.h"
-#include "TUIService.h"
-#include "TestHost.h"
-#include "TestSupport.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/THostServices.h"
+#include "host/services/store/TCZYManager.h"
+#include "host/services/store/TDBAccess.h"
+#include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/ui/TUIService.h"
+#include "tests/common/TestHost.h"
+#include "tests/common/TestSupport.h"
 
-#include "TYRNComboBox.h"
-#include "TYRNEdit.h"
-#include "TYRNSpeedButton.h"
+#include "ui/controls/TYRNComboBox.h"
+#include "ui/controls/TYRNEdit.h"
+#include "ui/controls/TYRNSpeedButton.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,8 +1,8 @@
 // A host that loads the module, uses it and exits without unloading it: the process must end
 // cleanly. Exit code 0 on a clean exit.
-#include "Library.h"
-#include "SysString.h"
-#include "THostServices.h"
+#include "host/services/THostServices.h"
+#include "platform/Library.h"
+#include "platform/SysString.h"
 
 #include <QCoreApplication>
 #include <QDir>

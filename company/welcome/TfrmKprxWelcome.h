@@ -1,0 +1,58 @@
+#pragma once
+
+#include "shell/intf/IInterface.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QTimer;
+
+namespace Ui {
+class TfrmKprxWelcome;
+}
+
+// The view the host's company manager shows the welcome picture through.
+class IWelcomeView : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    // Shows the picture modally until it closes itself; the modal result.
+    virtual int ShowWelcome() = 0;
+};
+
+// The first-run welcome picture: a borderless window that closes itself after 180 ticks of its
+// 10 ms timer, about 1.8 seconds after a 500 ms pause.
+class TfrmKprxWelcome : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ClosingTick = 180;
+
+    explicit TfrmKprxWelcome(QWidget* AOwner = nullptr);
+    ~TfrmKprxWelcome() override;
+
+    // The view object the host holds; it lives as long as the form.
+    std::shared_ptr<IWelcomeView> View() const { return view; }
+    int ShowWelcome();
+
+    int tickCount() const { return ticks; }
+    QTimer* tmShow() const { return timer; }
+
+public Q_SLOTS:
+    void tmShowTimer();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+
+    std::unique_ptr<Ui::TfrmKprxWelcome> ui;
+    QTimer* timer = nullptr;
+    int ticks = 0;
+    std::shared_ptr<IWelcomeView> view;
+};

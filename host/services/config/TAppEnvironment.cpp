@@ -1,0 +1,100 @@
+#include "host/services/config/TAppEnvironment.h"
+
+#include "host/services/config/HostIni.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+TAppEnvironment::TAppEnvironment(const QString& dataFolder)
+    : dataFolder_(QDir(dataFolder).absolutePath())
+{
+}
+
+QString TAppEnvironment::folder(const QString& name)
+{
+    const QString path = QDir(dataFolder_).filePath(name);
+    QDir().mkpath(path);
+    return path + QLatin1Char('/');
+}
+
+HWND TAppEnvironment::GetMainWindow()
+{
+    return mainWindow_;
+}
+
+QString TAppEnvironment::GetCurrentCompanyKey()
+{
+    std::lock_guard guard(lock_);
+    return companyKey_;
+}
+
+QString TAppEnvironment::GetWorkDir()
+{
+    return folder(QStringLiteral("Work"));
+}
+
+QString TAppEnvironment::GetAppDir()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+QString TAppEnvironment::GetConfigDir()
+{
+    return folder(QStringLiteral("Config"));
+}
+
+QString TAppEnvironment::GetProductCode()
+{
+    return ProductCode;
+}
+
+QString TAppEnvironment::GetFileVersion()
+{
+    return FileVersion;
+}
+
+QString TAppEnvironment::GetImageDir()
+{
+    return folder(QStringLiteral("Images"));
+}
+
+QString TAppEnvironment::CompanySettingsFile()
+{
+    return GetConfigDir() + QStringLiteral("CompanySettings.ini");
+}
+
+void TAppEnvironment::WriteCompanySetting(const QString& Key, const QString& Name, const QString& Value)
+{
+    // Without a company or a name there is no place to put the value.
+    if (Key.isEmpty() || Name.isEmpty())
+        return;
+    hostini::write(CompanySettingsFile(), Key, Name, Value);
+}
+
+QString TAppEnvironment::ReadCompanySetting(const QString& Key, const QString& Name, const QString& Default)
+{
+    if (Key.isEmpty() || Name.isEmpty())
+        return Default;
+    return hostini::readText(CompanySettingsFile(), Key, Name, Default);
+}
+
+bool TAppEnvironment::IsNewStyle()
+{
+    return newStyle_;
+}
+
+void TAppEnvironment::SetMainWindow(HWND handle)
+{
+    mainWindow_ = handle;
+}
+
+void TAppEnvironment::SetCurrentCompanyKey(const QString& key)
+{
+    std::lock_guard guard(lock_);
+    companyKey_ = key;
+}
+
+void TAppEnvironment::SetNewStyle(bool newStyle)
+{
+    newStyle_ = newStyle;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "host/services/HostServicesGlobal.h"
+
+#include "shell/intf/f_GlobalAccessIntf.h"
+
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+
+// The running host: its folders under the data folder, versions and main window.
+class QVSERVICES_EXPORT TAppEnvironment : public TInterfacedObject<IAppEnvironment>
+{
+public:
+    static inline const QString ProductCode = QStringLiteral("QVHOST");
+    static inline const QString FileVersion = QStringLiteral("3.1.0");
+
+    explicit TAppEnvironment(const QString& dataFolder);
+
+    HWND GetMainWindow() override;
+    QString GetCurrentCompanyKey() override;
+    // Each folder is made on first use.
+    QString GetWorkDir() override;
+    // The folder of the host program.
+    QString GetAppDir() override;
+    QString GetConfigDir() override;
+    QString GetProductCode() override;
+    QString GetFileVersion() override;
+    QString GetImageDir() override;
+    // Stored in CompanySettings.ini of the config folder, one section per company key.
+    void WriteCompanySetting(const QString& Key, const QString& Name, const QString& Value) override;
+    bool IsNewStyle() override;
+
+    // Host side.
+    void SetMainWindow(HWND handle);
+    void SetCurrentCompanyKey(const QString& key);
+    void SetNewStyle(bool newStyle);
+    QString CompanySettingsFile();
+    QString ReadCompanySetting(const QString& Key, const QString& Name, const QString& Default = QString());
+    QString DataFolder() const { return dataFolder_; }
+
+private:
+    QString folder(const QString& name);
+
+    const QString dataFolder_;
+    std::atomic<HWND> mainWindow_{0};
+    std::atomic<bool> newStyle_{true};
+    mutable std::mutex lock_;
+    QString companyKey_;
+};

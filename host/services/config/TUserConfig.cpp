@@ -1,0 +1,24 @@
+#include "host/services/config/TUserConfig.h"
+
+#include "host/services/config/HostIni.h"
+#include "host/services/config/TAppEnvironment.h"
+
+TUserConfig::TUserConfig(std::shared_ptr<TAppEnvironment> environment)
+    : environment_(std::move(environment))
+{
+}
+
+QString TUserConfig::FileName()
+{
+    return environment_->GetConfigDir() + QStringLiteral("UserConfig.ini");
+}
+
+QString TUserConfig::ReadString(const QString& Section, const QString& Key, const QString& Default)
+{
+    return hostini::readText(FileName(), Section, Key, Default);
+}
+
+void TUserConfig::WriteString(const QString& Section, const QString& Key, const QString& Value)
+{
+    hostini::write(FileName(), Section, Key, Value);
+}

@@ -1,0 +1,735 @@
+#include "host/services/files/TCommonFunctions.h"
+
+#include "host/services/TDebugger.h"
+#include "host/services/THostServices.h"
+#include "platform/Gbk.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <sodium.h>
+#include <zip.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr QLatin1StringView EQ_CODE{"&eq%"};
+constexpr QLatin1StringView LIM_CODE{"&lim%"};
+
+// The raw value of an item whose name matches, else empty.
+QString itemValue(QStringView item, QStringView name)
+{
+    const auto eq = item.indexOf(u'=');
+    const QStringView itemName = eq < 0 ? QStringView() : item.left(eq);
+    if (!gbk::equalsIgnoreAsciiCase(itemName, name))
+        return QString();
+    return item.mid(eq + 1).toString();
+}
+
+// --- encryption ---------------------------------------------------------------------------
+
+// File layout: magic, mode byte, secretstream header, then chunks of at most CHUNK plain bytes,
+// the last tagged FINAL. A truncated file therefore fails as surely as a tampered one.
+constexpr std::array<unsigned char, 4> MAGIC{'Q', 'V', 'E', '1'};
+constexpr std::size_t CHUNK = 64 * 1024;
+constexpr std::size_t ABYTES = crypto_secretstream_xchacha20poly1305_ABYTES;
+constexpr std::size_t HEADERBYTES = crypto_secretstream_xchacha20poly1305_HEADERBYTES;
+constexpr std::size_t KEYBYTES = crypto_secretstream_xchacha20poly1305_KEYBYTES;
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+// The key text is hashed with the mode as context, so one text gives each mode its own key.
+bool deriveKey(const QString& keyText, qint32 mode, std::array<unsigned char, KEYBYTES>& key)
+{
+    if (keyText.isEmpty() || (mode != 0 && mode != 1) || !sodiumReady())
+        return false;
+    const QByteArray text = keyText.toUtf8();
+    const QByteArray context = QByteArrayLiteral("qvhost file key, mode ") + QByteArray::number(mode);
+    return crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(text.constData()),
+                              static_cast<unsigned long long>(text.size()),
+                              reinterpret_cast<const unsigned char*>(context.constData()),
+                              static_cast<std::size_t>(context.size()))
+        == 0;
+}
+
+struct KeyWiper
+{
+    std::array<unsigned char, KEYBYTES>& key;
+    ~KeyWiper() { sodium_memzero(key.data(), key.size()); }
+};
+
+bool readWholeFile(const QString& path, QByteArray& data, QString& error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    data = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        error = QStringLiteral("cannot read %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+// Through a temporary file beside the target, so a failure leaves no partial file.
+bool writeWholeFile(const QString& path, const QByteArray& data, QString& error)
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        error = QStringLiteral("cannot create the folder of %1").arg(path);
+        return false;
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    return true;
+}
+
+// --- zip ----------------------------------------------------------------------------------
+
+struct ZipCloser
+{
+    void operator()(zip_t* z) const
+    {
+        if (z)
+            zip_discard(z);
+    }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+
+QString zipErrorText(int code)
+{
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return text;
+}
+
+// Entry names from other systems may use backslashes; both count as separators here.
+// Empty when the name could leave the destination folder.
+QString safeRelativeName(const QString& rawName)
+{
+    QString name = rawName;
+    name.replace(u'\\', u'/');
+    if (name.isEmpty() || name.startsWith(u'/'))
+        return QString();
+    if (name.size() >= 2 && name[1] == u':') // drive letter
+        return QString();
+    const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return QString();
+    for (const QString& part : parts) {
+        if (part == QLatin1String("..") || part.contains(u'\0'))
+            return QString();
+    }
+    QStringList kept;
+    for (const QString& part : parts) {
+        if (part != QLatin1String("."))
+            kept.append(part);
+    }
+    if (kept.isEmpty())
+        return QString();
+    return kept.join(u'/') + (name.endsWith(u'/') ? QStringLiteral("/") : QString());
+}
+
+QString entryName(zip_t* z, zip_uint64_t index)
+{
+    // Without ZIP_FL_ENC_RAW libzip answers UTF-8 (converting CP437 names); names flagged
+    // neither way are often GBK from the tax authority, so those are read raw as GBK.
+    const char* raw = zip_get_name(z, index, ZIP_FL_ENC_RAW);
+    if (!raw)
+        return QString();
+    const QByteArray bytes(raw);
+    auto utf8 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8(bytes);
+    if (!utf8.hasError())
+        return asUtf8;
+    return gbk::toUnicode(bytes);
+}
+
+bool insideFolder(const QString& canonicalDir, const QString& path)
+{
+    const QString canon = QFileInfo(path).canonicalFilePath();
+    return !canon.isEmpty() && (canon == canonicalDir || canon.startsWith(canonicalDir + u'/'));
+}
+
+} // namespace
+
+// --- parameter strings --------------------------------------------------------------------
+
+QString TCommonFunctions::encodeParamText(const QString& S)
+{
+    QString r = S;
+    r.replace(QStringLiteral("="), EQ_CODE);
+    r.replace(QStringLiteral(";"), LIM_CODE);
+    return r;
+}
+
+QString TCommonFunctions::decodeParamText(const QString& S)
+{
+    QString r = S;
+    r.replace(EQ_CODE, QStringLiteral("="));
+    r.replace(LIM_CODE, QStringLiteral(";"));
+    return r;
+}
+
+void TCommonFunctions::AddParam(QString& Params, const QString& Name, const QString& Value)
+{
+    // Appends: the caller builds a fresh text, a repeated name is its own business.
+    if (!Params.isEmpty() && !Params.endsWith(u';'))
+        Params += u';';
+    Params += Name + u'=' + encodeParamText(Value) + u';';
+}
+
+QString TCommonFunctions::GetParamValue(const QString& Params, const QString& Name)
+{
+    const QStringView all(Params);
+    qsizetype from = 0;
+    while (from <= all.size()) {
+        const auto semi = all.indexOf(u';', from);
+        const QStringView item = semi < 0 ? all.mid(from) : all.mid(from, semi - from);
+        const QString value = itemValue(item, Name);
+        if (!value.isEmpty() || semi < 0)
+            return decodeParamText(value);
+        from = semi + 1;
+    }
+    return QString();
+}
+
+// --- folders and names --------------------------------------------------------------------
+
+QString TCommonFunctions::tempFolder()
+{
+    QString dir = QDir(THostServices::instance().DataFolder()).absoluteFilePath(QStringLiteral("Temp"));
+    QDir().mkpath(dir);
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    return dir;
+}
+
+QString TCommonFunctions::GetTempSubDir()
+{
+    return tempFolder();
+}
+
+QString TCommonFunctions::GetFilePrefix()
+{
+    // Stable for the whole run: the callers build several names of one exchange from it, and a
+    // later exchange is meant to write over the files of the earlier one.
+    static const QString prefix = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))
+        + u'_' + QString::number(QCoreApplication::applicationPid());
+    return prefix;
+}
+
+QStringList TCommonFunctions::splitLines(const QString& Text)
+{
+    QStringList result;
+    const QStringList lines = QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n');
+    for (QString line : lines) {
+        line.remove(u'\r');
+        line = line.trimmed();
+        if (!line.isEmpty())
+            result.append(line);
+    }
+    return result;
+}
+
+// --- checks -------------------------------------------------------------------------------
+
+bool TCommonFunctions::IsValidMobile(const QString& S)
+{
+    if (S.size() != 11 || S[0] != u'1')
+        return false;
+    for (const QChar c : S) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+namespace {
+constexpr QLatin1StringView CREDIT_CHARS{"0123456789ABCDEFGHJKLMNPQRTUWXY"};
+constexpr std::array<int, 17> CREDIT_WEIGHTS{1, 3, 9, 27, 19, 26, 16, 17, 20, 29, 25, 13, 8, 24, 10, 30, 28};
+constexpr std::array<int, 17> ID_WEIGHTS{7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+
+bool isDigits(QStringView s)
+{
+    for (const QChar c : s) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// An 18-character resident identity number: 17 digits and a check digit or "X" (ISO 7064 MOD 11-2).
+// Individual businesses carry it as their taxpayer id.
+bool isValidIdentityNumber(QStringView s)
+{
+    if (s.size() != 18 || !isDigits(s.left(17)))
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 17; ++i)
+        sum += (s[i].unicode() - u'0') * ID_WEIGHTS[static_cast<std::size_t>(i)];
+    static constexpr char checks[] = "10X98765432";
+    return s[17] == QLatin1Char(checks[sum % 11]);
+}
+} // namespace
+
+QChar TCommonFunctions::creditCodeCheckChar(const QString& First17)
+{
+    if (First17.size() != 17)
+        return QChar();
+    int sum = 0;
+    for (int i = 0; i < 17; ++i) {
+        const auto v = CREDIT_CHARS.indexOf(First17[i]);
+        if (v < 0)
+            return QChar();
+        sum += static_cast<int>(v) * CREDIT_WEIGHTS[static_cast<std::size_t>(i)];
+    }
+    const int check = (31 - sum % 31) % 31;
+    return CREDIT_CHARS[check];
+}
+
+bool TCommonFunctions::isValidCreditCode(const QString& S)
+{
+    if (S.size() != 18)
+        return false;
+    const QChar check = creditCodeCheckChar(S.left(17));
+    return !check.isNull() && S[17] == check;
+}
+
+bool TCommonFunctions::IsValidTaxpayerId(const QString& S)
+{
+    for (const QChar c : S) {
+        if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    switch (S.size()) {
+    case 15:
+    case 20:
+        return true;
+    case 18:
+        return isValidCreditCode(S) || isValidIdentityNumber(S);
+    default:
+        return false;
+    }
+}
+
+qint32 TCommonFunctions::CompareNumberText(const QString& A, const QString& B)
+{
+    const QString a = A.trimmed();
+    const QString b = B.trimmed();
+    bool okA = false;
+    bool okB = false;
+    // Whole numbers of any length compare exactly: by sign, length, then digits.
+    auto wholeNumber = [](const QString& s, bool& negative, QString& digits) {
+        QStringView v(s);
+        negative = false;
+        if (!v.isEmpty() && (v[0] == u'-' || v[0] == u'+')) {
+            negative = v[0] == u'-';
+            v = v.mid(1);
+        }
+        if (v.isEmpty() || !isDigits(v))
+            return false;
+        while (v.size() > 1 && v[0] == u'0')
+            v = v.mid(1);
+        digits = v.toString();
+        if (digits == QLatin1String("0"))
+            negative = false;
+        return true;
+    };
+    bool negA = false;
+    bool negB = false;
+    QString digA;
+    QString digB;
+    if (wholeNumber(a, negA, digA) && wholeNumber(b, negB, digB)) {
+        if (negA != negB)
+            return negA ? -1 : 1;
+        int r = digA.size() != digB.size() ? (digA.size() < digB.size() ? -1 : 1) : digA.compare(digB);
+        r = r < 0 ? -1 : (r > 0 ? 1 : 0);
+        return negA ? -r : r;
+    }
+    const double x = a.toDouble(&okA);
+    const double y = b.toDouble(&okB);
+    if (okA && okB)
+        return x < y ? -1 : (x > y ? 1 : 0);
+    // A text that is not a number sorts after every number; two such texts compare as text.
+    if (okA != okB)
+        return okA ? -1 : 1;
+    const int r = a.compare(b);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+// --- INI ----------------------------------------------------------------------------------
+
+QString TCommonFunctions::ReadIniString(const QString& FileName, const QString& Section, const QString& Key,
+                                        const QString& Default)
+{
+    // Read by hand rather than through QSettings, which reads UTF-8 only, splits values at
+    // commas and unescapes backslashes. Sections and keys ignore case; the first match wins.
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return Default;
+    QByteArray bytes = f.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    auto utf8 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = gbk::toUnicode(bytes);
+
+    bool inSection = false;
+    for (const QString& rawLine : QString(text).replace(u'\r', u'\n').split(u'\n')) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[')) {
+            const auto close = line.indexOf(u']');
+            const QString name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed();
+            inSection = name.compare(Section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const auto eq = line.indexOf(u'=');
+        if (eq < 0 || line.left(eq).trimmed().compare(Key, Qt::CaseInsensitive) != 0)
+            continue;
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2
+            && ((value.startsWith(u'"') && value.endsWith(u'"')) || (value.startsWith(u'\'') && value.endsWith(u'\''))))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return Default;
+}
+
+// --- text ---------------------------------------------------------------------------------
+
+QString TCommonFunctions::EncodeText(const QString& S)
+{
+    // Base64 of the GBK bytes: travels inside XML without escaping and keeps the host's encoding.
+    return QString::fromLatin1(gbk::fromUnicode(S).toBase64());
+}
+
+QString TCommonFunctions::FormatText(const QString& S, qint32 Kind, qint32 Flag)
+{
+    switch (Kind) {
+    case 1: // trimmed
+        return S.trimmed();
+    case 2: // trimmed, A to Z upper case (taxpayer ids are typed in either case)
+    {
+        QString r = S.trimmed();
+        for (QChar& c : r) {
+            if (c >= u'a' && c <= u'z')
+                c = QChar(c.unicode() - 32);
+        }
+        return r;
+    }
+    case 3: // the digits only
+    {
+        QString r;
+        for (const QChar c : S) {
+            if (c >= u'0' && c <= u'9')
+                r += c;
+        }
+        return r;
+    }
+    case 4: // region code: the digits, cut or padded with zeros to the level Flag asks for
+    {
+        QString digits = FormatText(S, 3, 0);
+        if (digits.isEmpty())
+            return QString();
+        // Flag 1: the six-digit division code; 2: its province; 3: its city.
+        const int keep = Flag == 2 ? 2 : (Flag == 3 ? 4 : 6);
+        digits = digits.left(keep);
+        return digits.leftJustified(6, u'0');
+    }
+    default:
+        return S;
+    }
+}
+
+// --- files --------------------------------------------------------------------------------
+
+bool TCommonFunctions::fail(const QString& why)
+{
+    lastError_ = why;
+    if (auto dbg = THostServices::instance().Debugger())
+        dbg->LogError(QStringLiteral("[TCommonFunctions]") + why, QString(), -1);
+    return false;
+}
+
+QByteArray TCommonFunctions::encryptBytes(const QByteArray& Plain, const QString& Key, qint32 Mode)
+{
+    std::array<unsigned char, KEYBYTES> key{};
+    KeyWiper wiper{key};
+    if (!deriveKey(Key, Mode, key))
+        return QByteArray();
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(MAGIC.size() + 1 + HEADERBYTES + Plain.size()
+                                       + (Plain.size() / CHUNK + 1) * ABYTES));
+    out.append(reinterpret_cast<const char*>(MAGIC.data()), MAGIC.size());
+    out.append(static_cast<char>(Mode));
+    std::array<unsigned char, HEADERBYTES> header{};
+    crypto_secretstream_xchacha20poly1305_state state;
+    crypto_secretstream_xchacha20poly1305_init_push(&state, header.data(), key.data());
+    out.append(reinterpret_cast<const char*>(header.data()), header.size());
+    std::size_t pos = 0;
+    const auto total = static_cast<std::size_t>(Plain.size());
+    std::vector<unsigned char> buf(CHUNK + ABYTES);
+    do {
+        const std::size_t n = std::min(CHUNK, total - pos);
+        const bool last = pos + n == total;
+        unsigned long long written = 0;
+        crypto_secretstream_xchacha20poly1305_push(
+            &state, buf.data(), &written, reinterpret_cast<const unsigned char*>(Plain.constData()) + pos, n, nullptr,
+            0, last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
+        out.append(reinterpret_cast<const char*>(buf.data()), static_cast<qsizetype>(written));
+        pos += n;
+    } while (pos < total);
+    sodium_memzero(&state, sizeof state);
+    return out;
+}
+
+bool TCommonFunctions::decryptBytes(const QByteArray& Cipher, const QString& Key, qint32 Mode, QByteArray& Plain)
+{
+    Plain.clear();
+    const std::size_t lead = MAGIC.size() + 1 + HEADERBYTES;
+    const auto total = static_cast<std::size_t>(Cipher.size());
+    if (total < lead + ABYTES)
+        return false;
+    const auto* data = reinterpret_cast<const unsigned char*>(Cipher.constData());
+    if (!std::equal(MAGIC.begin(), MAGIC.end(), data) || data[MAGIC.size()] != static_cast<unsigned char>(Mode))
+        return false;
+    std::array<unsigned char, KEYBYTES> key{};
+    KeyWiper wiper{key};
+    if (!deriveKey(Key, Mode, key))
+        return false;
+    crypto_secretstream_xchacha20poly1305_state state;
+    if (crypto_secretstream_xchacha20poly1305_init_pull(&state, data + MAGIC.size() + 1, key.data()) != 0)
+        return false;
+    QByteArray out;
+    std::vector<unsigned char> buf(CHUNK);
+    std::size_t pos = lead;
+    bool final = false;
+    while (pos < total) {
+        if (final)
+            return false; // bytes after the final chunk
+        const std::size_t n = std::min(CHUNK + ABYTES, total - pos);
+        if (n < ABYTES)
+            return false;
+        unsigned long long got = 0;
+        unsigned char tag = 0;
+        if (crypto_secretstream_xchacha20poly1305_pull(&state, buf.data(), &got, &tag, data + pos, n, nullptr, 0)
+            != 0)
+            return false;
+        out.append(reinterpret_cast<const char*>(buf.data()), static_cast<qsizetype>(got));
+        final = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
+        pos += n;
+    }
+    sodium_memzero(&state, sizeof state);
+    if (!final)
+        return false; // truncated
+    Plain = std::move(out);
+    return true;
+}
+
+bool TCommonFunctions::EncryptFile(const QString& Src, const QString& Dst, const QString& Key, qint32 Mode)
+{
+    lastError_.clear();
+    if (Key.isEmpty())
+        return fail(QStringLiteral("EncryptFile: no key"));
+    if (Mode != 0 && Mode != 1)
+        return fail(QStringLiteral("EncryptFile: mode %1 unknown").arg(Mode));
+    QByteArray plain;
+    QString error;
+    if (!readWholeFile(Src, plain, error))
+        return fail(QStringLiteral("EncryptFile: ") + error);
+    const QByteArray cipher = encryptBytes(plain, Key, Mode);
+    if (cipher.isEmpty())
+        return fail(QStringLiteral("EncryptFile: encryption failed"));
+    if (!writeWholeFile(Dst, cipher, error))
+        return fail(QStringLiteral("EncryptFile: ") + error);
+    return true;
+}
+
+bool TCommonFunctions::DecryptFile(const QString& Src, const QString& Dst, qint32 Mode, const QString& Key)
+{
+    lastError_.clear();
+    if (Key.isEmpty())
+        return fail(QStringLiteral("DecryptFile: no key"));
+    QByteArray cipher;
+    QString error;
+    if (!readWholeFile(Src, cipher, error))
+        return fail(QStringLiteral("DecryptFile: ") + error);
+    QByteArray plain;
+    if (!decryptBytes(cipher, Key, Mode, plain))
+        return fail(QStringLiteral("DecryptFile: %1 is damaged or not for this key and mode %2").arg(Src).arg(Mode));
+    if (!writeWholeFile(Dst, plain, error))
+        return fail(QStringLiteral("DecryptFile: ") + error);
+    return true;
+}
+
+bool TCommonFunctions::CompressFile(const QString& Src, const QString& Dst)
+{
+    lastError_.clear();
+    const QStringList files = splitLines(Src);
+    if (files.isEmpty())
+        return fail(QStringLiteral("CompressFile: no file given"));
+    QStringList names;
+    for (const QString& file : files) {
+        const QFileInfo info(file);
+        if (!info.isFile() || !info.isReadable())
+            return fail(QStringLiteral("CompressFile: %1 is not a readable file").arg(file));
+        // Entries go in without folders; two files of one name would hide each other.
+        if (names.contains(info.fileName(), Qt::CaseInsensitive))
+            return fail(QStringLiteral("CompressFile: two files named %1").arg(info.fileName()));
+        names.append(info.fileName());
+    }
+    if (!QDir().mkpath(QFileInfo(Dst).absolutePath()))
+        return fail(QStringLiteral("CompressFile: cannot create the folder of %1").arg(Dst));
+
+    int code = 0;
+    // libzip writes to a temporary file and renames it on close: no partial archive is left.
+    ZipPtr z(zip_open(QFile::encodeName(Dst).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!z)
+        return fail(QStringLiteral("CompressFile: cannot create %1: %2").arg(Dst, zipErrorText(code)));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        zip_source_t* src = zip_source_file(z.get(), QFile::encodeName(files[i]).constData(), 0, -1);
+        if (!src)
+            return fail(QStringLiteral("CompressFile: cannot read %1: %2")
+                            .arg(files[i], QString::fromLocal8Bit(zip_strerror(z.get()))));
+        if (zip_file_add(z.get(), names[i].toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(src);
+            return fail(QStringLiteral("CompressFile: cannot add %1: %2")
+                            .arg(files[i], QString::fromLocal8Bit(zip_strerror(z.get()))));
+        }
+    }
+    if (zip_close(z.get()) != 0)
+        return fail(QStringLiteral("CompressFile: cannot write %1: %2")
+                        .arg(Dst, QString::fromLocal8Bit(zip_strerror(z.get()))));
+    z.release(); // closed
+    return true;
+}
+
+bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, QStringList& Paths, QString& Error)
+{
+    Paths.clear();
+    int code = 0;
+    ZipPtr z(zip_open(QFile::encodeName(ZipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    if (!z) {
+        Error = QStringLiteral("cannot open %1: %2").arg(ZipFile, zipErrorText(code));
+        return false;
+    }
+    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+
+    // Every name is checked before anything is written: one unsafe entry refuses the archive.
+    struct Entry
+    {
+        zip_uint64_t index;
+        QString relative;
+        bool isDir;
+    };
+    std::vector<Entry> entries;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const QString raw = entryName(z.get(), index);
+        const QString rel = safeRelativeName(raw);
+        if (rel.isEmpty()) {
+            Error = QStringLiteral("unsafe entry name \"%1\" in %2").arg(raw, ZipFile);
+            return false;
+        }
+        entries.push_back({index, rel.endsWith(u'/') ? rel.chopped(1) : rel, rel.endsWith(u'/')});
+    }
+
+    QDir dest(DestDir);
+    if (!dest.mkpath(QStringLiteral("."))) {
+        Error = QStringLiteral("cannot create %1").arg(DestDir);
+        return false;
+    }
+    const QString canonicalDest = QFileInfo(dest.absolutePath()).canonicalFilePath();
+    auto undo = [&Paths] {
+        for (const QString& p : Paths)
+            QFile::remove(p);
+        Paths.clear();
+    };
+    for (const Entry& e : entries) {
+        const QString target = dest.absoluteFilePath(e.relative);
+        const QString folder = e.isDir ? target : QFileInfo(target).absolutePath();
+        if (!QDir().mkpath(folder) || !insideFolder(canonicalDest, folder)) {
+            // A symbolic link already in the folder must not carry the file elsewhere.
+            Error = QStringLiteral("cannot create the folder of \"%1\" inside %2").arg(e.relative, DestDir);
+            undo();
+            return false;
+        }
+        if (e.isDir)
+            continue;
+        if (QFileInfo(target).isSymLink()) {
+            Error = QStringLiteral("\"%1\" is a symbolic link").arg(target);
+            undo();
+            return false;
+        }
+        zip_file_t* zf = zip_fopen_index(z.get(), e.index, 0);
+        if (!zf) {
+            Error = QStringLiteral("cannot read \"%1\": %2").arg(e.relative, QString::fromLocal8Bit(zip_strerror(z.get())));
+            undo();
+            return false;
+        }
+        QByteArray data;
+        std::array<char, 64 * 1024> buf{};
+        zip_int64_t n = 0;
+        while ((n = zip_fread(zf, buf.data(), buf.size())) > 0)
+            data.append(buf.data(), static_cast<qsizetype>(n));
+        const bool readOk = n == 0;
+        const QString readError = readOk ? QString() : QString::fromLocal8Bit(zip_file_strerror(zf));
+        zip_fclose(zf);
+        if (!readOk) {
+            Error = QStringLiteral("cannot read \"%1\": %2").arg(e.relative, readError);
+            undo();
+            return false;
+        }
+        QString writeError;
+        if (!writeWholeFile(target, data, writeError)) {
+            Error = writeError;
+            undo();
+            return false;
+        }
+        if (!Paths.contains(target))
+            Paths.append(target);
+    }
+    return true;
+}
+
+bool TCommonFunctions::UnzipFile(const QString& ZipFile, const QString& DestDir, QString& Files)
+{
+    lastError_.clear();
+    Files.clear();
+    QStringList paths;
+    QString error;
+    // Callers may end the folder with a backslash; on this system it would be part of a name.
+    QString dest = DestDir;
+    dest.replace(u'\\', u'/');
+    if (!unzipTo(ZipFile, dest, paths, error))
+        return fail(QStringLiteral("UnzipFile: ") + error);
+    // One a line, as the host's string lists write their text.
+    for (const QString& p : paths)
+        Files += QDir::toNativeSeparators(p) + QStringLiteral("\r\n");
+    return true;
+}

@@ -1,0 +1,431 @@
+#include "host/services/network/THttpClient.h"
+
+#include "host/services/TDebugger.h"
+#include "host/services/THostServices.h"
+#include "platform/Gbk.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace {
+
+// The most a reply body may hold; a bigger one is cut off as a failed exchange.
+constexpr qsizetype MAX_BODY = 256 * 1024 * 1024;
+
+void globalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct CurlDeleter
+{
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct MimeDeleter
+{
+    void operator()(curl_mime* m) const { curl_mime_free(m); }
+};
+
+QString headerText(const QByteArray& bytes)
+{
+    auto utf8 = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString s = utf8(bytes);
+    return utf8.hasError() ? gbk::toUnicode(bytes) : s;
+}
+
+struct Exchange
+{
+    QByteArray body;
+    bool tooBig = false;
+    THttpResponse* response = nullptr;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* ex = static_cast<Exchange*>(user);
+    const size_t n = size * count;
+    if (ex->body.size() + static_cast<qsizetype>(n) > MAX_BODY) {
+        ex->tooBig = true;
+        return 0; // curl stops with a write error
+    }
+    ex->body.append(data, static_cast<qsizetype>(n));
+    return n;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* ex = static_cast<Exchange*>(user);
+    const size_t n = size * count;
+    const QByteArray line = QByteArray(data, static_cast<qsizetype>(n)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        // A new status line (after "100 Continue"): the headers before it were not the reply's.
+        ex->response->clear();
+    } else if (const auto colon = line.indexOf(':'); colon > 0) {
+        ex->response->addHeader(headerText(line.left(colon).trimmed()), headerText(line.mid(colon + 1).trimmed()));
+    }
+    return n;
+}
+
+QString withScheme(const QString& url, bool useSSL)
+{
+    const QString u = url.trimmed();
+    if (u.contains(QStringLiteral("://")))
+        return u;
+    return (useSSL ? QStringLiteral("https://") : QStringLiteral("http://")) + u;
+}
+
+} // namespace
+
+// --- params -------------------------------------------------------------------------------
+
+void THttpParams::AddField(const QString& Name, const QString& Value)
+{
+    std::lock_guard guard(lock_);
+    parts_.append({Name, Value, QString()});
+}
+
+void THttpParams::AddFile(const QString& Name, const QString& FileName)
+{
+    std::lock_guard guard(lock_);
+    parts_.append({Name, QString(), FileName});
+}
+
+QList<THttpParams::Part> THttpParams::parts() const
+{
+    std::lock_guard guard(lock_);
+    return parts_;
+}
+
+// --- response -----------------------------------------------------------------------------
+
+bool THttpResponse::GetField(const QString& Name, QString& Value)
+{
+    for (const auto& [name, value] : headers_) {
+        if (name.compare(Name.trimmed(), Qt::CaseInsensitive) == 0) {
+            Value = value;
+            return true;
+        }
+    }
+    Value.clear();
+    return false;
+}
+
+void THttpResponse::SaveToFile(const QString& FileName)
+{
+    saved_ = false;
+    QDir().mkpath(QFileInfo(FileName).absolutePath());
+    QSaveFile f(FileName);
+    saved_ = f.open(QIODevice::WriteOnly) && f.write(body_) == body_.size() && f.commit();
+    if (!saved_) {
+        if (auto dbg = THostServices::instance().Debugger())
+            dbg->LogError(QStringLiteral("[THttpResponse.SaveToFile]") + f.errorString(), FileName, -1);
+    }
+}
+
+void THttpResponse::clear()
+{
+    status_ = 0;
+    headers_.clear();
+    body_.clear();
+}
+
+void THttpResponse::addHeader(const QString& name, const QString& value)
+{
+    headers_.append({name, value});
+}
+
+// --- client -------------------------------------------------------------------------------
+
+THttpClient::THttpClient()
+{
+    globalInit();
+}
+
+THttpClient::Settings THttpClient::settings() const
+{
+    std::lock_guard guard(lock_);
+    return s_;
+}
+
+void THttpClient::finish(qint32 result, const QString& error, qint32 status)
+{
+    {
+        std::lock_guard guard(lock_);
+        lastResult_ = result;
+        lastError_ = error;
+        lastStatus_ = status;
+    }
+    if (result != 0) {
+        if (auto dbg = THostServices::instance().Debugger())
+            dbg->LogError(QStringLiteral("[THttpClient]") + error, url(), result);
+    }
+}
+
+qint32 THttpClient::GetLastResult()
+{
+    std::lock_guard guard(lock_);
+    return lastResult_;
+}
+
+void THttpClient::SetSSLOption(qint32 Option)
+{
+    std::lock_guard guard(lock_);
+    s_.sslOption = Option;
+}
+
+void THttpClient::SetUseSSL(bool Value)
+{
+    std::lock_guard guard(lock_);
+    s_.useSSL = Value;
+}
+
+void THttpClient::SetWorkDir(const QString& Dir)
+{
+    std::lock_guard guard(lock_);
+    s_.workDir = Dir;
+}
+
+std::shared_ptr<IHttpParams> THttpClient::NewParams()
+{
+    return std::make_shared<THttpParams>();
+}
+
+std::shared_ptr<IHttpResponse> THttpClient::NewResponse()
+{
+    return std::make_shared<THttpResponse>();
+}
+
+void THttpClient::SetURL(void* /*Reserved*/, const QString& URL, qint32 Port, qint32 AddressKind, qint32 /*Flag1*/,
+                         qint32 /*Flag2*/)
+{
+    std::lock_guard guard(lock_);
+    s_.url = URL.trimmed();
+    s_.port = Port;
+    s_.addressKind = AddressKind;
+}
+
+void THttpClient::SetProxy(const QString& Host, qint32 Port, const QString& UserName, qint32 TimeOut,
+                           const QString& Password, qint32 Kind)
+{
+    std::lock_guard guard(lock_);
+    s_.proxyHost = Host.trimmed();
+    s_.proxyPort = Port;
+    s_.proxyUser = UserName;
+    s_.proxyPassword = Password;
+    s_.proxyTimeOutSec = TimeOut;
+    s_.proxyKind = Kind;
+}
+
+void THttpClient::setTimeouts(qint32 connectMs, qint32 totalMs)
+{
+    std::lock_guard guard(lock_);
+    s_.connectMs = connectMs > 0 ? connectMs : 10000;
+    s_.totalMs = totalMs > 0 ? totalMs : 60000;
+}
+
+QString THttpClient::url() const
+{
+    std::lock_guard guard(lock_);
+    return s_.url;
+}
+
+QString THttpClient::workDir() const
+{
+    std::lock_guard guard(lock_);
+    return s_.workDir;
+}
+
+bool THttpClient::useSSL() const
+{
+    std::lock_guard guard(lock_);
+    return s_.useSSL;
+}
+
+qint32 THttpClient::sslOption() const
+{
+    std::lock_guard guard(lock_);
+    return s_.sslOption;
+}
+
+qint32 THttpClient::addressKind() const
+{
+    std::lock_guard guard(lock_);
+    return s_.addressKind;
+}
+
+QString THttpClient::proxyHost() const
+{
+    std::lock_guard guard(lock_);
+    return s_.proxyHost;
+}
+
+qint32 THttpClient::proxyPort() const
+{
+    std::lock_guard guard(lock_);
+    return s_.proxyPort;
+}
+
+QString THttpClient::lastError() const
+{
+    std::lock_guard guard(lock_);
+    return lastError_;
+}
+
+qint32 THttpClient::lastStatus() const
+{
+    std::lock_guard guard(lock_);
+    return lastStatus_;
+}
+
+namespace {
+
+// The settings every exchange shares: address, time-outs, TLS and proxy.
+void applySettings(CURL* c, const QByteArray& url, const auto& s, char* errorBuffer)
+{
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectMs));
+    long totalMs = s.totalMs;
+    if (!s.proxyHost.isEmpty() && s.proxyTimeOutSec > 0)
+        totalMs = std::min<long>(static_cast<long>(s.proxyTimeOutSec) * 1000L, 300000L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, totalMs);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Option bit 1: do not verify the peer's certificate; bit 2: do not verify its name.
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, (s.sslOption & 1) ? 0L : 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, (s.sslOption & 2) ? 0L : 2L);
+    if (s.proxyHost.isEmpty()) {
+        // Only the host's own settings count; the environment's proxy variables do not.
+        curl_easy_setopt(c, CURLOPT_PROXY, "");
+    } else {
+        const QByteArray proxy = s.proxyHost.toUtf8();
+        curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
+        curl_easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(s.proxyPort));
+        // Kind 2: SOCKS4, 3: SOCKS5, anything else an HTTP proxy.
+        const long type = s.proxyKind == 2 ? CURLPROXY_SOCKS4 : (s.proxyKind == 3 ? CURLPROXY_SOCKS5 : CURLPROXY_HTTP);
+        curl_easy_setopt(c, CURLOPT_PROXYTYPE, type);
+        if (!s.proxyUser.isEmpty()) {
+            const QByteArray user = s.proxyUser.toUtf8();
+            const QByteArray password = s.proxyPassword.toUtf8();
+            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, user.constData());
+            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, password.constData());
+        }
+    }
+}
+
+QString curlError(CURLcode code, const char* buffer)
+{
+    const QString detail = QString::fromLocal8Bit(buffer).trimmed();
+    return detail.isEmpty() ? QString::fromLocal8Bit(curl_easy_strerror(code)) : detail;
+}
+
+} // namespace
+
+void THttpClient::TestConnection()
+{
+    const Settings s = settings();
+    if (s.url.isEmpty()) {
+        finish(ResultNoURL, QStringLiteral("no address set"), 0);
+        return;
+    }
+    std::unique_ptr<CURL, CurlDeleter> c(curl_easy_init());
+    if (!c) {
+        finish(ResultTransport, QStringLiteral("curl_easy_init failed"), 0);
+        return;
+    }
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const QByteArray url = withScheme(s.url, s.useSSL).toUtf8();
+    applySettings(c.get(), url, s, errorBuffer);
+    // Reaching the service (and its TLS handshake) is the test; nothing is posted.
+    curl_easy_setopt(c.get(), CURLOPT_CONNECT_ONLY, 1L);
+    const CURLcode code = curl_easy_perform(c.get());
+    if (code != CURLE_OK)
+        finish(ResultTransport, curlError(code, errorBuffer), 0);
+    else
+        finish(0, QString(), 0);
+}
+
+bool THttpClient::Post(const std::shared_ptr<IHttpParams>& Params, const std::shared_ptr<IHttpResponse>& Response,
+                       qint32 /*Flag*/)
+{
+    const Settings s = settings();
+    auto params = std::dynamic_pointer_cast<THttpParams>(Params);
+    auto response = std::dynamic_pointer_cast<THttpResponse>(Response);
+    if (!params || !response) {
+        finish(ResultBadParams, QStringLiteral("params or response missing or not the host's"), 0);
+        return false;
+    }
+    response->clear();
+    if (s.url.isEmpty()) {
+        finish(ResultNoURL, QStringLiteral("no address set"), 0);
+        return false;
+    }
+    std::unique_ptr<CURL, CurlDeleter> c(curl_easy_init());
+    if (!c) {
+        finish(ResultTransport, QStringLiteral("curl_easy_init failed"), 0);
+        return false;
+    }
+    std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(c.get()));
+    for (const THttpParams::Part& part : params->parts()) {
+        curl_mimepart* mp = curl_mime_addpart(mime.get());
+        curl_mime_name(mp, part.name.toUtf8().constData());
+        if (part.isFile()) {
+            // A relative name is taken from the work folder.
+            const QString path = QDir(s.workDir.isEmpty() ? QDir::currentPath() : s.workDir).absoluteFilePath(part.fileName);
+            if (!QFileInfo(path).isFile()) {
+                finish(ResultBadParams, QStringLiteral("no file %1 to post").arg(path), 0);
+                return false;
+            }
+            if (curl_mime_filedata(mp, QFile::encodeName(path).constData()) != CURLE_OK) {
+                finish(ResultBadParams, QStringLiteral("cannot post %1").arg(path), 0);
+                return false;
+            }
+            curl_mime_type(mp, "application/octet-stream");
+        } else {
+            // Text goes out in the host's code page.
+            const QByteArray value = gbk::fromUnicode(part.value);
+            curl_mime_data(mp, value.constData(), static_cast<size_t>(value.size()));
+        }
+    }
+
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const QByteArray url = withScheme(s.url, s.useSSL).toUtf8();
+    applySettings(c.get(), url, s, errorBuffer);
+    Exchange ex;
+    ex.response = response.get();
+    curl_easy_setopt(c.get(), CURLOPT_MIMEPOST, mime.get());
+    curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, &onBody);
+    curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &ex);
+    curl_easy_setopt(c.get(), CURLOPT_HEADERFUNCTION, &onHeader);
+    curl_easy_setopt(c.get(), CURLOPT_HEADERDATA, &ex);
+    // No "Expect: 100-continue" wait on larger files.
+    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+    curl_easy_setopt(c.get(), CURLOPT_HTTPHEADER, headers);
+    const CURLcode code = curl_easy_perform(c.get());
+    curl_slist_free_all(headers);
+
+    long status = 0;
+    curl_easy_getinfo(c.get(), CURLINFO_RESPONSE_CODE, &status);
+    response->setStatus(static_cast<qint32>(status));
+    response->setBody(std::move(ex.body));
+    if (code != CURLE_OK) {
+        finish(ResultTransport,
+               ex.tooBig ? QStringLiteral("reply bigger than %1 bytes").arg(MAX_BODY) : curlError(code, errorBuffer),
+               static_cast<qint32>(status));
+        return false;
+    }
+    if (status >= 400) {
+        finish(ResultHttpStatus, QStringLiteral("the service answered status %1").arg(status), static_cast<qint32>(status));
+        return false;
+    }
+    finish(0, QString(), static_cast<qint32>(status));
+    return true;
+}

@@ -1,0 +1,469 @@
+#include "host/services/store/TDBAccess.h"
+
+#include "host/services/TDebugger.h"
+#include "host/services/THostServices.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <atomic>
+#include <map>
+
+namespace {
+
+// The module's tables. Columns are text unless they hold counts, flags or ids; the company
+// record columns follow the names the module reads (KJYWRID, KJYWRBM, DJXH, SWDJZH, YXBZ ...).
+const char* const SCHEMA[] = {
+    "CREATE TABLE IF NOT EXISTS KJYWRXXB ("
+    " KJYWRID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " KJYWRBM TEXT NOT NULL DEFAULT '',"  // taxpayer id
+    " KJYWRMC TEXT NOT NULL DEFAULT '',"  // name
+    " NSRSBH TEXT NOT NULL DEFAULT '',"   // taxpayer id as the tax authority holds it
+    " SWDJZH TEXT NOT NULL DEFAULT '',"   // tax registration number
+    " DJXH TEXT NOT NULL DEFAULT '',"     // registration serial number
+    " DZBSZHH TEXT NOT NULL DEFAULT '',"  // online filing account
+    " FDDBR TEXT NOT NULL DEFAULT '',"    // legal person
+    " DZ TEXT NOT NULL DEFAULT '',"       // address
+    " LXDH TEXT NOT NULL DEFAULT '',"     // phone
+    " ZGSWJG TEXT NOT NULL DEFAULT '',"   // tax office
+    " ZGSWKFJ TEXT NOT NULL DEFAULT '',"  // tax branch office
+    " DJZCLX TEXT NOT NULL DEFAULT '',"   // registration type
+    " DJRQ REAL NOT NULL DEFAULT 0,"      // registration date
+    " NSRZT TEXT NOT NULL DEFAULT '',"    // taxpayer state
+    " CAID TEXT NOT NULL DEFAULT '',"
+    " ZCMS INTEGER NOT NULL DEFAULT 0,"   // register mode
+    " FZJGZT INTEGER NOT NULL DEFAULT 0," // branch status
+    " FZJGBH TEXT NOT NULL DEFAULT '',"   // branch number
+    " FZJGMC TEXT NOT NULL DEFAULT '',"   // branch name
+    " SFQYFZJG INTEGER NOT NULL DEFAULT 0," // branches enabled
+    " BZ TEXT NOT NULL DEFAULT '',"       // remark
+    " YXBZ INTEGER NOT NULL DEFAULT 1"    // 1 = valid
+    ")",
+    "CREATE INDEX IF NOT EXISTS KJYWRXXB_KJYWRBM ON KJYWRXXB (KJYWRBM)",
+    "CREATE INDEX IF NOT EXISTS KJYWRXXB_DJXH ON KJYWRXXB (DJXH)",
+    // The company's further data by name and value, keyed by the taxpayer id like the record.
+    "CREATE TABLE IF NOT EXISTS KJYWRXXBMFB ("
+    " ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " KJYWRID INTEGER NOT NULL DEFAULT 0,"
+    " KJYWRBM TEXT NOT NULL DEFAULT '',"
+    " XMMC TEXT NOT NULL DEFAULT '',"
+    " XMZ TEXT NOT NULL DEFAULT ''"
+    ")",
+    "CREATE INDEX IF NOT EXISTS KJYWRXXBMFB_KJYWRBM ON KJYWRXXBMFB (KJYWRBM)",
+    // Natural persons of the company.
+    "CREATE TABLE IF NOT EXISTS NSRJCXXZB ("
+    " NSRID INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " KJYWRID INTEGER NOT NULL DEFAULT 0,"
+    " XM TEXT NOT NULL DEFAULT '',"   // name
+    " ZZLX INTEGER NOT NULL DEFAULT 0," // ID type code
+    " ZZHM TEXT NOT NULL DEFAULT '',"  // ID number
+    " GJ TEXT NOT NULL DEFAULT '',"    // nationality
+    " XB TEXT NOT NULL DEFAULT '',"    // sex
+    " CSRQ TEXT NOT NULL DEFAULT '',"  // birth date
+    " SJHM TEXT NOT NULL DEFAULT '',"  // mobile
+    " YXBZ INTEGER NOT NULL DEFAULT 1"
+    ")",
+    // The host's own: the installation's one tax officer and its local log-in password.
+    "CREATE TABLE IF NOT EXISTS CZYXX ("
+    " CZYID INTEGER PRIMARY KEY CHECK (CZYID = 1),"
+    " XM TEXT NOT NULL DEFAULT '',"       // name
+    " SJ TEXT NOT NULL DEFAULT '',"       // mobile
+    " GDDH TEXT NOT NULL DEFAULT '',"     // fixed telephone
+    " GW TEXT NOT NULL DEFAULT '',"       // position
+    " LXDZ TEXT NOT NULL DEFAULT '',"     // contact address
+    " QYDLMM INTEGER NOT NULL DEFAULT 0," // log-in password on
+    " DLMM TEXT NOT NULL DEFAULT '',"     // crypto_pwhash string, never the password
+    " JZMM INTEGER NOT NULL DEFAULT 0,"   // remember the password
+    " BCMM TEXT NOT NULL DEFAULT ''"      // the remembered password sealed with the installation key
+    ")",
+};
+
+std::atomic<quint64> connectionCounter{0};
+
+enum class Scan { Normal, Single, Double, Backtick, Bracket, LineComment, BlockComment };
+
+// The first word of the statement, comments, blanks and opening brackets skipped, upper case.
+QString firstWord(const QString& sql)
+{
+    qsizetype i = 0;
+    const qsizetype n = sql.size();
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace() || c == u'(') {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const auto end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else {
+            break;
+        }
+    }
+    qsizetype j = i;
+    while (j < n && (sql[j].isLetter() || sql[j] == u'_'))
+        ++j;
+    return sql.mid(i, j - i).toUpper();
+}
+
+} // namespace
+
+// --- connection ---------------------------------------------------------------------------
+
+TDBConnection::TDBConnection(const QString& fileName)
+    : fileName_(fileName)
+    , connectionName_(QStringLiteral("qvhost-db-%1").arg(++connectionCounter))
+{
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db_.setDatabaseName(fileName);
+    // Another process (the host program beside a test tool) may hold the file for a moment.
+    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    open_ = db_.open();
+    if (!open_) {
+        setError(QString(), db_.lastError().text());
+        return;
+    }
+    createSchema();
+}
+
+TDBConnection::~TDBConnection()
+{
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+void TDBConnection::createSchema()
+{
+    QSqlQuery q(db_);
+    for (const char* statement : SCHEMA) {
+        if (!q.exec(QString::fromLatin1(statement))) {
+            setError(QString::fromLatin1(statement), q.lastError().text());
+            open_ = false;
+            return;
+        }
+    }
+}
+
+void TDBConnection::setError(const QString& sql, const QString& error)
+{
+    lastError_ = error;
+    // The statement goes to the log, not its values' meaning: the module quotes, the host logs.
+    if (auto dbg = THostServices::instance().Debugger())
+        dbg->LogError(QStringLiteral("[TDBAccess]") + error, sql, -1);
+}
+
+bool TDBConnection::withDatabase(const std::function<bool(QSqlDatabase&)>& work)
+{
+    std::lock_guard guard(lock_);
+    if (!open_) {
+        lastError_ = QStringLiteral("the database %1 is not open").arg(fileName_);
+        return false;
+    }
+    return work(db_);
+}
+
+QString TDBConnection::lastError() const
+{
+    std::lock_guard guard(lock_);
+    return lastError_;
+}
+
+int TDBConnection::statementCount(const QString& sql)
+{
+    int count = 0;
+    bool content = false;
+    Scan state = Scan::Normal;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+        switch (state) {
+        case Scan::Normal:
+            if (c == u';') {
+                if (content)
+                    ++count;
+                content = false;
+            } else if (c == u'-' && next == u'-') {
+                state = Scan::LineComment;
+                ++i;
+            } else if (c == u'/' && next == u'*') {
+                state = Scan::BlockComment;
+                ++i;
+            } else if (!c.isSpace()) {
+                content = true;
+                if (c == u'\'')
+                    state = Scan::Single;
+                else if (c == u'"')
+                    state = Scan::Double;
+                else if (c == u'`')
+                    state = Scan::Backtick;
+                else if (c == u'[')
+                    state = Scan::Bracket;
+            }
+            break;
+        // A doubled quote inside a quoted text is the quote itself: leaving and re-entering does it.
+        case Scan::Single:
+            if (c == u'\'')
+                state = Scan::Normal;
+            break;
+        case Scan::Double:
+            if (c == u'"')
+                state = Scan::Normal;
+            break;
+        case Scan::Backtick:
+            if (c == u'`')
+                state = Scan::Normal;
+            break;
+        case Scan::Bracket:
+            if (c == u']')
+                state = Scan::Normal;
+            break;
+        case Scan::LineComment:
+            if (c == u'\n')
+                state = Scan::Normal;
+            break;
+        case Scan::BlockComment:
+            if (c == u'*' && next == u'/') {
+                state = Scan::Normal;
+                ++i;
+            }
+            break;
+        }
+    }
+    if (content)
+        ++count;
+    return count;
+}
+
+QString TDBConnection::quote(const QString& value)
+{
+    QString v = value;
+    v.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + v + u'\'';
+}
+
+bool TDBConnection::prepareText(const QString& sql, bool mustSelect)
+{
+    if (!open_) {
+        setError(sql, QStringLiteral("the database %1 is not open").arg(fileName_));
+        return false;
+    }
+    const int statements = statementCount(sql);
+    if (statements != 1) {
+        setError(sql, statements == 0 ? QStringLiteral("no statement")
+                                      : QStringLiteral("%1 statements in one call; one is run at a time").arg(statements));
+        return false;
+    }
+    if (mustSelect) {
+        const QString word = firstWord(sql);
+        if (word != QLatin1String("SELECT") && word != QLatin1String("WITH") && word != QLatin1String("VALUES")) {
+            setError(sql, QStringLiteral("not a query"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TDBConnection::select(const QString& sql, Rows& result)
+{
+    std::lock_guard guard(lock_);
+    result = Rows();
+    if (!prepareText(sql, true))
+        return false;
+    QSqlQuery guardQuery(db_);
+    // A query must not write, even one that starts "WITH ... DELETE".
+    guardQuery.exec(QStringLiteral("PRAGMA query_only = 1"));
+    bool ok = false;
+    {
+        QSqlQuery q(db_);
+        q.setForwardOnly(true);
+        ok = q.exec(sql);
+        if (!ok) {
+            setError(sql, q.lastError().text());
+        } else if (!q.isSelect()) {
+            ok = false;
+            setError(sql, QStringLiteral("not a query"));
+        } else {
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i)
+                result.names.append(rec.fieldName(i));
+            while (q.next()) {
+                std::vector<QVariant> row;
+                row.reserve(static_cast<std::size_t>(rec.count()));
+                for (int i = 0; i < rec.count(); ++i)
+                    row.push_back(q.value(i));
+                result.rows.push_back(std::move(row));
+            }
+            if (q.lastError().isValid()) {
+                ok = false;
+                setError(sql, q.lastError().text());
+            }
+        }
+    }
+    guardQuery.exec(QStringLiteral("PRAGMA query_only = 0"));
+    if (!ok)
+        result = Rows();
+    else
+        lastError_.clear();
+    return ok;
+}
+
+bool TDBConnection::execute(const QString& sql)
+{
+    std::lock_guard guard(lock_);
+    if (!prepareText(sql, false))
+        return false;
+    QSqlQuery q(db_);
+    if (!q.exec(sql)) {
+        setError(sql, q.lastError().text());
+        return false;
+    }
+    lastError_.clear();
+    return true;
+}
+
+// --- access -------------------------------------------------------------------------------
+
+namespace {
+// One connection per file for the whole process: the global access answers a new service on
+// each call, and one connection keeps SQLite from locking itself out.
+std::shared_ptr<TDBConnection> sharedConnection(const QString& fileName)
+{
+    static std::mutex lock;
+    static std::map<QString, std::weak_ptr<TDBConnection>> connections;
+    const QString key = QFileInfo(fileName).absoluteFilePath();
+    std::lock_guard guard(lock);
+    if (auto existing = connections[key].lock())
+        return existing;
+    auto conn = std::make_shared<TDBConnection>(key);
+    connections[key] = conn;
+    return conn;
+}
+} // namespace
+
+QString TDBAccess::fileNameIn(const QString& dataFolder)
+{
+    return QDir(dataFolder).absoluteFilePath(QStringLiteral("qvhost.db"));
+}
+
+TDBAccess::TDBAccess()
+    : TDBAccess(fileNameIn(THostServices::instance().DataFolder()))
+{
+}
+
+TDBAccess::TDBAccess(const QString& fileName)
+    : conn_(sharedConnection(fileName))
+{
+}
+
+std::shared_ptr<IDBQuery> TDBAccess::NewQuery(void* /*Reserved*/)
+{
+    return std::make_shared<TDBQuery>(conn_);
+}
+
+std::shared_ptr<IDBCommand> TDBAccess::NewCommand(void* /*Reserved*/)
+{
+    return std::make_shared<TDBCommand>(conn_);
+}
+
+// --- command ------------------------------------------------------------------------------
+
+TDBCommand::TDBCommand(std::shared_ptr<TDBConnection> conn)
+    : conn_(std::move(conn))
+{
+}
+
+bool TDBCommand::Execute(const QString& SQL)
+{
+    const bool ok = conn_->execute(SQL);
+    lastError_ = ok ? QString() : conn_->lastError();
+    return ok;
+}
+
+// --- query --------------------------------------------------------------------------------
+
+TDBQuery::TDBQuery(std::shared_ptr<TDBConnection> conn)
+    : conn_(std::move(conn))
+{
+}
+
+bool TDBQuery::Open(const QString& SQL)
+{
+    row_ = 0;
+    const bool ok = conn_->select(SQL, data_);
+    lastError_ = ok ? QString() : conn_->lastError();
+    return ok;
+}
+
+bool TDBQuery::Eof()
+{
+    return row_ >= data_.rows.size();
+}
+
+void TDBQuery::First()
+{
+    row_ = 0;
+}
+
+void TDBQuery::Next()
+{
+    if (row_ < data_.rows.size())
+        ++row_;
+}
+
+std::shared_ptr<IDBFields> TDBQuery::GetFields()
+{
+    // Past the last row the fields are still there, with null values, as a data set's are.
+    if (row_ < data_.rows.size())
+        return std::make_shared<TDBFields>(data_.names, data_.rows[row_]);
+    return std::make_shared<TDBFields>(data_.names, std::vector<QVariant>(static_cast<std::size_t>(data_.names.size())));
+}
+
+// --- fields -------------------------------------------------------------------------------
+
+TDBFields::TDBFields(QStringList names, std::vector<QVariant> values)
+    : names_(std::move(names))
+    , values_(std::move(values))
+{
+}
+
+std::shared_ptr<IDBField> TDBFields::FieldByName(const QString& Name)
+{
+    const QString wanted = Name.trimmed();
+    for (qsizetype i = 0; i < names_.size(); ++i) {
+        if (names_[i].compare(wanted, Qt::CaseInsensitive) == 0) {
+            const auto index = static_cast<std::size_t>(i);
+            return std::make_shared<TDBField>(names_[i], index < values_.size() ? values_[index] : QVariant());
+        }
+    }
+    return nullptr;
+}
+
+TDBField::TDBField(QString name, QVariant value)
+    : name_(std::move(name))
+    , value_(std::move(value))
+{
+}
+
+qint32 TDBField::AsInteger()
+{
+    if (value_.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 v = value_.toLongLong(&ok);
+    if (ok)
+        return static_cast<qint32>(v);
+    const double d = value_.toString().trimmed().toDouble(&ok);
+    return ok ? static_cast<qint32>(d) : 0;
+}
+
+QString TDBField::AsString()
+{
+    return value_.isNull() ? QString() : value_.toString();
+}

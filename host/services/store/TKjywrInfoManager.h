@@ -1,0 +1,41 @@
+#pragma once
+
+#include "host/services/HostServicesGlobal.h"
+
+#include "shell/intf/f_KjywrIntf.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+class IDebugger;
+class TGlobalAccess;
+
+// The host's store of company records (KJYWRXXB), one per host session.
+class QVSERVICES_EXPORT TKjywrInfoManager : public TInterfacedObject<IKjywrInfoManager>
+{
+public:
+    TKjywrInfoManager(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDebugger> debugger);
+
+    std::shared_ptr<IKjywrInfo> NewKjywrInfo() override;
+    std::shared_ptr<IKjywrInfos> NewKjywrInfos() override;
+    // The list is emptied (a null list is made) and filled in the order of the ids. Nsrsbh, trimmed,
+    // matches the taxpayer id exactly; empty loads every company. Flag 1 loads the valid records
+    // (those the user may enter), 0 every record, those marked invalid included. 0, or -1 with
+    // lastError for another flag or a database failure.
+    qint32 LoadKjywrInfos(std::shared_ptr<IKjywrInfos>& List, const QString& Nsrsbh, qint32 Flag) override;
+    // The current company's id as decimal text; false, Id empty, when none is entered.
+    bool GetCurrentCompanyId(QString& Id) override;
+
+    // Host side.
+    QString lastError() const;
+
+private:
+    qint32 fail(const QString& message);
+
+    const std::weak_ptr<TGlobalAccess> access_;
+    const std::shared_ptr<IDebugger> debugger_;
+    mutable std::mutex lock_;
+    QString lastError_;
+};

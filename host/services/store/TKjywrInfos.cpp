@@ -1,0 +1,29 @@
+#include "host/services/store/TKjywrInfos.h"
+
+qint32 TKjywrInfos::Count()
+{
+    std::lock_guard guard(lock_);
+    return static_cast<qint32>(items_.size());
+}
+
+std::shared_ptr<IKjywrInfo> TKjywrInfos::GetItem(qint32 Index)
+{
+    std::lock_guard guard(lock_);
+    if (Index < 0 || static_cast<std::size_t>(Index) >= items_.size())
+        return nullptr;
+    return items_[static_cast<std::size_t>(Index)];
+}
+
+void TKjywrInfos::Clear()
+{
+    std::lock_guard guard(lock_);
+    items_.clear();
+}
+
+void TKjywrInfos::Add(const std::shared_ptr<IKjywrInfo>& Item)
+{
+    if (!Item)
+        return;
+    std::lock_guard guard(lock_);
+    items_.push_back(Item);
+}

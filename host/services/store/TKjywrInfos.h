@@ -1,0 +1,25 @@
+#pragma once
+
+#include "host/services/HostServicesGlobal.h"
+
+#include "shell/intf/f_KjywrIntf.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// A list of company records, in the order they were added.
+class QVSERVICES_EXPORT TKjywrInfos : public TInterfacedObject<IKjywrInfos>
+{
+public:
+    qint32 Count() override;
+    // Null outside 0 .. Count() - 1.
+    std::shared_ptr<IKjywrInfo> GetItem(qint32 Index) override;
+    void Clear() override;
+    // A null item is not added.
+    void Add(const std::shared_ptr<IKjywrInfo>& Item) override;
+
+private:
+    std::mutex lock_;
+    std::vector<std::shared_ptr<IKjywrInfo>> items_;
+};

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "host/services/HostServicesGlobal.h"
+
+#include "shell/intf/f_PlatformIntf.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class IDebugger;
+class TAppEnvironment;
+class THostKey;
+
+// A tax officer (办税员) the platform knows, registered for one company.
+struct TBsyUser
+{
+    QString userId;
+    QString mobile;
+    QString name;
+    QString role;
+    QString address;
+    QString companyId; // the company's numeric id as decimal text
+    QString options;
+};
+
+// The host platform. Its settings live in section [Platform] of Platform.ini in the config folder;
+// start parameters, the taxpayer register and the officers are the running host's, in memory.
+class QVSERVICES_EXPORT TPlatformManager : public TInterfacedObject<IPlatformManager>
+{
+public:
+    TPlatformManager(std::shared_ptr<TAppEnvironment> environment, std::shared_ptr<THostKey> key,
+                     std::shared_ptr<IDebugger> debugger);
+
+    QString GetRegionCode() override;
+    QString GetHostVersion() override;
+    // Adds one item, the start parameters as one parameter string ("a=1;b=2;", values escaped),
+    // and answers 1; with no start parameters it adds nothing and answers 0.
+    qint32 GetStartParams(const std::shared_ptr<IStringList>& List) override;
+    void GetFunctionCodes(const std::shared_ptr<IStringList>& List) override;
+    bool IsNormalStart() override;
+    std::shared_ptr<IProxyInfo> GetProxyInfo(qint32 Reserved1, qint32 Reserved2) override;
+    // The host has one service address; every name answers it.
+    std::shared_ptr<IInterface> GetServiceAddress(const QString& Name, const QString& Reserved) override;
+    // Empty when S is empty or was not made by EncodeSavedPassword with this installation's key.
+    QString DecodeSavedPassword(const QString& S) override;
+    void SetCurrentCompanyId(qint32 Id, qint32 Flag = 0) override;
+    void SetCryptType(const QString& Id, const QString& Code) override;
+    void ShowNetworkSettings() override;
+    void FormActivated(HWND Handle) override;
+    // Case-insensitive name; empty when the host was not started with it.
+    QString GetStartParam(const QString& Name) override;
+    QString GetLoginChannel() override;
+    qint32 SwitchCompanyByNsrsbh(const QString& Nsrsbh) override;
+    QString GetQyidByNsrsbh(const QString& Nsrsbh) override;
+    // The officer registered for the current company id; all empty when there is none.
+    void GetBsyUser(QString& UserId, QString& Value2, QString& Value3, QString& Value4, QString& Value5) override;
+    qint32 AddBsyUser(const QString& Mobile, qint32 Flag, const QString& Name, const QString& Role,
+                      const QString& Address, const QString& CompanyId, QString& UserId, QString& Options) override;
+    qint32 UpdateBsyUser(const QString& UserId, const QString& Mobile, qint32 Flag, const QString& Name,
+                         const QString& Role, const QString& Address, QString& Options) override;
+    qint32 DeleteCompany(const QString& Nsrsbh) override;
+    QString GetLastErrorText() override;
+
+    // Host side.
+    // Settings by name: RegionCode, HostVersion, NormalStart, LoginChannel, ServiceHost, ServicePort
+    // (0: not configured), ServicePath, AddressKind, ProxyEnabled, ProxyHost, ProxyPort, ProxyKind,
+    // ProxyUserName, FunctionCodes (a list). False for another name or a value of the wrong type.
+    bool SetValue(const QString& name, const QVariant& value);
+    QVariant Value(const QString& name);
+    static QStringList Names();
+    QString FileName();
+    // The proxy password stays in memory: the settings file holds nothing secret.
+    void SetProxyPassword(const QString& password);
+
+    // "name=value" texts, as the host was started with them.
+    void SetStartParams(const QStringList& params);
+    QStringList StartParams() const;
+
+    // The stored form of a remembered password, for DecodeSavedPassword; empty on failure.
+    QString EncodeSavedPassword(const QString& plain);
+
+    // The platform's taxpayer register; an empty qyid gets the next number.
+    void AddKnownCompany(const QString& nsrsbh, const QString& qyid = QString());
+    QStringList KnownCompanies() const;
+    // The taxpayer id switched to last; empty before.
+    QString CurrentNsrsbh() const;
+    qint32 CurrentCompanyId() const;
+    QString CryptType(const QString& id) const;
+    QList<TBsyUser> Officers() const;
+
+    // The calls that only tell the platform something, in order: "SetCurrentCompanyId 5 0",
+    // "SetCryptType <id> <code>", "ShowNetworkSettings", "FormActivated <handle>",
+    // "GetServiceAddress <name> <reserved>".
+    QStringList Calls() const;
+    void ClearCalls();
+
+    void SetInteractive(bool interactive) { interactive_ = interactive; }
+
+private:
+    qint32 fail(const QString& text);
+    void record(const QString& call);
+    qint32 indexOfCompany(const QString& nsrsbh) const;
+    void editNetworkSettings();
+
+    const std::shared_ptr<TAppEnvironment> environment_;
+    const std::shared_ptr<THostKey> key_;
+    const std::shared_ptr<IDebugger> debugger_;
+    std::atomic<bool> interactive_{false};
+
+    mutable std::mutex lock_;
+    QString proxyPassword_;
+    QStringList startParams_;
+    struct TKnownCompany
+    {
+        QString nsrsbh;
+        QString qyid;
+    };
+    QList<TKnownCompany> companies_;
+    qint32 nextQyid_ = 1;
+    QString currentNsrsbh_;
+    qint32 currentCompanyId_ = 0;
+    QHash<QString, QString> cryptTypes_;
+    QList<TBsyUser> officers_;
+    qint32 nextUserId_ = 1;
+    QString lastErrorText_;
+    QStringList calls_;
+};

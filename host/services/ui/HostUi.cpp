@@ -1,0 +1,34 @@
+#include "host/services/ui/HostUi.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QThread>
+#include <QWidget>
+
+namespace hostui {
+
+void runInGuiThread(const std::function<void()>& fn)
+{
+    auto* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(app, fn, Qt::BlockingQueuedConnection);
+}
+
+QWidget* dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+bool canShowWindows()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+} // namespace hostui

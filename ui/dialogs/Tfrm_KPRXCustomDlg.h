@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/dialogs/Tfrm_CustomDlgNew.h"
+
+#include <memory>
+
+class QLabel;
+class TQmrtPanel;
+
+namespace Ui {
+class Tfrm_KPRXCustomDlg;
+}
+
+// The base of the company dialogs: a Tfrm_CustomDlgNew centred on the host main window, with a
+// content panel and a background picture, that frees itself once closed. Derived dialogs put their
+// content in pnlDlgClient (e.g. ui->setupUi(pnlDlgClient()) with a QWidget root, which keeps the
+// panel's name); a derived dialog that only wants to hide overrides FormClose with caHide.
+// After its modal run, or its close, the dialog is deleted once the event loop turns again: the
+// caller may read it until then, but must not Destroy or delete it.
+class Tfrm_KPRXCustomDlg : public Tfrm_CustomDlgNew
+{
+    Q_OBJECT
+
+public:
+    explicit Tfrm_KPRXCustomDlg(QWidget* AOwner = nullptr);
+    ~Tfrm_KPRXCustomDlg() override;
+
+    // The base skin; whatever it raises is swallowed.
+    void ApplySkin() override;
+
+    // The input-method rule of a combo box (ImeMode, ImeName): Chinese or open become open with
+    // the user's configured input method, any other mode closed with "英语". Other controls are
+    // left alone. Takes effect when the box next gets the focus.
+    void SetComboIme(QWidget* Control);
+
+    QLabel* imgDlgBackground() const;
+    TQmrtPanel* pnlDlgBackground() const;
+    TQmrtPanel* pnlDlgClient() const;
+
+protected:
+    void FormShow() override;
+    // Frees the dialog once its close completes.
+    void FormClose(vcl::TCloseAction& Action) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::Tfrm_KPRXCustomDlg> ui;
+};
