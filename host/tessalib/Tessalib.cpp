@@ -27,7 +27,7 @@
 
 namespace {
 
-// The module reads these records by offset, as it read the original host's.
+// The module reads these records by byte offset (507, 2056): the layout is the host's contract.
 struct TSubAppRecord
 {
     quint8 head[507];
@@ -355,7 +355,7 @@ bool SetAutoDBSaveRestoreEx(const QString& settings)
 }
 
 // Font and colours go on the control itself; Qt hands them on to every child that has not set its
-// own, as the original's controls follow their parent's font unless they carry one.
+// own, so controls follow their parent's font unless they carry one, as the layouts expect.
 void SetSkinSchemeCtrls(QWidget* control)
 {
     if (!control)

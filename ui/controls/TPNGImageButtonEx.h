@@ -16,7 +16,7 @@ class TPNGImageButtonEx : public TPNGImageButton
     Q_PROPERTY(int CaptionOffsetX READ captionOffsetX WRITE setCaptionOffsetX NOTIFY captionChanged)
     Q_PROPERTY(int CaptionOffsetY READ captionOffsetY WRITE setCaptionOffsetY NOTIFY captionChanged)
     Q_PROPERTY(int FontSpace READ fontSpace WRITE setFontSpace NOTIFY captionChanged)
-    // The caption's colour (the colour of the original's Font); the face and size are the widget's font.
+    // The caption's colour (the layouts' Font.Color); the face and size are the widget's font.
     Q_PROPERTY(QColor FontColor READ fontColor WRITE setFontColor NOTIFY captionChanged)
     Q_PROPERTY(bool Down READ down WRITE setDown NOTIFY downChanged)
     Q_PROPERTY(int GroupIndex READ groupIndex WRITE setGroupIndex NOTIFY groupIndexChanged)

@@ -58,7 +58,7 @@ void TQmrtPanel::setAlign(qmrt::TAlign value)
 
 void TQmrtPanel::setAlignment(qmrt::TAlignment value)
 {
-    // kept: the original repaints even for an equal value
+    // kept: setting the same alignment again still repaints
     const bool changed = assign(m_alignment, value);
     update();
     if (changed)
@@ -334,8 +334,8 @@ void TQmrtPanel::ApplyFrameController()
 
 void TQmrtPanel::updateFrame()
 {
-    // Children sit inside the frame styles once more than the face does (kept from the original's
-    // alignment); the border width counts once.
+    // Children sit inside the frame styles once more than the face does (kept: the layouts' child
+    // positions assume it); the border width counts once.
     const int styles =
         qmrt::FrameStyleWidth(m_borderOuter, m_bevelWidth) + qmrt::FrameStyleWidth(m_borderInner, m_bevelWidth);
     auto margin = [&](qmrt::TSide side) { return m_borderWidth + (m_borderSides & side ? 2 * styles : 0); };

@@ -61,7 +61,7 @@ void TYRNCheckBox::init()
     setFont(QFont(QStringLiteral("微软雅黑"), 10));
     m_glyph = yrn::LoadPngResource(QStringLiteral("MulSelect1"));
     m_checkedGlyph = yrn::LoadPngResource(QStringLiteral("MulSelect2"));
-    // Setting the check state ends the hover look, as the original's check message does.
+    // Setting the check state ends the hover look, also when the program sets it.
     connect(this, &QCheckBox::stateChanged, this, [this] {
         m_hot = false;
         RedrawCheck();

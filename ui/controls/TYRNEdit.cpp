@@ -334,7 +334,7 @@ void TYRNEdit::leaveEvent(QEvent* event)
 
 void TYRNEdit::focusInEvent(QFocusEvent* event)
 {
-    // A pop-up (the context menu) takes no focus from the box in the original.
+    // A pop-up (the context menu) takes no focus from the box: its state look stays.
     if (event->reason() == Qt::PopupFocusReason) {
         QLineEdit::focusInEvent(event);
         return;

@@ -150,7 +150,7 @@ TButtonFaceLayout LayoutButtonFace(const QFontMetrics& metrics, const TButtonFac
     }
     out.glyphFrame = frame;
 
-    // Integer division truncates toward zero, as the original's div.
+    // Integer division truncates toward zero; the glyph and caption places of the layouts rely on it.
     const int g = p + 4;
     int gy = 0, ty = 0;
     switch (face.layout) {

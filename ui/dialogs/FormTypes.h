@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-// What the forms return and decide as their VCL originals do.
+// What the forms return and decide: modal results and close actions as the layouts and callers use them.
 namespace vcl {
 Q_NAMESPACE
 

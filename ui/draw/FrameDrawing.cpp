@@ -9,7 +9,7 @@ namespace qmrt {
 
 namespace {
 
-// Halves go to the even neighbour, as the original's Round does.
+// Halves go to the even neighbour (banker's rounding), which the stored frame colours assume.
 int nearest(double value)
 {
     return static_cast<int>(std::nearbyint(value));

@@ -27,7 +27,7 @@ enum TFrameStyleEx
 };
 Q_ENUM_NS(TFrameStyleEx)
 
-// The original's TFrameStyle is the subrange fsNone..fsFlatBold of TFrameStyleEx.
+// TFrameStyle, as the layouts use it, is the subrange fsNone..fsFlatBold of TFrameStyleEx.
 using TFrameStyle = TFrameStyleEx;
 constexpr bool isFrameStyle(TFrameStyleEx style)
 {

@@ -107,7 +107,7 @@ void fillBoxBands(QPainter& painter, const QRect& rect, int insetX, int insetY, 
     const int steps = std::max(ex, ey) + 1;
     TColorStepper stepper(stop, start, steps);
     qint64 x16 = qint64(ex) * 65536, y16 = qint64(ey) * 65536;
-    // A zero extent never drops below 0; it counts as done (the original would loop for ever).
+    // A zero extent never drops below 0: it counts as done, and the loop ends.
     const qint64 sx = ex > 0 ? std::max<qint64>(qint64(ex) * 65536 / steps, 1) : 0;
     const qint64 sy = ey > 0 ? std::max<qint64>(qint64(ey) * 65536 / steps, 1) : 0;
     auto done = [&] { return (x16 < 0 || sx == 0) && (y16 < 0 || sy == 0); };

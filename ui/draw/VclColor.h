@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-// Colours of the original forms are VCL values: $00BBGGRR, or a system colour with the high byte
+// Colours in the layouts are VCL values: $00BBGGRR, or a system colour with the high byte
 // set ($FF0000nn, the index of a system colour). Every conversion goes through here.
 namespace vcl {
 

@@ -48,8 +48,8 @@ QRect DrawGlyphFrame(QPainter& painter, const QPixmap& strip, TGlyphFrame frame,
 {
     const int frameWidth = strip.width() / GlyphFrameCount;
     const int frameHeight = strip.height();
-    // Integer division truncates toward zero, as the original's div: an 18-pixel frame in a
-    // 16-pixel box starts one pixel before it.
+    // Integer division truncates toward zero: an 18-pixel frame in a 16-pixel box starts one pixel
+    // before it, where the glyph strips are drawn to sit.
     const QRect target(box.left() + (box.width() - frameWidth) / 2, box.top() + (box.height() - frameHeight) / 2,
                        frameWidth, frameHeight);
     painter.drawPixmap(target, strip, QRect(int(frame) * frameWidth, 0, frameWidth, frameHeight));
