@@ -3,5 +3,5 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
-QV_BENCHMARKS=OFF bash "$root/scripts/build.sh"
+QV_BENCHMARKS=OFF QV_TARGETS=qvhost bash "$root/scripts/build.sh"
 exec "${QV_BUILD_DIR:-$root/build}/bin/qvhost" "$@"
