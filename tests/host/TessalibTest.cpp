@@ -48,6 +48,11 @@ struct SubAppCase
     qint32 value;
 };
 
+void PrintTo(const SubAppCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TessalibSubAppRecord : public ::testing::TestWithParam<SubAppCase>
 {
 };

@@ -123,6 +123,11 @@ struct TStyleCase
     vcl::TColor leftOuter, leftInner, rightOuter, rightInner;
 };
 
+void PrintTo(const TStyleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FrameDrawingStyle : public ::testing::TestWithParam<TStyleCase>
 {
 };

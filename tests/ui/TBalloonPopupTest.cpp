@@ -38,6 +38,11 @@ struct TBalloonCase
     int kindAfter;
 };
 
+void PrintTo(const TBalloonCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TBalloonPopupArguments : public testing::TestWithParam<TBalloonCase>
 {
 protected:

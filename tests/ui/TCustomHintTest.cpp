@@ -88,6 +88,11 @@ struct THintLayoutCase
     int rows; // 0: one line of the character height, no gap
 };
 
+void PrintTo(const THintLayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TDrawHintLayout : public testing::TestWithParam<THintLayoutCase>
 {
 };
@@ -182,6 +187,11 @@ struct TPlacementCase
     bool movedUp;
 };
 
+void PrintTo(const TPlacementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TCustomHintPlacement : public testing::TestWithParam<TPlacementCase>
 {
 };
@@ -225,6 +235,11 @@ struct TStyleCase
     QColor border;
     QColor text;
 };
+
+void PrintTo(const TStyleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TCustomHintStyle : public testing::TestWithParam<TStyleCase>
 {
@@ -339,6 +354,11 @@ struct TPauseCase
     int hidePause;
     int pause;
 };
+
+void PrintTo(const TPauseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TfrmQVKPRXHintPauses : public testing::TestWithParam<TPauseCase>
 {

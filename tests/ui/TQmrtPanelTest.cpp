@@ -127,6 +127,11 @@ struct TInsetCase
     QMargins children; // where layouts place children: the styles count twice
 };
 
+void PrintTo(const TInsetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TQmrtPanelInsets : public ::testing::TestWithParam<TInsetCase>
 {
 };
@@ -258,6 +263,11 @@ struct TCaptionCase
     const char* name;
     TAlignmentVertical vertical;
 };
+
+void PrintTo(const TCaptionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TQmrtPanelCaption : public ::testing::TestWithParam<TCaptionCase>
 {

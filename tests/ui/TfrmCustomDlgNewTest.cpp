@@ -188,6 +188,11 @@ struct TSkinImageCase
     bool logoLoaded;
 };
 
+void PrintTo(const TSkinImageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TfrmCustomDlgNewSkinImages : public testing::TestWithParam<TSkinImageCase>
 {
 };
@@ -284,6 +289,11 @@ struct TDragCase
     bool maximised;
     bool moves;
 };
+
+void PrintTo(const TDragCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TfrmCustomDlgNewDrag : public testing::TestWithParam<TDragCase>
 {
@@ -497,6 +507,11 @@ struct TModalEndCase
     int result;
 };
 
+void PrintTo(const TModalEndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TfrmCustomDlgNewModalEnd : public testing::TestWithParam<TModalEndCase>
 {
 };
@@ -687,6 +702,11 @@ struct TImeCase
     int modeAfter;
     const char* nameAfter; // null: the configured input method
 };
+
+void PrintTo(const TImeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TfrmKPRXCustomDlgComboIme : public testing::TestWithParam<TImeCase>
 {

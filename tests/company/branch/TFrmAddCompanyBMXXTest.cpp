@@ -214,6 +214,11 @@ struct BranchInputCase
     const char* focus; // the edit focused after a refusal
 };
 
+void PrintTo(const BranchInputCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 class TFrmAddCompanyBMXXChecks : public ::testing::TestWithParam<BranchInputCase>
 {
 };

@@ -190,6 +190,11 @@ struct TStoredCase
     const char* firstTickCaption; // null: unlocked
 };
 
+void PrintTo(const TStoredCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TFrmKPRXLoginStoredLock : public testing::TestWithParam<TStoredCase>
 {
 };

@@ -12,6 +12,11 @@ struct TResumeCase
     qint64 expected;
 };
 
+void PrintTo(const TResumeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LoginLockResume : public testing::TestWithParam<TResumeCase>
 {
 };

@@ -12,6 +12,11 @@ struct TCheckCase
     const char16_t* message;
 };
 
+void PrintTo(const TCheckCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 bool elevenDigits(const QString& s)
 {
     return s.size() == 11 && s.startsWith(QLatin1Char('1'));

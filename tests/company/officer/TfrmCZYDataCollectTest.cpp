@@ -182,6 +182,11 @@ struct TSaveRefusal
     const char16_t* message;
 };
 
+void PrintTo(const TSaveRefusal& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 class TfrmCZYDataCollectRefusal : public ::testing::TestWithParam<TSaveRefusal>
 {
 };
