@@ -45,6 +45,8 @@ void runGuarded(TServiceProc proc)
 
 } // namespace
 
+// Not paramcodec's reading, on purpose: the host writes SERVICEDLL as it stands, so the name's
+// case counts and the value (a path) is taken raw, without decoding.
 QString GetParamItem(const QString& Params, const QString& Name)
 {
     if (Name.isEmpty())

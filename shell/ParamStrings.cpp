@@ -1,20 +1,19 @@
 #include "shell/ParamStrings.h"
 
-#include "platform/Gbk.h"
+#include "shell/intf/ParamCodec.h"
 
 namespace {
 
 QStringView itemName(QStringView item)
 {
-    const auto eq = item.indexOf(VALUE_SEPARATOR);
-    return eq < 0 ? QStringView() : item.left(eq);
+    return paramcodec::ItemName(item);
 }
 
 } // namespace
 
 bool SameParamName(QStringView a, QStringView b)
 {
-    return gbk::equalsIgnoreAsciiCase(a, b);
+    return paramcodec::SameName(a, b);
 }
 
 QString ReplaceAllText(const QString& S, const QString& Old, const QString& New, bool CaseSensitive)
@@ -28,43 +27,22 @@ QString ReplaceAllText(const QString& S, const QString& Old, const QString& New,
 
 QString EncodeParamValue(const QString& Value)
 {
-    QString s = Value;
-    s.replace(QStringLiteral("="), QStringLiteral("&eq%"));
-    s.replace(QStringLiteral(";"), QStringLiteral("&lim%"));
-    return s;
+    return paramcodec::EncodeValue(Value);
 }
 
 QString DecodeParamValue(const QString& Value)
 {
-    QString s = Value;
-    s.replace(QStringLiteral("&eq%"), QStringLiteral("="));
-    s.replace(QStringLiteral("&lim%"), QStringLiteral(";"));
-    return s;
+    return paramcodec::DecodeValue(Value);
 }
 
 QString GetItemValue(QStringView Item, QStringView Name)
 {
-    const auto eq = Item.indexOf(VALUE_SEPARATOR);
-    if (eq < 0)
-        return {};
-    if (!SameParamName(Item.left(eq), Name))
-        return {};
-    return Item.mid(eq + 1).toString();
+    return paramcodec::ItemValue(Item, Name).toString();
 }
 
-// One pass over the text: items are views, nothing is copied until the answer is found.
 QString GetParamValue(const QString& Params, const QString& Name)
 {
-    const QStringView all(Params);
-    qsizetype start = 0;
-    for (;;) {
-        const auto end = all.indexOf(ITEM_SEPARATOR, start);
-        const QStringView item = end < 0 ? all.mid(start) : all.mid(start, end - start);
-        const QString value = GetItemValue(item, Name);
-        if (end < 0 || !value.isEmpty())
-            return DecodeParamValue(value);
-        start = end + 1;
-    }
+    return paramcodec::FindValue(Params, Name);
 }
 
 void SplitString(const QString& S, QStringList& List, const QString& Separator)

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "shell/intf/ParamCodec.h"
+
 #include <QString>
 #include <QStringList>
 
-// Parameter strings: name=value items separated by ";", as the host writes and reads them.
-// Inside a value "=" is written "&eq%" and ";" is written "&lim%"; names compare ignoring the
-// case of A to Z.
+// Parameter strings: name=value items separated by ";", as the host writes and reads them; the
+// format itself is paramcodec's.
 
-inline constexpr QChar ITEM_SEPARATOR = u';';
-inline constexpr QChar VALUE_SEPARATOR = u'=';
+inline constexpr QChar ITEM_SEPARATOR = paramcodec::ItemSeparator;
+inline constexpr QChar VALUE_SEPARATOR = paramcodec::ValueSeparator;
 
 QString ReplaceAllText(const QString& S, const QString& Old, const QString& New, bool CaseSensitive);
 QString EncodeParamValue(const QString& Value);

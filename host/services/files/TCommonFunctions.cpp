@@ -3,6 +3,7 @@
 #include "host/services/TDebugger.h"
 #include "host/services/THostServices.h"
 #include "platform/Gbk.h"
+#include "shell/intf/ParamCodec.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,19 +22,8 @@
 
 namespace {
 
-constexpr QLatin1StringView EQ_CODE{"&eq%"};
-constexpr QLatin1StringView LIM_CODE{"&lim%"};
 
 // The raw value of an item whose name matches, else empty.
-QString itemValue(QStringView item, QStringView name)
-{
-    const auto eq = item.indexOf(u'=');
-    const QStringView itemName = eq < 0 ? QStringView() : item.left(eq);
-    if (!gbk::equalsIgnoreAsciiCase(itemName, name))
-        return QString();
-    return item.mid(eq + 1).toString();
-}
-
 // --- encryption ---------------------------------------------------------------------------
 
 // File layout: magic, mode byte, secretstream header, then chunks of at most CHUNK plain bytes,
@@ -174,43 +164,17 @@ bool insideFolder(const QString& canonicalDir, const QString& path)
 
 // --- parameter strings --------------------------------------------------------------------
 
-QString TCommonFunctions::encodeParamText(const QString& S)
-{
-    QString r = S;
-    r.replace(QStringLiteral("="), EQ_CODE);
-    r.replace(QStringLiteral(";"), LIM_CODE);
-    return r;
-}
-
-QString TCommonFunctions::decodeParamText(const QString& S)
-{
-    QString r = S;
-    r.replace(EQ_CODE, QStringLiteral("="));
-    r.replace(LIM_CODE, QStringLiteral(";"));
-    return r;
-}
-
 void TCommonFunctions::AddParam(QString& Params, const QString& Name, const QString& Value)
 {
     // Appends: the caller builds a fresh text, a repeated name is its own business.
     if (!Params.isEmpty() && !Params.endsWith(u';'))
         Params += u';';
-    Params += Name + u'=' + encodeParamText(Value) + u';';
+    Params += paramcodec::EncodeItem(Name, Value);
 }
 
 QString TCommonFunctions::GetParamValue(const QString& Params, const QString& Name)
 {
-    const QStringView all(Params);
-    qsizetype from = 0;
-    while (from <= all.size()) {
-        const auto semi = all.indexOf(u';', from);
-        const QStringView item = semi < 0 ? all.mid(from) : all.mid(from, semi - from);
-        const QString value = itemValue(item, Name);
-        if (!value.isEmpty() || semi < 0)
-            return decodeParamText(value);
-        from = semi + 1;
-    }
-    return QString();
+    return paramcodec::FindValue(Params, Name);
 }
 
 // --- folders and names --------------------------------------------------------------------

@@ -36,8 +36,6 @@ public:
     QString lastError() const { return lastError_; }
 
     // The pieces, usable without an object.
-    static QString encodeParamText(const QString& S);
-    static QString decodeParamText(const QString& S);
     // An 18-character unified social credit code with a correct check character.
     static bool isValidCreditCode(const QString& S);
     // The check character of the first 17 characters of a unified social credit code; 0 when

@@ -8,6 +8,7 @@
 #include "host/services/network/TServiceAddressEntry.h"
 #include "host/services/ui/HostUi.h"
 
+#include "shell/intf/ParamCodec.h"
 #include "shell/intf/f_DebugIntf.h"
 #include "shell/intf/f_ListIntf.h"
 
@@ -70,13 +71,6 @@ QString valueOf(const QString& param)
     return eq < 0 ? QString() : param.mid(eq + 1);
 }
 
-// The parameter-string escapes of a value: "=" first, then ";".
-QString escapeParamValue(QString value)
-{
-    value.replace(QLatin1String("="), QLatin1String("&eq%"));
-    value.replace(QLatin1String(";"), QLatin1String("&lim%"));
-    return value;
-}
 
 bool sameNsrsbh(const QString& a, const QString& b)
 {
@@ -159,7 +153,7 @@ qint32 TPlatformManager::GetStartParams(const std::shared_ptr<IStringList>& List
         return 0;
     QString text;
     for (const QString& p : params)
-        text += nameOf(p) + QLatin1Char('=') + escapeParamValue(valueOf(p)) + QLatin1Char(';');
+        text += paramcodec::EncodeItem(nameOf(p), valueOf(p));
     List->Add(text);
     return 1;
 }
@@ -276,7 +270,7 @@ void TPlatformManager::FormActivated(HWND Handle)
 QString TPlatformManager::GetStartParam(const QString& Name)
 {
     for (const QString& p : StartParams()) {
-        if (nameOf(p).compare(Name, Qt::CaseInsensitive) == 0)
+        if (paramcodec::SameName(nameOf(p), Name))
             return valueOf(p);
     }
     return {};
