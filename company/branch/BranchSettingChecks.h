@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/dialogs/TCheckFailure.h"
+
 #include <QString>
 
 #include <optional>
@@ -18,12 +20,7 @@ struct TBranchInput
     QString name;
 };
 
-// One failed check: the edit that gets the focus and the message shown.
-struct TBranchCheckFailure
-{
-    const char* objectName;
-    QString message;
-};
+using TBranchCheckFailure = TCheckFailure;
 
 // The form's checks in their order; the first failure, or nothing when all pass. Nothing is
 // checked when per-department declaration is switched off.

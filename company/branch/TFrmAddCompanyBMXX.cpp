@@ -7,6 +7,7 @@
 #include "platform/Gbk.h"
 #include "platform/Messages.h"
 #include "platform/TWindowHandle.h"
+#include "shell/EdgeGuard.h"
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
 #include "shell/MainFrameMessages.h"
@@ -19,12 +20,10 @@
 #include "ui/controls/TYRNEdit.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -90,22 +89,6 @@ void setTextColor(TYRNEdit* edit, vcl::TColor color)
     edit->setPalette(pal);
 }
 
-void showMessage(const QString& text)
-{
-    if (const auto uiService = GetUIService())
-        uiService->ShowMessage(text, 0);
-}
-
-QString lastErrorText(IKPRXCompanyManager& manager)
-{
-    const auto error = manager.GetLastError();
-    return error ? error->GetMessage() : QString();
-}
-
-void centreIn(QWidget* form, const QRect& area)
-{
-    form->move(area.x() + (area.width() - form->width()) / 2, area.y() + (area.height() - form->height()) / 2);
-}
 } // namespace
 
 TFrmAddCompanyBMXX::TFrmAddCompanyBMXX(QWidget* AOwner)
@@ -157,34 +140,14 @@ std::shared_ptr<IBranchSetView> TFrmAddCompanyBMXX::ViewIntf() const
 bool TFrmAddCompanyBMXX::BranchSet(const std::shared_ptr<IKjywrInfo>& Company)
 {
     TTraceScope trace("TFrmAddCompanyBMXX.BranchSet");
-    try {
+    return GuardEdge("TFrmAddCompanyBMXX.BranchSet", [&] {
         m_company = Company;
         m_openedForCompany = true;
         // The watch belongs to the form shown without a company.
         m_tmrShow->stop();
         CentreOnMainForm();
         return ShowModal() == vcl::mrOk;
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TFrmAddCompanyBMXX.BranchSet]") + ExceptionMessage(e));
-    } catch (...) {
-        LogError(QStringLiteral("[TFrmAddCompanyBMXX.BranchSet]"));
-    }
-    return false;
-}
-
-void TFrmAddCompanyBMXX::CentreOnScreen()
-{
-    if (const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen())
-        centreIn(this, where->geometry());
-}
-
-void TFrmAddCompanyBMXX::CentreOnMainForm()
-{
-    QWidget* mainForm = platform::WidgetFromHandle(HostMainWindow());
-    if (mainForm && mainForm->isVisible())
-        centreIn(this, mainForm->frameGeometry());
-    else
-        CentreOnScreen();
+    });
 }
 
 void TFrmAddCompanyBMXX::FormShow()
@@ -264,12 +227,6 @@ QString TFrmAddCompanyBMXX::FieldText(TYRNEdit* edit) const
     return text == (edit == ui->edtBMBH ? numberPrompt() : namePrompt()) ? QString() : text;
 }
 
-void TFrmAddCompanyBMXX::FocusControl(const char* objectName)
-{
-    if (auto* control = pnlDlgClient()->findChild<QWidget*>(QString::fromLatin1(objectName)))
-        control->setFocus(Qt::OtherFocusReason);
-}
-
 void TFrmAddCompanyBMXX::chkSFQYFBMClick()
 {
     const bool on = ui->chkSFQYFBM->isChecked();
@@ -288,8 +245,7 @@ bool TFrmAddCompanyBMXX::ValidateInput()
     const auto failure = CheckBranchInput(input);
     if (!failure)
         return true;
-    showMessage(failure->message);
-    FocusControl(failure->objectName);
+    ShowCheckFailure(*failure);
     return false;
 }
 
@@ -329,14 +285,14 @@ QString TFrmAddCompanyBMXX::BuildParams()
 void TFrmAddCompanyBMXX::btnSaveClick()
 {
     TTraceScope trace("TFrmAddCompanyBMXX.btnSaveClick");
-    try {
+    GuardEdge("TFrmAddCompanyBMXX.btnSaveClick", [&] {
         if (!ValidateInput())
             return;
         // Shown without a company there is nothing to save the setting to.
         if (!m_company)
             return;
         if (m_company->IsBranchEnabled() && BranchNoInUse(FieldText(ui->edtBMBH))) {
-            showMessage(QStringLiteral("当前部门编号已被本企业使用，请输入其他部门编号。"));
+            ShowHostMessage(QStringLiteral("当前部门编号已被本企业使用，请输入其他部门编号。"));
             FocusControl("edtBMBH");
             return;
         }
@@ -345,22 +301,18 @@ void TFrmAddCompanyBMXX::btnSaveClick()
         if (!manager)
             return; // the getter has logged it
         if (manager->CheckBranchSetting(m_company, params) != 0) {
-            showMessage(lastErrorText(*manager));
+            ShowHostMessage(LastErrorText(*manager));
             return;
         }
         // Success is reported once the setting is stored, not before.
         manager->SaveBranchSetting(m_company, params);
         if (const auto error = manager->GetLastError(); error && error->GetKind() != 0) {
-            showMessage(error->GetMessage());
+            ShowHostMessage(error->GetMessage());
             return;
         }
-        showMessage(QStringLiteral("部门设置成功。"));
+        ShowHostMessage(QStringLiteral("部门设置成功。"));
         setModalResult(vcl::mrOk);
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TFrmAddCompanyBMXX.btnSaveClick]") + ExceptionMessage(e));
-    } catch (...) {
-        LogError(QStringLiteral("[TFrmAddCompanyBMXX.btnSaveClick]"));
-    }
+    });
 }
 
 void TFrmAddCompanyBMXX::btnCloseSBMSClick()
@@ -371,7 +323,7 @@ void TFrmAddCompanyBMXX::btnCloseSBMSClick()
 
 void TFrmAddCompanyBMXX::tmrShowTimer()
 {
-    try {
+    GuardEdge("TFrmAddCompanyBMXX.tmrShowTimer", [&] {
         if (platform::FindWindow(QString::fromUtf16(BrowserWindowClass)) != 0) {
             hide();
             m_shownByWatch = false;
@@ -379,9 +331,7 @@ void TFrmAddCompanyBMXX::tmrShowTimer()
             show();
             m_shownByWatch = true;
         }
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TFrmAddCompanyBMXX.tmrShowTimer]") + ExceptionMessage(e));
-    }
+    });
 }
 
 TFrmAddCompanyBMXX* CreateDepartmentSettingForm(QWidget* owner)

@@ -36,8 +36,6 @@ public:
     // Shows the settings of Company modally, centred on the main form: true when they were saved.
     bool BranchSet(const std::shared_ptr<IKjywrInfo>& Company);
 
-    void CentreOnScreen();
-    void CentreOnMainForm();
 
     QTimer* tmrShow() const { return m_tmrShow; }
     bool openedForCompany() const { return m_openedForCompany; }
@@ -63,7 +61,6 @@ private:
     void ShowValue(TYRNEdit* edit, const QString& value);
     // The trimmed text, empty while the placeholder shows.
     QString FieldText(TYRNEdit* edit) const;
-    void FocusControl(const char* objectName);
     void MakeTopMost();
 
     std::unique_ptr<Ui::TFrmAddCompanyBMXX> ui;

@@ -2,6 +2,7 @@
 #include "ui_Tfrm_DownloadApp.h"
 
 #include "company/login/qrenc.h"
+#include "shell/EdgeGuard.h"
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
 #include "shell/TraceLog.h"
@@ -94,7 +95,7 @@ bool GenerateQRCode(QString& Path)
 void ShowDownloadAppView(QWidget* Owner)
 {
     TTraceScope trace("ShowDownloadAppView");
-    try {
+    GuardEdge("ShowDownloadAppView", [&] {
         QString path;
         if (!GenerateQRCode(path) || !QFileInfo::exists(path)) {
             GetUIService()->ShowMessage(QStringLiteral("加载APP二维码失败，请联系服务提供商。"), 0);
@@ -107,7 +108,5 @@ void ShowDownloadAppView(QWidget* Owner)
             form->move(Owner->geometry().center() - form->rect().center());
         form->setPosition(vcl::poDesigned);
         form->ShowModal(); // the form frees itself once its run is over
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[ShowDownloadAppView]") + ExceptionMessage(e));
-    }
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/dialogs/TCheckFailure.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -19,12 +21,7 @@ struct TOfficerInput
     QString address;
 };
 
-// One failed check: the control that gets the focus and the message shown.
-struct TOfficerCheckFailure
-{
-    const char* objectName;
-    QString message;
-};
+using TOfficerCheckFailure = TCheckFailure;
 
 // The dialog's own checks in their order; the first failure, or nothing when all pass.
 std::optional<TOfficerCheckFailure> CheckOfficerInput(const TOfficerInput& input,

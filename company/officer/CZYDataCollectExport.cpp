@@ -2,7 +2,7 @@
 
 #include "company/officer/Tfrm_CZYDataCollect.h"
 
-#include "shell/Exception.h"
+#include "shell/EdgeGuard.h"
 #include "shell/TraceLog.h"
 
 QV_MODULE_EXPORT bool QV_STDCALL ShowCZYDataCollect_FunCode(quintptr Arg1, quintptr Arg2, quintptr Arg3)
@@ -10,7 +10,7 @@ QV_MODULE_EXPORT bool QV_STDCALL ShowCZYDataCollect_FunCode(quintptr Arg1, quint
     Q_UNUSED(Arg1)
     Q_UNUSED(Arg2)
     Q_UNUSED(Arg3)
-    try {
+    return GuardEdge("ShowCZYDataCollect_FunCode", [] {
         auto* dialog = Tfrm_CustomDlgNew::Create<Tfrm_CZYDataCollect>(nullptr);
         // The dialog only hides on close, so this call frees it, on every way out.
         struct TFree
@@ -25,10 +25,5 @@ QV_MODULE_EXPORT bool QV_STDCALL ShowCZYDataCollect_FunCode(quintptr Arg1, quint
         // Placed in the GUI thread at its first show, which is its only one.
         dialog->setPosition(vcl::poDesktopCenter);
         return dialog->ShowModal() == vcl::mrOk;
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[ShowCZYDataCollect_FunCode]") + ExceptionMessage(e));
-    } catch (...) {
-        LogError(QStringLiteral("[ShowCZYDataCollect_FunCode]"));
-    }
-    return false;
+    });
 }

@@ -4,7 +4,7 @@
 #include "company/officer/CZYDataCollectChecks.h"
 #include "company/officer/TCZYDataCollectView.h"
 
-#include "shell/Exception.h"
+#include "shell/EdgeGuard.h"
 #include "shell/HostAccess.h"
 #include "shell/TraceLog.h"
 
@@ -15,14 +15,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QScreen>
 
 namespace {
 // The save button's face: the caption is part of the image, as on the other image buttons.
@@ -43,17 +41,6 @@ QPixmap saveButtonFace(const QSize& size, const QColor& fill)
     return face;
 }
 
-void showMessage(const QString& text)
-{
-    if (const auto uiService = GetUIService())
-        uiService->ShowMessage(text, 0);
-}
-
-QString lastErrorText(ICZYManager& czy)
-{
-    const auto error = czy.GetLastError();
-    return error ? error->GetMessage() : QString();
-}
 } // namespace
 
 Tfrm_CZYDataCollect::Tfrm_CZYDataCollect(QWidget* AOwner)
@@ -96,44 +83,28 @@ std::shared_ptr<ICZYDataCollectView> Tfrm_CZYDataCollect::ViewIntf() const
 
 void Tfrm_CZYDataCollect::FormCreate()
 {
-    try {
+    // An empty list only means the position check refuses the save.
+    GuardEdge("Tfrm_CZYDataCollect.FormCreate", [&] {
         const auto czy = GetCZYManager();
         if (!czy)
             return;
         ui->cbb_GW->addItems(PositionItems(czy->GetPositionList()));
         if (ui->cbb_GW->count() > 0)
             ui->cbb_GW->setCurrentIndex(0);
-    } catch (const std::exception& e) {
-        // An empty list only means the position check refuses the save.
-        LogError(QStringLiteral("[Tfrm_CZYDataCollect.FormCreate]") + ExceptionMessage(e));
-    }
+    });
 }
 
 bool Tfrm_CZYDataCollect::Collect()
 {
     TTraceScope trace("Tfrm_CZYDataCollect.Collect");
-    try {
+    return GuardEdge("Tfrm_CZYDataCollect.Collect", [&] {
         const auto czy = GetCZYManager();
         if (!czy || !czy->GetOfficerName().isEmpty())
             return false;
         CentreOnScreen();
         ShowModal();
         return true;
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[Tfrm_CZYDataCollect.Collect]") + ExceptionMessage(e));
-    } catch (...) {
-        LogError(QStringLiteral("[Tfrm_CZYDataCollect.Collect]"));
-    }
-    return false;
-}
-
-void Tfrm_CZYDataCollect::CentreOnScreen()
-{
-    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!where)
-        return;
-    const QRect area = where->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    });
 }
 
 void Tfrm_CZYDataCollect::FormClose(vcl::TCloseAction& Action)
@@ -191,16 +162,10 @@ bool Tfrm_CZYDataCollect::FilterKey(QWidget* edit, QEvent* event, bool allowDash
     return false;
 }
 
-void Tfrm_CZYDataCollect::FocusControl(const char* objectName)
-{
-    if (auto* control = pnlDlgClient()->findChild<QWidget*>(QString::fromLatin1(objectName)))
-        control->setFocus(Qt::OtherFocusReason);
-}
-
 void Tfrm_CZYDataCollect::btnSaveClick()
 {
     TTraceScope trace("TFrmAddNewCompany.Step3To4");
-    try {
+    GuardEdge("TFrmAddNewCompany.Step3To4", [&] {
         const auto czy = GetCZYManager();
         if (!czy)
             return; // the getter has logged it
@@ -220,8 +185,7 @@ void Tfrm_CZYDataCollect::btnSaveClick()
             return common && common->IsValidMobile(mobile);
         });
         if (failure) {
-            showMessage(failure->message);
-            FocusControl(failure->objectName);
+            ShowCheckFailure(*failure);
             return;
         }
 
@@ -229,17 +193,13 @@ void Tfrm_CZYDataCollect::btnSaveClick()
         if (czy->Validate(field) != 0) {
             if (const char* control = ControlForFieldCode(field))
                 FocusControl(control);
-            showMessage(lastErrorText(*czy));
+            ShowHostMessage(LastErrorText(*czy));
             return;
         }
         if (czy->Save() == -1) {
-            showMessage(lastErrorText(*czy));
+            ShowHostMessage(LastErrorText(*czy));
             return;
         }
         setModalResult(vcl::mrOk);
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TFrmAddNewCompany.Step3To4]") + ExceptionMessage(e));
-    } catch (...) {
-        LogError(QStringLiteral("[TFrmAddNewCompany.Step3To4]"));
-    }
+    });
 }

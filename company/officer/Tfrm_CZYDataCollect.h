@@ -30,7 +30,6 @@ public:
     // true once it was shown (whatever its result), false when nothing was shown.
     bool Collect();
     // Centres the dialog on its screen.
-    void CentreOnScreen();
 
 protected:
     void FormClose(vcl::TCloseAction& Action) override;
@@ -45,7 +44,6 @@ private:
     void BringDialogToFront();
     // The filter of the mobile and telephone edits; true when the event is dropped.
     bool FilterKey(QWidget* edit, QEvent* event, bool allowDash);
-    void FocusControl(const char* objectName);
 
     std::unique_ptr<Ui::Tfrm_CZYDataCollect> ui;
     std::shared_ptr<TCZYDataCollectView> m_view;

@@ -1,7 +1,7 @@
 #include "company/welcome/TfrmKprxWelcome.h"
 #include "ui_TfrmKprxWelcome.h"
 
-#include "shell/Exception.h"
+#include "shell/EdgeGuard.h"
 #include "shell/TraceLog.h"
 
 #include "platform/TClock.h"
@@ -67,12 +67,7 @@ TfrmKprxWelcome::~TfrmKprxWelcome()
 
 int TfrmKprxWelcome::ShowWelcome()
 {
-    try {
-        return exec();
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TfrmKprxWelcome.ShowWelcome]") + ExceptionMessage(e));
-        return 0;
-    }
+    return GuardEdge("TfrmKprxWelcome.ShowWelcome", [this] { return exec(); });
 }
 
 void TfrmKprxWelcome::showEvent(QShowEvent* event)

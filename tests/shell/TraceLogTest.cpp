@@ -1,6 +1,6 @@
-#include "shell/TraceLog.h"
-#include "shell/ModuleUtils.h"
 #include "shell/ModuleDates.h"
+#include "shell/ModuleUtils.h"
+#include "shell/TraceLog.h"
 
 #include "shell/Exception.h"
 

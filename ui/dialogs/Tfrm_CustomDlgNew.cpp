@@ -6,6 +6,7 @@
 #include "ui/dialogs/TFormShadow.h"
 #include "ui/draw/VclColor.h"
 
+#include "shell/EdgeGuard.h"
 #include "shell/Exception.h"
 #include "shell/MainFrameMessages.h"
 #include "shell/TraceLog.h"
@@ -55,19 +56,6 @@ bool loadSkinImage(const QString& name, QPixmap* picture)
         throw Exception(QStringLiteral("图片文件无法读取：") + path);
     *picture = loaded;
     return true;
-}
-
-void logCaught(const char* where, const std::exception_ptr& failure)
-{
-    QString message;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        message = ExceptionMessage(e);
-    } catch (...) {
-        message = QStringLiteral("未知异常");
-    }
-    LogError(QStringLiteral("[%1]").arg(QLatin1String(where)) + message);
 }
 
 // Runs work in the GUI thread through the host main window and waits. False when it could not run
@@ -232,7 +220,7 @@ bool Tfrm_CustomDlgNew::Destroy(Tfrm_CustomDlgNew* dialog)
         RunInGuiThread("Tfrm_CustomDlgNew.Destroy", [dialog] { delete dialog; });
         return true;
     } catch (...) {
-        logCaught("Tfrm_CustomDlgNew.Destroy", std::current_exception());
+        LogCaught("Tfrm_CustomDlgNew.Destroy", std::current_exception());
         return false;
     }
 }
@@ -256,7 +244,7 @@ LRESULT Tfrm_CustomDlgNew::WndProc(UINT Msg, WPARAM WParam, LPARAM LParam)
     try {
         ApplySkin();
     } catch (...) {
-        logCaught("Tfrm_CustomDlgNew.WndProc", std::current_exception());
+        LogCaught("Tfrm_CustomDlgNew.WndProc", std::current_exception());
     }
     return 0;
 }
@@ -385,7 +373,7 @@ void Tfrm_CustomDlgNew::CloseModal(TModalRun& run)
         FormClose(action);
     } catch (...) {
         // A close handler that fails must not hold the run open for ever.
-        logCaught("Tfrm_CustomDlgNew.CloseModal", std::current_exception());
+        LogCaught("Tfrm_CustomDlgNew.CloseModal", std::current_exception());
         action = vcl::caHide;
     }
     if (run.destroyed)
@@ -409,7 +397,7 @@ void Tfrm_CustomDlgNew::closeEvent(QCloseEvent* event)
     try {
         FormClose(action);
     } catch (...) {
-        logCaught("Tfrm_CustomDlgNew.FormClose", std::current_exception());
+        LogCaught("Tfrm_CustomDlgNew.FormClose", std::current_exception());
         action = vcl::caHide;
     }
     switch (action) {
@@ -466,7 +454,7 @@ void Tfrm_CustomDlgNew::showEvent(QShowEvent* event)
         PlaceAtFirstShow();
         FormShow();
     } catch (...) {
-        logCaught("Tfrm_CustomDlgNew.FormShow", std::current_exception());
+        LogCaught("Tfrm_CustomDlgNew.FormShow", std::current_exception());
     }
 }
 
@@ -480,7 +468,7 @@ void Tfrm_CustomDlgNew::keyPressEvent(QKeyEvent* event)
     try {
         FormKeyDown(event->key(), event->modifiers());
     } catch (...) {
-        logCaught("Tfrm_CustomDlgNew.FormKeyDown", std::current_exception());
+        LogCaught("Tfrm_CustomDlgNew.FormKeyDown", std::current_exception());
     }
     // kept: Escape does not close the dialog (the layouts have no cancel button).
     if (event->key() == Qt::Key_F1 || event->key() == Qt::Key_Escape) {

@@ -3,11 +3,17 @@
 
 #include "ui/controls/TQmrtPanel.h"
 
+#include "platform/TWindowHandle.h"
+#include "shell/HostAccess.h"
+#include "shell/MainFrameMessages.h"
 #include "shell/intf/TessalibIntf.h"
+#include "shell/intf/f_UIIntf.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 Tfrm_KPRXCustomDlg::Tfrm_KPRXCustomDlg(QWidget* AOwner)
@@ -44,6 +50,46 @@ TQmrtPanel* Tfrm_KPRXCustomDlg::pnlDlgBackground() const
 TQmrtPanel* Tfrm_KPRXCustomDlg::pnlDlgClient() const
 {
     return ui->pnlDlgClient;
+}
+
+namespace {
+void centreIn(QWidget* form, const QRect& area)
+{
+    form->move(area.x() + (area.width() - form->width()) / 2, area.y() + (area.height() - form->height()) / 2);
+}
+} // namespace
+
+void Tfrm_KPRXCustomDlg::CentreOnScreen()
+{
+    if (const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen())
+        centreIn(this, where->geometry());
+}
+
+void Tfrm_KPRXCustomDlg::CentreOnMainForm()
+{
+    QWidget* mainForm = platform::WidgetFromHandle(HostMainWindow());
+    if (mainForm && mainForm->isVisible())
+        centreIn(this, mainForm->frameGeometry());
+    else
+        CentreOnScreen();
+}
+
+void Tfrm_KPRXCustomDlg::ShowHostMessage(const QString& Text)
+{
+    if (const auto uiService = GetUIService())
+        uiService->ShowMessage(Text, 0);
+}
+
+void Tfrm_KPRXCustomDlg::FocusControl(const char* ObjectName)
+{
+    if (auto* control = pnlDlgClient()->findChild<QWidget*>(QString::fromLatin1(ObjectName)))
+        control->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfrm_KPRXCustomDlg::ShowCheckFailure(const TCheckFailure& Failure)
+{
+    ShowHostMessage(Failure.message);
+    FocusControl(Failure.objectName);
 }
 
 void Tfrm_KPRXCustomDlg::ApplySkin()

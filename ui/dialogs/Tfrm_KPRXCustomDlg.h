@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/dialogs/TCheckFailure.h"
 #include "ui/dialogs/Tfrm_CustomDlgNew.h"
+
+#include <QString>
 
 #include <memory>
 
@@ -37,7 +40,27 @@ public:
     TQmrtPanel* pnlDlgBackground() const;
     TQmrtPanel* pnlDlgClient() const;
 
+    // Centred on the screen the dialog is on (the primary one before it is shown).
+    void CentreOnScreen();
+    // Centred on the host main window while it is visible, otherwise on the screen.
+    void CentreOnMainForm();
+
+    // A message through the host's message service; nothing when the host has none.
+    static void ShowHostMessage(const QString& Text);
+    // The message of the error information a host object left behind; empty when there is none.
+    template <class THostObject>
+    static QString LastErrorText(THostObject& Object)
+    {
+        const auto error = Object.GetLastError();
+        return error ? error->GetMessage() : QString();
+    }
+
 protected:
+    // Focuses the control of that object name in the content; nothing when there is none.
+    void FocusControl(const char* ObjectName);
+    // The failing check's message, then the focus on its control.
+    void ShowCheckFailure(const TCheckFailure& Failure);
+
     void FormShow() override;
     // Frees the dialog once its close completes.
     void FormClose(vcl::TCloseAction& Action) override;

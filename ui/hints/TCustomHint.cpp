@@ -3,6 +3,7 @@
 #include "ui/draw/VclColor.h"
 #include "ui/hints/Tfrm_QVKPRXHint.h"
 
+#include "shell/EdgeGuard.h"
 #include "shell/HostAccess.h"
 #include "shell/TraceLog.h"
 
@@ -144,15 +145,10 @@ int TCustomHint::hidePause() const
 
 bool TCustomHint::NewStyle() const
 {
-    try {
+    return GuardEdge("TCustomHint.ActivateHint", [] {
         auto environment = GetAppEnvironment();
         return environment && environment->IsNewStyle();
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TCustomHint.ActivateHint]") + QString::fromUtf8(e.what()));
-    } catch (...) {
-        LogError(QStringLiteral("[TCustomHint.ActivateHint]"));
-    }
-    return false;
+    });
 }
 
 void TCustomHint::ShowHintFor(QWidget* control, const QPoint& cursorPos, const QString& text)
