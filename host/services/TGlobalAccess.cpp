@@ -66,23 +66,23 @@ std::shared_ptr<TUserConfig> TGlobalAccess::UserConfig()
 
 std::shared_ptr<TCommonFunctions> TGlobalAccess::CommonFunctions()
 {
-    return lazy(commonFunctions_, [] { return std::make_shared<TCommonFunctions>(); });
+    return lazy(commonFunctions_, [this] { return std::make_shared<TCommonFunctions>(dataFolder_, debugger_); });
 }
 
 std::shared_ptr<TDBAccess> TGlobalAccess::DBAccess()
 {
     // This session's data folder, even when the host was configured anew since.
-    return lazy(dbAccess_, [this] { return std::make_shared<TDBAccess>(TDBAccess::fileNameIn(dataFolder_)); });
+    return lazy(dbAccess_, [this] { return std::make_shared<TDBAccess>(TDBAccess::fileNameIn(dataFolder_), debugger_); });
 }
 
 std::shared_ptr<THttpClient> TGlobalAccess::HttpClient()
 {
-    return lazy(httpClient_, [] { return std::make_shared<THttpClient>(); });
+    return lazy(httpClient_, [this] { return std::make_shared<THttpClient>(debugger_); });
 }
 
 std::shared_ptr<TDownloadService> TGlobalAccess::DownloadService()
 {
-    return lazy(downloadService_, [] { return std::make_shared<TDownloadService>(); });
+    return lazy(downloadService_, [this] { return std::make_shared<TDownloadService>(dataFolder_, debugger_); });
 }
 
 std::shared_ptr<TDeclareInfoService> TGlobalAccess::DeclareInfoService()

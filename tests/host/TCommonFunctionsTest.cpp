@@ -50,7 +50,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    TCommonFunctions fn;
+    TCommonFunctions fn{dir.filePath(QStringLiteral("data"))};
 };
 
 TEST_F(TCommonFunctionsTest, GetParamValueReadsTheHostFormat)

@@ -1,5 +1,6 @@
 #include "host/services/store/TDBAccess.h"
 
+#include "host/services/TDebugger.h"
 #include "host/services/THostServices.h"
 
 #include <QFileInfo>
@@ -17,7 +18,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         THostServices::instance().Reset();
         THostServices::instance().Configure(dir.path());
-        db = std::make_shared<TDBAccess>();
+        db = std::make_shared<TDBAccess>(TDBAccess::fileNameIn(dir.path()), THostServices::instance().Debugger());
         ASSERT_TRUE(db->connection()->isOpen()) << db->lastError().toStdString();
     }
     void TearDown() override

@@ -95,7 +95,7 @@ TEST_F(TDownloadServiceTest, BaseDataArrivesAsTheEncipheredArchive)
         askedNsrsbh = nsrsbh;
         return archive;
     });
-    TDownloadService service;
+    TDownloadService service(dir.path());
     auto task = newBaseDataTask(service);
     ASSERT_EQ(service.Execute(task), 0) << service.GetLastError()->GetMessage().toStdString();
     EXPECT_EQ(askedCode, QStringLiteral("6002"));
@@ -104,7 +104,7 @@ TEST_F(TDownloadServiceTest, BaseDataArrivesAsTheEncipheredArchive)
     const QStringList delivered = paths(task);
     ASSERT_EQ(delivered.size(), 1);
     EXPECT_EQ(QFileInfo(delivered[0]).fileName(), QStringLiteral("qyjbxx.zip"));
-    EXPECT_TRUE(delivered[0].startsWith(TCommonFunctions::tempFolder()));
+    EXPECT_TRUE(delivered[0].startsWith(QDir(dir.path()).absoluteFilePath(QStringLiteral("Temp/Download/"))));
     EXPECT_EQ(task->GetFiles()->GetItem(1), nullptr);
     EXPECT_EQ(task->GetFiles()->GetItem(-1), nullptr);
 
@@ -127,7 +127,7 @@ TEST_F(TDownloadServiceTest, AZipDeliveryListsItsFiles)
     const QByteArray delivery = zipOf({{QStringLiteral("qyjbxx.zip"), baseDataArchive()},
                                        {QStringLiteral("readme.txt"), QByteArrayLiteral("x")}});
     TDownloadService::SetSource([&](const QString&, const QString&, QString&) { return delivery; });
-    TDownloadService service;
+    TDownloadService service(dir.path());
     auto task = newBaseDataTask(service);
     ASSERT_EQ(service.Execute(task), 0) << service.GetLastError()->GetMessage().toStdString();
     QStringList names;
@@ -171,7 +171,7 @@ TEST_F(TDownloadServiceTest, FailuresAnswerNegativeWithAMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TDownloadService::SetSource(c.source);
-        TDownloadService service;
+        TDownloadService service(dir.path());
         auto task = service.NewTask();
         if (c.withNsrsbh)
             task->GetParams()->SetNsrsbh(NSRSBH);
@@ -181,13 +181,13 @@ TEST_F(TDownloadServiceTest, FailuresAnswerNegativeWithAMessage)
         EXPECT_TRUE(message.contains(QString::fromLatin1(c.messagePart))) << message.toStdString();
         EXPECT_EQ(task->GetFiles()->Count(), 0);
     }
-    TDownloadService service;
+    TDownloadService service(dir.path());
     EXPECT_EQ(service.Execute(nullptr), TDownloadService::ResultNoTask);
 }
 
 TEST_F(TDownloadServiceTest, TaskKeepsWhatTheCallerSets)
 {
-    TDownloadService service;
+    TDownloadService service(dir.path());
     auto task = std::dynamic_pointer_cast<TDownloadTask>(newBaseDataTask(service));
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->businessCode(), QStringLiteral("6002"));

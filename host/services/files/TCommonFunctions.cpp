@@ -1,7 +1,6 @@
 #include "host/services/files/TCommonFunctions.h"
 
-#include "host/services/TDebugger.h"
-#include "host/services/THostServices.h"
+#include "shell/intf/f_DebugIntf.h"
 #include "platform/Gbk.h"
 #include "shell/intf/ParamCodec.h"
 
@@ -179,9 +178,16 @@ QString TCommonFunctions::GetParamValue(const QString& Params, const QString& Na
 
 // --- folders and names --------------------------------------------------------------------
 
-QString TCommonFunctions::tempFolder()
+TCommonFunctions::TCommonFunctions(QString dataFolder, std::shared_ptr<IDebugger> debugger)
+    : dataFolder_(std::move(dataFolder))
+    , debugger_(std::move(debugger))
 {
-    QString dir = QDir(THostServices::instance().DataFolder()).absoluteFilePath(QStringLiteral("Temp"));
+}
+
+QString TCommonFunctions::tempFolder() const
+{
+    const QString base = dataFolder_.isEmpty() ? QDir::tempPath() : dataFolder_;
+    QString dir = QDir(base).absoluteFilePath(QStringLiteral("Temp"));
     QDir().mkpath(dir);
     if (!dir.endsWith(u'/'))
         dir += u'/';
@@ -435,8 +441,8 @@ QString TCommonFunctions::FormatText(const QString& S, qint32 Kind, qint32 Flag)
 bool TCommonFunctions::fail(const QString& why)
 {
     lastError_ = why;
-    if (auto dbg = THostServices::instance().Debugger())
-        dbg->LogError(QStringLiteral("[TCommonFunctions]") + why, QString(), -1);
+    if (debugger_)
+        debugger_->LogError(QStringLiteral("[TCommonFunctions]") + why, QString(), -1);
     return false;
 }
 

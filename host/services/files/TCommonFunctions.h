@@ -8,12 +8,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class IDebugger;
+
 // The host's helpers. Files are written whole or not at all: a failed decryption, compression
 // or extraction leaves no partial output behind.
 class QVSERVICES_EXPORT TCommonFunctions : public TInterfacedObject<ICommonFunctions>
 {
 public:
-    TCommonFunctions() = default;
+    // Without a data folder the temporary folder is the system's; without a debugger failures are
+    // only kept in lastError().
+    explicit TCommonFunctions(QString dataFolder = QString(), std::shared_ptr<IDebugger> debugger = nullptr);
 
     void AddParam(QString& Params, const QString& Name, const QString& Value) override;
     QString GetParamValue(const QString& Params, const QString& Name) override;
@@ -50,12 +56,14 @@ public:
     // Safe extraction of a zip file into DestDir (created); Paths gets the files written.
     static bool unzipTo(const QString& ZipFile, const QString& DestDir, QStringList& Paths, QString& Error);
     // The host's temp folder: "Temp/" in the data folder, created, ending with "/".
-    static QString tempFolder();
+    QString tempFolder() const;
     // Lines of a list text, each trimmed, empty lines left out.
     static QStringList splitLines(const QString& Text);
 
 private:
     bool fail(const QString& why);
 
+    QString dataFolder_;
+    std::shared_ptr<IDebugger> debugger_;
     QString lastError_;
 };

@@ -1,8 +1,7 @@
 #include "host/services/network/TDownloadService.h"
 
-#include "host/services/TDebugger.h"
+#include "shell/intf/f_DebugIntf.h"
 #include "host/services/TErrorInfo.h"
-#include "host/services/THostServices.h"
 #include "host/services/files/TCommonFunctions.h"
 
 #include <QDir>
@@ -98,8 +97,10 @@ std::shared_ptr<IDownloadFileList> TDownloadTask::GetFiles() { return files_; }
 
 // --- service ------------------------------------------------------------------------------
 
-TDownloadService::TDownloadService()
-    : lastError_(std::make_shared<TErrorInfo>())
+TDownloadService::TDownloadService(QString dataFolder, std::shared_ptr<IDebugger> debugger)
+    : dataFolder_(std::move(dataFolder))
+    , debugger_(std::move(debugger))
+    , lastError_(std::make_shared<TErrorInfo>())
 {
 }
 
@@ -135,8 +136,8 @@ std::shared_ptr<IDownloadTask> TDownloadService::NewTask(const QString& Business
 qint32 TDownloadService::fail(qint32 code, const QString& message)
 {
     lastError_->SetError(code, message);
-    if (auto dbg = THostServices::instance().Debugger())
-        dbg->LogError(QStringLiteral("[TDownloadService.Execute]") + message, QString(), code);
+    if (debugger_)
+        debugger_->LogError(QStringLiteral("[TDownloadService.Execute]") + message, QString(), code);
     return code;
 }
 
@@ -177,7 +178,7 @@ qint32 TDownloadService::Execute(const std::shared_ptr<IDownloadTask>& Task)
                     QStringLiteral("下载失败：") + (error.isEmpty() ? QStringLiteral("服务未返回数据。") : error));
 
     // Each task's delivery replaces the one before it for the same code and taxpayer.
-    const QString folder = TCommonFunctions::tempFolder() + QStringLiteral("Download/") + folderPart(code) + u'_'
+    const QString folder = TCommonFunctions(dataFolder_).tempFolder() + QStringLiteral("Download/") + folderPart(code) + u'_'
         + folderPart(nsrsbh) + u'/';
     QDir(folder).removeRecursively();
     if (!QDir().mkpath(folder))

@@ -13,6 +13,8 @@
 #include <memory>
 #include <mutex>
 
+class IDebugger;
+
 class TErrorInfo;
 
 class QVSERVICES_EXPORT TDownloadParams : public TInterfacedObject<IDownloadParams>
@@ -139,7 +141,9 @@ public:
         ResultBadArchive = -6,  // archive could not be unpacked
     };
 
-    TDownloadService();
+    // Deliveries land in the data folder's "Temp/Download/" (the system's temporary folder without
+    // one); failures go to debugger's error log.
+    explicit TDownloadService(QString dataFolder = QString(), std::shared_ptr<IDebugger> debugger = nullptr);
 
     std::shared_ptr<IErrorInfo> GetLastError() override;
     qint32 Execute(const std::shared_ptr<IDownloadTask>& Task) override;
@@ -156,5 +160,7 @@ public:
 private:
     qint32 fail(qint32 code, const QString& message);
 
+    QString dataFolder_;
+    std::shared_ptr<IDebugger> debugger_;
     std::shared_ptr<TErrorInfo> lastError_;
 };

@@ -1,7 +1,6 @@
 #include "host/services/network/THttpClient.h"
 
-#include "host/services/TDebugger.h"
-#include "host/services/THostServices.h"
+#include "shell/intf/f_DebugIntf.h"
 #include "platform/Gbk.h"
 
 #include <QDir>
@@ -117,6 +116,11 @@ bool THttpResponse::GetField(const QString& Name, QString& Value)
     return false;
 }
 
+THttpResponse::THttpResponse(std::shared_ptr<IDebugger> debugger)
+    : debugger_(std::move(debugger))
+{
+}
+
 void THttpResponse::SaveToFile(const QString& FileName)
 {
     saved_ = false;
@@ -124,8 +128,8 @@ void THttpResponse::SaveToFile(const QString& FileName)
     QSaveFile f(FileName);
     saved_ = f.open(QIODevice::WriteOnly) && f.write(body_) == body_.size() && f.commit();
     if (!saved_) {
-        if (auto dbg = THostServices::instance().Debugger())
-            dbg->LogError(QStringLiteral("[THttpResponse.SaveToFile]") + f.errorString(), FileName, -1);
+        if (debugger_)
+            debugger_->LogError(QStringLiteral("[THttpResponse.SaveToFile]") + f.errorString(), FileName, -1);
     }
 }
 
@@ -143,7 +147,8 @@ void THttpResponse::addHeader(const QString& name, const QString& value)
 
 // --- client -------------------------------------------------------------------------------
 
-THttpClient::THttpClient()
+THttpClient::THttpClient(std::shared_ptr<IDebugger> debugger)
+    : debugger_(std::move(debugger))
 {
     globalInit();
 }
@@ -163,8 +168,8 @@ void THttpClient::finish(qint32 result, const QString& error, qint32 status)
         lastStatus_ = status;
     }
     if (result != 0) {
-        if (auto dbg = THostServices::instance().Debugger())
-            dbg->LogError(QStringLiteral("[THttpClient]") + error, url(), result);
+        if (debugger_)
+            debugger_->LogError(QStringLiteral("[THttpClient]") + error, url(), result);
     }
 }
 
@@ -199,7 +204,7 @@ std::shared_ptr<IHttpParams> THttpClient::NewParams()
 
 std::shared_ptr<IHttpResponse> THttpClient::NewResponse()
 {
-    return std::make_shared<THttpResponse>();
+    return std::make_shared<THttpResponse>(debugger_);
 }
 
 void THttpClient::SetURL(void* /*Reserved*/, const QString& URL, qint32 Port, qint32 AddressKind, qint32 /*Flag1*/,

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <utility>
 
+class IDebugger;
+
 // A multipart form: text fields and files, in the order added.
 class QVSERVICES_EXPORT THttpParams : public TInterfacedObject<IHttpParams>
 {
@@ -38,6 +40,9 @@ private:
 class QVSERVICES_EXPORT THttpResponse : public TInterfacedObject<IHttpResponse>
 {
 public:
+    // A failed SaveToFile goes to debugger's error log.
+    explicit THttpResponse(std::shared_ptr<IDebugger> debugger = nullptr);
+
     bool GetField(const QString& Name, QString& Value) override;
     // Writes the body, replacing the file; an empty body gives an empty file.
     void SaveToFile(const QString& FileName) override;
@@ -54,6 +59,7 @@ public:
     bool saved() const { return saved_; }
 
 private:
+    std::shared_ptr<IDebugger> debugger_;
     qint32 status_ = 0;
     QList<std::pair<QString, QString>> headers_;
     QByteArray body_;
@@ -65,7 +71,8 @@ private:
 class QVSERVICES_EXPORT THttpClient : public TInterfacedObject<IHttpClient>
 {
 public:
-    THttpClient();
+    // Failed exchanges go to debugger's error log.
+    explicit THttpClient(std::shared_ptr<IDebugger> debugger = nullptr);
 
     qint32 GetLastResult() override;
     void SetSSLOption(qint32 Option) override;
@@ -122,6 +129,7 @@ private:
         qint32 totalMs = 60000;
     };
     Settings settings() const;
+    std::shared_ptr<IDebugger> debugger_;
     void finish(qint32 result, const QString& error, qint32 status);
 
     mutable std::mutex lock_;

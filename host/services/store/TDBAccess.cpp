@@ -1,7 +1,6 @@
 #include "host/services/store/TDBAccess.h"
 
-#include "host/services/TDebugger.h"
-#include "host/services/THostServices.h"
+#include "shell/intf/f_DebugIntf.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -114,8 +113,9 @@ QString firstWord(const QString& sql)
 
 // --- connection ---------------------------------------------------------------------------
 
-TDBConnection::TDBConnection(const QString& fileName)
-    : fileName_(fileName)
+TDBConnection::TDBConnection(const QString& fileName, std::shared_ptr<IDebugger> debugger)
+    : debugger_(std::move(debugger))
+    , fileName_(fileName)
     , connectionName_(QStringLiteral("qvhost-db-%1").arg(++connectionCounter))
 {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
@@ -154,8 +154,8 @@ void TDBConnection::setError(const QString& sql, const QString& error)
 {
     lastError_ = error;
     // The statement goes to the log, not its values' meaning: the module quotes, the host logs.
-    if (auto dbg = THostServices::instance().Debugger())
-        dbg->LogError(QStringLiteral("[TDBAccess]") + error, sql, -1);
+    if (debugger_)
+        debugger_->LogError(QStringLiteral("[TDBAccess]") + error, sql, -1);
 }
 
 bool TDBConnection::withDatabase(const std::function<bool(QSqlDatabase&)>& work)
@@ -333,7 +333,7 @@ bool TDBConnection::execute(const QString& sql)
 namespace {
 // One connection per file for the whole process: the global access answers a new service on
 // each call, and one connection keeps SQLite from locking itself out.
-std::shared_ptr<TDBConnection> sharedConnection(const QString& fileName)
+std::shared_ptr<TDBConnection> sharedConnection(const QString& fileName, const std::shared_ptr<IDebugger>& debugger)
 {
     static std::mutex lock;
     static std::map<QString, std::weak_ptr<TDBConnection>> connections;
@@ -341,7 +341,7 @@ std::shared_ptr<TDBConnection> sharedConnection(const QString& fileName)
     std::lock_guard guard(lock);
     if (auto existing = connections[key].lock())
         return existing;
-    auto conn = std::make_shared<TDBConnection>(key);
+    auto conn = std::make_shared<TDBConnection>(key, debugger);
     connections[key] = conn;
     return conn;
 }
@@ -352,13 +352,8 @@ QString TDBAccess::fileNameIn(const QString& dataFolder)
     return QDir(dataFolder).absoluteFilePath(QStringLiteral("qvhost.db"));
 }
 
-TDBAccess::TDBAccess()
-    : TDBAccess(fileNameIn(THostServices::instance().DataFolder()))
-{
-}
-
-TDBAccess::TDBAccess(const QString& fileName)
-    : conn_(sharedConnection(fileName))
+TDBAccess::TDBAccess(const QString& fileName, std::shared_ptr<IDebugger> debugger)
+    : conn_(sharedConnection(fileName, debugger))
 {
 }
 

@@ -14,12 +14,14 @@
 #include <mutex>
 #include <vector>
 
+class IDebugger;
+
 // One open SQLite file, shared by the access object and the queries and commands it hands out.
 // SQL text runs one statement per call; the calls are serialised.
 class QVSERVICES_EXPORT TDBConnection
 {
 public:
-    explicit TDBConnection(const QString& fileName);
+    TDBConnection(const QString& fileName, std::shared_ptr<IDebugger> debugger);
     ~TDBConnection();
     TDBConnection(const TDBConnection&) = delete;
     TDBConnection& operator=(const TDBConnection&) = delete;
@@ -54,6 +56,7 @@ private:
     void setError(const QString& sql, const QString& error);
 
     mutable std::mutex lock_;
+    std::shared_ptr<IDebugger> debugger_;
     QString fileName_;
     QString connectionName_;
     QSqlDatabase db_;
@@ -65,10 +68,9 @@ private:
 class QVSERVICES_EXPORT TDBAccess : public TInterfacedObject<IDBAccess>
 {
 public:
-    // Opens (creating if needed) qvhost.db in THostServices' data folder.
-    TDBAccess();
-    // Opens (creating if needed) the given file.
-    explicit TDBAccess(const QString& fileName);
+    // Opens (creating if needed) the given file; failures go to debugger's error log. The
+    // connection is the file's one for the whole process, made by the first access to it.
+    explicit TDBAccess(const QString& fileName, std::shared_ptr<IDebugger> debugger = nullptr);
 
     std::shared_ptr<IDBQuery> NewQuery(void* Reserved = nullptr) override;
     std::shared_ptr<IDBCommand> NewCommand(void* Reserved = nullptr) override;
