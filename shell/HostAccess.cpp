@@ -5,6 +5,8 @@
 #include "shell/TraceLog.h"
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -14,6 +16,11 @@ struct THostAccessState
 {
     TInterfaceVar globalAccess, codeDictionary, kjywrInfoManager, kprxManager, kprxCompanyManager, czyManager,
         shcaManager, identityVerification;
+    // The factories the variables were registered with: each is asked to forget them before the
+    // module unloads, since their slots' control blocks are this library's code. Held weakly, so a
+    // factory the host has already let go (a process exiting with the module loaded) is skipped.
+    std::mutex factoriesLock;
+    std::vector<std::weak_ptr<IServiceFactory>> factories;
 };
 THostAccessState* gState = new THostAccessState;
 TInterfaceVar& gGlobalAccess = gState->globalAccess;
@@ -25,6 +32,18 @@ TInterfaceVar& gCZYManager = gState->czyManager;
 TInterfaceVar& gSHCAManager = gState->shcaManager;
 TInterfaceVar& gIdentityVerification = gState->identityVerification;
 std::atomic<void*> gNewErrorInfoProc{nullptr};
+
+void rememberFactory(const std::shared_ptr<IServiceFactory>& factory)
+{
+    std::lock_guard guard(gState->factoriesLock);
+    auto& known = gState->factories;
+    std::erase_if(known, [](const auto& w) { return w.expired(); });
+    for (const auto& w : known) {
+        if (w.lock() == factory)
+            return;
+    }
+    known.push_back(factory);
+}
 
 // Steps 1 to 7 of every top-level getter.
 template <class T>
@@ -47,6 +66,7 @@ std::shared_ptr<T> obtainService(TInterfaceVar& cache, const QString& failure)
     cache.set(typed);
     if (!factory->IsInterfaceVarRegistered(cache))
         factory->RegisterInterfaceVar(cache);
+    rememberFactory(factory);
     return typed;
 }
 
@@ -200,8 +220,28 @@ std::shared_ptr<IErrorInfo> NewErrorInfo()
 
 void ClearHostInterfaceCache()
 {
-    for (TInterfaceVar* var : {&gGlobalAccess, &gCodeDictionary, &gKjywrInfoManager, &gKPRXManager,
-                               &gKPRXCompanyManager, &gCZYManager, &gSHCAManager, &gIdentityVerification})
+    TInterfaceVar* const vars[] = {
+        &gGlobalAccess,       &gCodeDictionary, &gKjywrInfoManager, &gKPRXManager,
+        &gKPRXCompanyManager, &gCZYManager,     &gSHCAManager,      &gIdentityVerification,
+    };
+    std::vector<std::weak_ptr<IServiceFactory>> factories;
+    {
+        std::lock_guard guard(gState->factoriesLock);
+        factories.swap(gState->factories);
+    }
+    for (const auto& w : factories) {
+        const auto factory = w.lock();
+        if (!factory)
+            continue;
+        for (TInterfaceVar* var : vars) {
+            try {
+                factory->UnRegisterInterfaceVar(*var);
+            } catch (...) {
+                // Runs at unload: nothing may leave it.
+            }
+        }
+    }
+    for (TInterfaceVar* var : vars)
         var->clear();
     gNewErrorInfoProc = nullptr;
 }

@@ -41,7 +41,8 @@ std::shared_ptr<IInterface> GetRegionDict();
 // A new, empty error object from the host function "NewErrorInfo"; null without the host.
 std::shared_ptr<IErrorInfo> NewErrorInfo();
 
-// At unload: every cache is emptied; the module holds no reference to release.
+// At unload: every factory the caches were registered with forgets them, then every cache is
+// emptied; the module holds no reference to release.
 void ClearHostInterfaceCache();
 // The very last step of the module's stop: no getter may run after it.
 void ReleaseHostAccessState();

@@ -72,6 +72,16 @@ void TServiceFactory::RegisterInterfaceVar(TInterfaceVar& Intf)
     vars_.push_back(slot);
 }
 
+void TServiceFactory::UnRegisterInterfaceVar(TInterfaceVar& Intf)
+{
+    record(QStringLiteral("UnRegisterInterfaceVar"));
+    std::lock_guard guard(lock_);
+    // The caller still holds the slot, so dropping the handle never frees its control block here:
+    // that block may be code of a library about to be unloaded.
+    const auto slot = Intf.handle().lock();
+    std::erase_if(vars_, [&](const auto& w) { return w.lock() == slot; });
+}
+
 bool TServiceFactory::IsInterfaceVarRegistered(TInterfaceVar& Intf)
 {
     record(QStringLiteral("IsInterfaceVarRegistered"));
@@ -159,6 +169,12 @@ void TServiceFactory::ReleaseAll()
     }
     for (const auto& iid : all)
         ReleaseService(iid);
+}
+
+int TServiceFactory::HeldVarHandles() const
+{
+    std::lock_guard guard(lock_);
+    return static_cast<int>(vars_.size());
 }
 
 QStringList TServiceFactory::Calls() const

@@ -30,6 +30,7 @@ public:
     std::shared_ptr<IInterface> GetService(const TGUID& IID) override;
     void RegisterService(const TGUID& IID, const std::shared_ptr<IInterface>& Intf) override;
     void RegisterInterfaceVar(TInterfaceVar& Intf) override;
+    void UnRegisterInterfaceVar(TInterfaceVar& Intf) override;
     bool IsInterfaceVarRegistered(TInterfaceVar& Intf) override;
     bool CreateService(const QString& Name, const TGUID& IID, std::shared_ptr<IInterface>& Intf) override;
     void* GetProcAddressByName(const QString& Name) override;
@@ -43,6 +44,8 @@ public:
     void ReleaseService(const TGUID& iid);
     // Lets every service go, as the host does when it shuts down.
     void ReleaseAll();
+    // How many registered variables the factory keeps a handle of, gone ones included.
+    int HeldVarHandles() const;
     QStringList Calls() const;
     void ClearCalls();
 

@@ -23,6 +23,8 @@ public:
     virtual void RegisterService(const TGUID& IID, const std::shared_ptr<IInterface>& Intf) = 0; // slot 21
     // The host clears a registered variable when it lets the service in it go.
     virtual void RegisterInterfaceVar(TInterfaceVar& Intf) = 0;                            // slot 30
+    // The module takes a variable back before it unloads: the host forgets it.
+    virtual void UnRegisterInterfaceVar(TInterfaceVar& Intf) = 0;                          // slot 31
     virtual bool IsInterfaceVarRegistered(TInterfaceVar& Intf) = 0;                        // slot 32
     virtual bool CreateService(const QString& Name, const TGUID& IID,
                                std::shared_ptr<IInterface>& Intf) = 0;                     // slot 37
