@@ -1,5 +1,7 @@
 #include "host/qvhost/TMainFrame.h"
+#include "host/qvhost/TScriptRunner.h"
 
+#include "host/services/TDebugger.h"
 #include "host/services/TGlobalAccess.h"
 #include "host/services/THostServices.h"
 #include "host/services/config/TAppEnvironment.h"
@@ -60,7 +62,6 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral(
         "Host program of the company-management module: loads libqvCompanyMgrView.so, hands it the host's "
         "services and runs the company side of start-up."));
-    parser.addHelpOption();
     QCommandLineOption dataOption(QStringList{QStringLiteral("d"), QStringLiteral("data")},
                                   QStringLiteral("Folder of the host's data: database, configuration and log "
                                                  "(default: %1).")
@@ -72,11 +73,28 @@ int main(int argc, char** argv)
     QCommandLineOption noTraceOption(QStringLiteral("no-trace"), QStringLiteral("Write only error lines to the log."));
     QCommandLineOption quitOption(QStringLiteral("quit-after"),
                                   QStringLiteral("Close by itself after this many seconds."), QStringLiteral("seconds"));
+    QCommandLineOption scriptOption(QStringLiteral("script"),
+                                    QStringLiteral("Run the steps of this file through the menu and the windows, "
+                                                   "instead of a person (see host/qvhost/TScriptRunner.h); a step "
+                                                   "that cannot run ends qvhost with status 2."),
+                                    QStringLiteral("file"));
+    // The data folder first: it is what a user sets most.
     parser.addOption(dataOption);
     parser.addOption(moduleOption);
     parser.addOption(noTraceOption);
     parser.addOption(quitOption);
+    parser.addOption(scriptOption);
+    parser.addHelpOption();
     parser.process(app);
+
+    QList<TScriptRunner::TStep> script;
+    if (parser.isSet(scriptOption)) {
+        QString error;
+        if (!TScriptRunner::Parse(parser.value(scriptOption), &script, &error)) {
+            std::fprintf(stderr, "qvhost: %s\n", qPrintable(error));
+            return 2;
+        }
+    }
 
     if (offscreen)
         std::fprintf(stderr, "qvhost: no display found, running offscreen\n");
@@ -88,9 +106,14 @@ int main(int argc, char** argv)
         return 1;
     }
     THostServices::instance().Configure(dataFolder, !parser.isSet(noTraceOption));
-    // Real message boxes and dialogs; without a screen the services keep to their scripted answers.
+    THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost started, pid %1, data folder %2")
+                                                            .arg(QCoreApplication::applicationPid())
+                                                            .arg(dataFolder));
+    // Real message boxes and dialogs; without a screen the services keep to their scripted answers,
+    // unless a script is there to answer the windows.
     const auto globalAccess = THostServices::instance().GlobalAccess();
     globalAccess->SetInteractive(true);
+    THostServices::SetScriptAnswersWindows(!script.isEmpty());
 
     // The application window: owner and taskbar entry of the module's forms.
     QWidget applicationWindow;
@@ -139,12 +162,18 @@ int main(int argc, char** argv)
         const int seconds = parser.value(quitOption).toInt();
         QTimer::singleShot(std::max(0, seconds) * 1000, &app, &QCoreApplication::quit);
     }
+    TScriptRunner runner(&mainFrame, script);
+    if (!script.isEmpty())
+        runner.Start();
     const int rc = app.exec();
 
     servicesFinal();
+    // Nothing of the module may stay with the host once it is unloaded: its entry points go first.
+    mainFrame.SetOfficerDataEntry(nullptr);
     platform::FreeLibrary(module);
     if (platform::Application()->Handle() != applicationHandle.handle())
         std::fprintf(stderr, "qvhost: the module did not give the application window back\n");
+    THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost ended with status %1").arg(rc));
     THostServices::instance().Reset();
     return rc;
 }

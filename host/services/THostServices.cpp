@@ -9,6 +9,7 @@
 #include "host/services/store/TKPRXManager.h"
 #include "host/services/store/TKjywrInfoManager.h"
 #include "host/services/store/TSHCAManager.h"
+#include "host/services/ui/HostUi.h"
 
 #include "shell/intf/f_CodeDictIntf.h"
 #include "shell/intf/f_GlobalAccessIntf.h"
@@ -144,6 +145,11 @@ std::shared_ptr<TGlobalAccess> THostServices::GlobalAccess()
     Factory();
     std::lock_guard guard(lock_);
     return globalAccess_;
+}
+
+void THostServices::SetScriptAnswersWindows(bool on)
+{
+    hostui::setScriptAnswersWindows(on);
 }
 
 void THostServices::Reset()

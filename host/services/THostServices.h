@@ -47,6 +47,8 @@ public:
     std::shared_ptr<TKPRXCompanyManager> KPRXCompanyManager();
     std::shared_ptr<TSHCAManager> SHCAManager();
     std::shared_ptr<TCodeDictionary> CodeDictionary();
+    // Real boxes and dialogs even without a screen, for a script that answers them (qvhost --script).
+    static void SetScriptAnswersWindows(bool on);
     // Lets every service go and forgets the factory; the next Factory() builds a new one.
     void Reset();
 

@@ -10,9 +10,14 @@
 
 #include "shell/intf/f_ServiceIntf.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +27,7 @@ using TSetAppHandle = void (*)(HWND);
 using TServicesInit = void (*)(const char16_t*);
 using TServicesFinal = void (*)();
 using TGetServiceClass = qint32 (*)(const char16_t*, BSTR*);
+using TShowCZYDataCollect = bool (*)(quintptr, quintptr, quintptr);
 
 QString modulePath()
 {
@@ -143,17 +149,65 @@ TEST(QvHost, LoadsAndUnloadsTheModuleAndExplainsItsOptions)
     QProcess help;
     help.start(qvhost, {QStringLiteral("--help")});
     ASSERT_TRUE(help.waitForFinished(30000));
-    const QString usage = QString::fromLocal8Bit(help.readAllStandardOutput());
-    EXPECT_TRUE(usage.contains(QStringLiteral("--data"))) << usage.toStdString();
+    const QStringList usage = QString::fromLocal8Bit(help.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const auto options = usage.indexOf(QStringLiteral("Options:"));
+    ASSERT_GE(options, 0) << usage.join(u'\n').toStdString();
+    ASSERT_LT(options + 1, usage.size());
+    EXPECT_TRUE(usage[options + 1].trimmed().startsWith(QStringLiteral("-d, --data <folder>")))
+        << "the data folder is the first option: " << usage[options + 1].toStdString();
+    EXPECT_TRUE(usage.join(u'\n').contains(QStringLiteral("--script <file>")));
 
     QTemporaryDir data;
     QProcess run;
     run.start(qvhost, {QStringLiteral("--data"), data.path(), QStringLiteral("--quit-after"), QStringLiteral("0")});
+    ASSERT_TRUE(run.waitForStarted(30000));
+    const qint64 pid = run.processId();
     ASSERT_TRUE(run.waitForFinished(60000));
     const QString err = QString::fromLocal8Bit(run.readAllStandardError());
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.exitCode(), 0) << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("did not give the application window back"))) << err.toStdString();
+
+    // A plain start leaves its start line in the data folder's log.
+    QFile log(QDir(data.path()).filePath(QStringLiteral("qvhost.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "no log after a plain start";
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(
+        lines.first().contains(QStringLiteral("qvhost started, pid %1, data folder %2").arg(pid).arg(data.path())))
+        << lines.first().toStdString();
+}
+
+TEST(ModuleLoad, UnloadTakesBackEveryCacheVariable)
+{
+    QTemporaryDir data;
+    auto& host = THostServices::instance();
+    host.Reset();
+    host.Configure(data.path());
+    auto factory = host.Factory();
+    {
+        LoadedModule m;
+        ASSERT_NE(m.module, nullptr);
+        BSTR params = platform::toBSTR(
+            QStringLiteral("SERVICEDLL=%1;")
+                .arg(platform::ModuleFileName(reinterpret_cast<const void*>(&THostServices::instance))));
+        m.bind<TServicesInit>("ServicesInit_50F165E61988")(params);
+        SysFreeString(params);
+        // The officer dialog caches the officer manager; closed as its window's close button would.
+        QTimer::singleShot(0, [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->isVisible() && w->inherits("Tfrm_CZYDataCollect") && w->windowHandle())
+                    w->windowHandle()->close();
+            }
+        });
+        EXPECT_FALSE(m.bind<TShowCZYDataCollect>("ShowCZYDataCollect_FunCode")(0, 0, 0));
+        EXPECT_GT(factory->HeldVarHandles(), 0) << "the module registered its cache";
+        m.bind<TServicesFinal>("ServicesFinal_50F165E61988")();
+    }
+    EXPECT_EQ(factory->HeldVarHandles(), 0) << "the host keeps nothing of the unloaded module";
+    EXPECT_TRUE(factory->Calls().contains(QStringLiteral("UnRegisterInterfaceVar")));
+    factory.reset();
+    host.Reset(); // frees the factory: must not reach into the unloaded module
 }
 
 TEST(ModuleLoad, AHostThatExitsWithTheModuleLoadedEndsCleanly)

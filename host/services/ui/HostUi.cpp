@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <atomic>
+
 namespace hostui {
 
 void runInGuiThread(const std::function<void()>& fn)
@@ -23,10 +25,21 @@ QWidget* dialogParent()
     return QApplication::activeWindow();
 }
 
+namespace {
+std::atomic<bool> gScriptAnswers{false};
+}
+
+void setScriptAnswersWindows(bool on)
+{
+    gScriptAnswers = on;
+}
+
 bool canShowWindows()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
+    if (gScriptAnswers)
+        return true;
     const QString platform = QGuiApplication::platformName();
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }

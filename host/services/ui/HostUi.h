@@ -11,7 +11,9 @@ namespace hostui {
 void runInGuiThread(const std::function<void()>& fn);
 // The window a host box belongs to: the active window, or none.
 QWidget* dialogParent();
-// False without a real screen (offscreen or minimal platform), where a modal box would wait forever.
+// False without a real screen (offscreen or minimal platform), where a modal box would wait forever,
+// unless a script answers the windows.
 bool canShowWindows();
+void setScriptAnswersWindows(bool on);
 
 } // namespace hostui

@@ -1,0 +1,175 @@
+// qvhost as a process, driven by its --script option through the real menu and dialogs: every
+// dialog it offers is opened, used, and the program must end with status 0.
+#include "host/qvhost/TMainFrame.h"
+#include "host/services/THostServices.h"
+#include "host/services/store/TCZYManager.h"
+
+#include "tests/common/TestSupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRun
+{
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QString errors;
+    QString log;
+};
+
+TRun runQvHost(const QString& dataFolder, const QString& script)
+{
+    const QString scriptFile = QDir(dataFolder).filePath(QStringLiteral("steps.txt"));
+    QFile f(scriptFile);
+    if (!f.open(QIODevice::WriteOnly) || f.write(script.toUtf8()) < 0)
+        ADD_FAILURE() << "cannot write the script";
+    f.close();
+    QProcess qvhost;
+    qvhost.start(QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvhost")),
+                 {QStringLiteral("--data"), QDir(dataFolder).filePath(QStringLiteral("data")),
+                  QStringLiteral("--script"), scriptFile});
+    TRun run;
+    if (!qvhost.waitForFinished(120000)) {
+        ADD_FAILURE() << "qvhost did not end";
+        qvhost.kill();
+        qvhost.waitForFinished();
+    }
+    run.exitCode = qvhost.exitCode();
+    run.status = qvhost.exitStatus();
+    run.errors = QString::fromLocal8Bit(qvhost.readAllStandardError());
+    QFile log(QDir(dataFolder).filePath(QStringLiteral("data/qvhost.log")));
+    if (log.open(QIODevice::ReadOnly))
+        run.log = QString::fromUtf8(log.readAll());
+    return run;
+}
+
+// The officer as qvhost stored it in its data folder.
+TCZYData storedOfficer(const QString& dataFolder)
+{
+    auto& host = THostServices::instance();
+    host.Reset();
+    host.Configure(QDir(dataFolder).filePath(QStringLiteral("data")));
+    const TCZYData stored = host.CZYManager()->Stored();
+    host.Reset();
+    return stored;
+}
+
+QString menuCaption(QString text)
+{
+    static const QRegularExpression accelerator(QStringLiteral("\\(&.\\)"));
+    return text.remove(accelerator).remove(QStringLiteral("...")).remove(QLatin1Char('&')).trimmed();
+}
+
+// The steps that open the officer dialog, refuse a save without a name and save a valid officer.
+constexpr const char16_t* kOfficerSteps = u"menu 办税人员信息\n"
+                                          u"click btnSave\n"
+                                          u"box ok 请输入姓名。\n"
+                                          u"type edt_XM 张三\n"
+                                          u"type edt_SJ 13800138000\n"
+                                          u"click btnSave\n"
+                                          u"idle\n";
+
+struct TDialogUse
+{
+    const char* label;
+    const char16_t* menuEntry; // the dialog's entry in the main window's menu
+    const char16_t* steps;
+    const char16_t* quit; // how the person leaves qvhost
+};
+
+const TDialogUse dialogUses[] = {
+    {"OfficerThenMenuQuit", u"办税人员信息", kOfficerSteps, u"menu 退出\n"},
+    {"OfficerThenCloseButton", u"办税人员信息", kOfficerSteps, u"close\n"},
+};
+
+void PrintTo(const TDialogUse& use, std::ostream* os)
+{
+    *os << use.label;
+}
+
+class QvHostDialogs : public ::testing::TestWithParam<TDialogUse>
+{
+};
+
+} // namespace
+
+TEST_P(QvHostDialogs, UsedDialogThenQuitEndsWithStatusZero)
+{
+    const TDialogUse& use = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TRun run = runQvHost(dir.path(), QString::fromUtf16(use.steps) + QString::fromUtf16(use.quit));
+    EXPECT_EQ(run.status, QProcess::NormalExit) << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("qvhost ended with status 0"))) << run.log.toStdString();
+    const TCZYData officer = storedOfficer(dir.path());
+    EXPECT_EQ(officer.name, QStringLiteral("张三"));
+    EXPECT_EQ(officer.mobile, QStringLiteral("13800138000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, QvHostDialogs, ::testing::ValuesIn(dialogUses),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(QvHostDialogs, EveryMenuEntryIsCovered)
+{
+    TMainFrame frame;
+    QSet<QString> entries;
+    for (QAction* top : frame.menuBar()->actions()) {
+        if (QMenu* menu = top->menu()) {
+            for (QAction* entry : menu->actions()) {
+                if (!entry->isSeparator())
+                    entries.insert(menuCaption(entry->text()));
+            }
+        }
+    }
+    entries.remove(QStringLiteral("退出"));
+    QSet<QString> covered;
+    for (const TDialogUse& use : dialogUses)
+        covered.insert(QString::fromUtf16(use.menuEntry));
+    EXPECT_EQ(entries, covered) << "each dialog of the menu needs its row above";
+}
+
+TEST(QvHostScript, AStepThatCannotRunEndsWithStatusTwoNamingItsLine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TRun run = runQvHost(dir.path(), QStringLiteral("menu 办税人员信息\nclick btnNowhere\n"));
+    EXPECT_EQ(run.status, QProcess::NormalExit) << run.errors.toStdString();
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 2 (click btnNowhere): no control \"btnNowhere\"")))
+        << run.errors.toStdString();
+    EXPECT_TRUE(storedOfficer(dir.path()).name.isEmpty());
+}
+
+TEST(QvHostScript, AMessageBoxOfAnotherTextStopsTheScript)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TRun run =
+        runQvHost(dir.path(), QStringLiteral("menu 办税人员信息\nclick btnSave\nbox ok 请输入手机号码。\n"));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("the message box says \"请输入姓名。\"")))
+        << run.errors.toStdString();
+}
+
+TEST(QvHostScript, AnUnreadableScriptIsRefusedBeforeStart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TRun run = runQvHost(dir.path(), QStringLiteral("menu 办税人员信息\npress btnSave\n"));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 2: unknown step \"press\"")))
+        << run.errors.toStdString();
+    EXPECT_TRUE(run.log.isEmpty()) << "nothing started";
+}
