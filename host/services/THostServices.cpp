@@ -18,7 +18,9 @@
 #include "shell/intf/f_SHCAMgrIntf.h"
 
 #include <QDir>
-#include <QStandardPaths>
+#include <QTemporaryDir>
+
+THostServices::~THostServices() = default;
 
 THostServices& THostServices::instance()
 {
@@ -38,10 +40,11 @@ QString THostServices::DataFolder() const
     std::lock_guard guard(lock_);
     if (!dataFolder_.isEmpty())
         return dataFolder_;
-    const QString fromEnv = qEnvironmentVariable("QVHOST_DATA");
-    if (!fromEnv.isEmpty())
-        return fromEnv;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("qvhost"));
+    // Not configured (a test, a tool): a folder of this process's own, never the user's data.
+    if (!fallbackFolder_)
+        fallbackFolder_ =
+            std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("qvhost-XXXXXX")));
+    return fallbackFolder_->path();
 }
 
 QString THostServices::LogFile() const

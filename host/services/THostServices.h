@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+class QTemporaryDir;
 class TCZYManager;
 class TServiceFactory;
 class TDebugger;
@@ -27,7 +28,8 @@ public:
     static void* EntryTable();
 
     // The folder of the host's data (database, configuration, log). Takes effect for the factory
-    // created next; call before the module first asks for it, or Reset.
+    // created next; call before the module first asks for it, or Reset. Without one the services
+    // use a temporary folder of the process's own, removed at its end.
     void Configure(const QString& dataFolder, bool traceEnabled = true);
     QString DataFolder() const;
     QString LogFile() const;
@@ -54,10 +56,12 @@ public:
 
 private:
     THostServices() = default;
+    ~THostServices();
 
     mutable std::mutex lock_;
     QString dataFolder_;
     bool traceEnabled_ = true;
+    mutable std::unique_ptr<QTemporaryDir> fallbackFolder_; // outlives the services that write into it
     std::shared_ptr<TServiceFactory> factory_;
     std::shared_ptr<TDebugger> debugger_;
     std::shared_ptr<TGlobalAccess> globalAccess_;
