@@ -26,6 +26,18 @@ int floorDiv2(int value)
     return value >= 0 ? value / 2 : -((1 - value) / 2);
 }
 
+// Fills outer less inner (which lies inside it).
+void fillAround(QPainter& painter, const QRect& outer, const QRect& inner, const QColor& color)
+{
+    const QRect above(outer.left(), outer.top(), outer.width(), inner.top() - outer.top());
+    const QRect below(outer.left(), inner.bottom() + 1, outer.width(), outer.bottom() - inner.bottom());
+    const QRect left(outer.left(), inner.top(), inner.left() - outer.left(), inner.height());
+    const QRect right(inner.right() + 1, inner.top(), outer.right() - inner.right(), inner.height());
+    for (const QRect& band : {above, below, left, right})
+        if (!band.isEmpty())
+            painter.fillRect(band, color);
+}
+
 } // namespace
 
 TQmrtPanel::TQmrtPanel(QWidget* parent)
@@ -370,8 +382,14 @@ void TQmrtPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const bool seeThrough = m_transparent || hasPicture();
     const QColor face = color();
-    // What the frame leaves unpainted (sides outside BorderSides) shows the panel's colour.
-    if (!seeThrough)
+    const QRect client = clientRect();
+    const bool hasClient = client.width() > 0 && client.height() > 0;
+    // What the frame leaves unpainted (sides outside BorderSides) shows the panel's colour. A plain
+    // face is filled once, after the frame; until then only the band around it is filled.
+    const bool plainFace = hasClient && !seeThrough && !m_useGradients;
+    if (plainFace)
+        fillAround(painter, rect(), client, face);
+    else if (!seeThrough)
         painter.fillRect(rect(), face);
 
     qmrt::TPanelFrame frame;
@@ -390,8 +408,7 @@ void TQmrtPanel::paintEvent(QPaintEvent*)
     frame.seeThrough = seeThrough;
     qmrt::DrawPanelFrame(painter, rect(), frame);
 
-    const QRect client = clientRect();
-    if (client.width() <= 0 || client.height() <= 0) {
+    if (!hasClient) {
         emit paint(&painter);
         return;
     }
@@ -404,7 +421,7 @@ void TQmrtPanel::paintEvent(QPaintEvent*)
             qmrt::PaintGradient(painter, client, m_gradientDirection,
                                 themed ? vcl::toQColor(vcl::clInactiveCaptionText) : m_gradientColorStart,
                                 themed ? vcl::toQColor(vcl::clInactiveCaption) : m_gradientColorStop, 1);
-        } else if (!hasPicture()) {
+        } else if (plainFace) {
             painter.fillRect(client, face);
         }
     }
