@@ -1,6 +1,7 @@
 #include "ui/controls/TYRNComboBox.h"
 
 #include "tests/common/TestSupport.h"
+#include "tests/ui/BorderStateTestColours.h"
 #include "ui/controls/TYRNEdit.h"
 #include "ui/controls/YRNPublic.h"
 
@@ -57,27 +58,27 @@ TEST(TYRNComboBox, StateBorderAndChevron)
     {
         const char* name;
         std::function<void(ComboWindow&)> setup;
-        int inner;
+        bordertest::TRings rings;
         bool up;
     };
     const Row rows[] = {
-        {"normal", [](ComboWindow&) {}, yrn::bcNormalInner, false},
-        {"focused", [](ComboWindow& w) { ASSERT_TRUE(w.focus(w.combo)); }, yrn::bcNormalInner, false},
-        {"dropped down", [](ComboWindow& w) { w.combo->showPopup(); }, yrn::bcHotInner, true},
-        {"error", [](ComboWindow& w) { w.combo->setCustomedHintText(QStringLiteral("请选择")); }, yrn::bcErrorInner,
+        {"normal", [](ComboWindow&) {}, bordertest::Normal, false},
+        {"focused", [](ComboWindow& w) { ASSERT_TRUE(w.focus(w.combo)); }, bordertest::Normal, false},
+        {"dropped down", [](ComboWindow& w) { w.combo->showPopup(); }, bordertest::Hot, true},
+        {"error", [](ComboWindow& w) { w.combo->setCustomedHintText(QStringLiteral("请选择")); }, bordertest::Error,
          false},
         {"error when dropped down",
          [](ComboWindow& w) {
              w.combo->setCustomedHintText(QStringLiteral("请选择"));
              w.combo->showPopup();
          },
-         yrn::bcErrorInner, true},
+         bordertest::Error, true},
         {"disabled with error",
          [](ComboWindow& w) {
              w.combo->setCustomedHintText(QStringLiteral("请选择"));
              w.combo->setEnabled(false);
          },
-         yrn::bcNormalInner, false},
+         bordertest::Normal, false},
     };
     QImage sheet(180, 32 * int(std::size(rows)), QImage::Format_ARGB32);
     sheet.fill(Qt::white);
@@ -90,8 +91,8 @@ TEST(TYRNComboBox, StateBorderAndChevron)
         row.setup(w);
         const QImage image = renderWidget(w.combo);
         w.combo->hidePopup();
-        const QColor inner = yrn::BorderStateColor(row.inner);
-        const QColor outer = yrn::BorderStateColor(row.inner + 1);
+        const QColor& inner = row.rings.inner;
+        const QColor& outer = row.rings.outer;
         EXPECT_EQ(px(image, 80, 0), outer) << row.name;
         EXPECT_EQ(px(image, 80, 1), inner) << row.name;
         EXPECT_EQ(px(image, 159, 12), outer) << row.name;

@@ -1,6 +1,7 @@
 #include "ui/controls/TYRNEdit.h"
 
 #include "tests/common/TestSupport.h"
+#include "tests/ui/BorderStateTestColours.h"
 #include "ui/controls/YRNPublic.h"
 #include "ui/hints/TControlMsgHint.h"
 
@@ -252,38 +253,38 @@ TEST(TYRNEdit, StateBorderColours)
     {
         const char* name;
         std::function<void(TwoBoxes&, TYRNEdit*)> setup;
-        int inner; // index into BorderStateColors; the outer ring is the next entry
+        bordertest::TRings rings;
     };
     const QString error = QStringLiteral("请输入正确的名称");
     const Row rows[] = {
-        {"normal", [](TwoBoxes&, TYRNEdit*) {}, yrn::bcNormalInner},
-        {"hover", [](TwoBoxes&, TYRNEdit* e) { hover(e); }, yrn::bcHotInner},
-        {"focus", [](TwoBoxes& f, TYRNEdit* e) { ASSERT_TRUE(f.focus(e)); }, yrn::bcHotInner},
-        {"error", [&](TwoBoxes&, TYRNEdit* e) { e->setCustomedHintText(error); }, yrn::bcErrorInner},
+        {"normal", [](TwoBoxes&, TYRNEdit*) {}, bordertest::Normal},
+        {"hover", [](TwoBoxes&, TYRNEdit* e) { hover(e); }, bordertest::Hot},
+        {"focus", [](TwoBoxes& f, TYRNEdit* e) { ASSERT_TRUE(f.focus(e)); }, bordertest::Hot},
+        {"error", [&](TwoBoxes&, TYRNEdit* e) { e->setCustomedHintText(error); }, bordertest::Error},
         {"error and focus",
          [&](TwoBoxes& f, TYRNEdit* e) {
              e->setCustomedHintText(error);
              ASSERT_TRUE(f.focus(e));
          },
-         yrn::bcErrorInner},
+         bordertest::Error},
         {"error with htNull",
          [&](TwoBoxes&, TYRNEdit* e) {
              e->setCustomedHintText(error);
              e->setCustomedHintType(yrn::htNull);
          },
-         yrn::bcNormalInner},
+         bordertest::Normal},
         {"disabled with error",
          [&](TwoBoxes&, TYRNEdit* e) {
              e->setCustomedHintText(error);
              e->setEnabled(false);
          },
-         yrn::bcNormalInner},
+         bordertest::Normal},
         {"read-only and hovered",
          [](TwoBoxes&, TYRNEdit* e) {
              e->setReadOnly(true);
              hover(e);
          },
-         yrn::bcNormalInner},
+         bordertest::Normal},
     };
     QImage sheet(260, 34 * int(std::size(rows)), QImage::Format_ARGB32);
     sheet.fill(Qt::white);
@@ -298,8 +299,8 @@ TEST(TYRNEdit, StateBorderColours)
         const QImage image = renderWidget(edit);
         const int w = image.width();
         const int h = image.height();
-        const QColor inner = yrn::BorderStateColor(r.inner);
-        const QColor outer = yrn::BorderStateColor(r.inner + 1);
+        const QColor& inner = r.rings.inner;
+        const QColor& outer = r.rings.outer;
         EXPECT_EQ(px(image, w / 2, 0), outer) << r.name;
         EXPECT_EQ(px(image, w / 2, h - 1), outer) << r.name;
         EXPECT_EQ(px(image, 0, h / 2), outer) << r.name;
@@ -323,12 +324,16 @@ TEST(TYRNEdit, SomeSidesDrawOneLineFrame)
         const char* name;
         bool enabled;
         bool readOnly;
+        bool hot;
+        const char* error; // the hint text
         QColor drawn; // left and top
     };
     const Row rows[] = {
-        {"enabled", true, false, yrn::BorderStateColor(yrn::bcNormalInner)},
-        {"read-only", true, true, yrn::BorderStateColor(yrn::bcReadOnlyLine)},
-        {"disabled", false, false, QColor(Qt::white)},
+        {"enabled", true, false, false, "", bordertest::Normal.inner},
+        {"hot", true, false, true, "", bordertest::Hot.inner},
+        {"error", true, false, true, "请输入正确的名称", bordertest::Error.inner},
+        {"read-only with error", true, true, true, "请输入正确的名称", bordertest::ReadOnlyLine},
+        {"disabled", false, false, false, "", QColor(Qt::white)},
     };
     for (const Row& row : rows) {
         TYRNEdit edit;
@@ -336,6 +341,9 @@ TEST(TYRNEdit, SomeSidesDrawOneLineFrame)
         edit.setSideLines(TYRNEdit::SL_LEFT | TYRNEdit::SL_TOP);
         edit.setEnabled(row.enabled);
         edit.setReadOnly(row.readOnly);
+        edit.setCustomedHintText(QString::fromUtf8(row.error));
+        if (row.hot)
+            hover(&edit);
         const QImage image = renderWidget(&edit);
         EXPECT_EQ(px(image, 0, 12), row.drawn) << row.name;
         EXPECT_EQ(px(image, 50, 0), row.drawn) << row.name;
