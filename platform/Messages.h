@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <stop_token>
+
 namespace platform {
 
 constexpr UINT WM_USER = 0x0400;
@@ -35,8 +37,12 @@ QVPLATFORM_EXPORT QString GetClassName(HWND window);
 QVPLATFORM_EXPORT QString GetWindowText(HWND window);
 
 // Synchronous: runs the window's handler in its thread; a caller in another thread blocks until
-// the handler has run there. 0 for an unknown or closed window.
+// the handler has run there. 0 for an unknown or closed window, also when the window goes away
+// while the caller waits.
 QVPLATFORM_EXPORT LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+// The same for a sender that may be stopped while it waits: once stop is requested the send
+// returns 0 and its message is never handled, unless the handler has already begun.
+QVPLATFORM_EXPORT LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, std::stop_token stop);
 // Queued to the window's thread; false for an unknown window.
 QVPLATFORM_EXPORT bool PostMessage(HWND window, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 

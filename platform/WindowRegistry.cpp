@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -20,9 +21,21 @@ struct TWindowHandle::Entry
     HWND handle = 0;
     QString className;
     QString title;
-    QPointer<QObject> receiver;
+    QPointer<QObject> receiver; // read in the receiver's thread only
     Handler handler;
+    // A sender in another thread never touches the receiver: it queues its call to this object,
+    // which lives in the receiver's thread and goes with the handle. lock orders the queueing
+    // against the window going away, so nothing is queued to a deleted object.
+    std::mutex lock;
+    QObject* queue = nullptr;
+    QMetaObject::Connection receiverGone;
     std::atomic<bool> alive{true};
+
+    void close()
+    {
+        std::lock_guard guard(lock);
+        alive = false;
+    }
 };
 
 namespace {
@@ -49,6 +62,13 @@ std::shared_ptr<TWindowHandle::Entry> lookup(HWND window)
     return it == r.windows.end() ? nullptr : it->second;
 }
 
+void unregister(HWND window)
+{
+    auto& r = registry();
+    std::lock_guard guard(r.lock);
+    r.windows.erase(window);
+}
+
 LRESULT dispatch(const std::shared_ptr<TWindowHandle::Entry>& e, UINT msg, WPARAM w, LPARAM l)
 {
     if (!e->alive || !e->handler)
@@ -61,6 +81,70 @@ LRESULT dispatch(const std::shared_ptr<TWindowHandle::Entry>& e, UINT msg, WPARA
     }
 }
 
+// One send from another thread. The sender waits until the handler has run or the call has been
+// dropped unrun (window gone, sender stopped); a dropped call never runs later, so the handler
+// never reads a sender's lParam after the sender went on.
+class TPendingSend
+{
+public:
+    bool begin()
+    {
+        std::lock_guard guard(lock);
+        if (done)
+            return false;
+        started = true;
+        return true;
+    }
+    void finish(LRESULT r)
+    {
+        {
+            std::lock_guard guard(lock);
+            result = r;
+            done = true;
+        }
+        changed.notify_all();
+    }
+    // No effect once the handler has begun: the sender then gets its answer.
+    void drop()
+    {
+        {
+            std::lock_guard guard(lock);
+            if (started || done)
+                return;
+            done = true;
+        }
+        changed.notify_all();
+    }
+    LRESULT wait()
+    {
+        std::unique_lock guard(lock);
+        changed.wait(guard, [this] { return done; });
+        return result;
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable changed;
+    bool started = false;
+    bool done = false;
+    LRESULT result = 0;
+};
+
+// Held by the queued call: when Qt deletes the call unrun (its queue object went away), the
+// sender is released.
+struct TSendTicket
+{
+    explicit TSendTicket(std::shared_ptr<TPendingSend> pending)
+        : call(std::move(pending))
+    {
+    }
+    ~TSendTicket() { call->drop(); }
+    TSendTicket(const TSendTicket&) = delete;
+    TSendTicket& operator=(const TSendTicket&) = delete;
+
+    const std::shared_ptr<TPendingSend> call;
+};
+
 } // namespace
 
 TWindowHandle::TWindowHandle(const QString& className, QObject* receiver, Handler handler, const QString& title)
@@ -70,6 +154,20 @@ TWindowHandle::TWindowHandle(const QString& className, QObject* receiver, Handle
     entry->title = title;
     entry->receiver = receiver;
     entry->handler = std::move(handler);
+    if (receiver) {
+        entry->queue = new QObject;
+        entry->queue->moveToThread(receiver->thread());
+        // The receiver may go first: from then on the window answers nothing and is not found.
+        entry->receiverGone = QObject::connect(
+            receiver, &QObject::destroyed, entry->queue,
+            [e = entry.get()] {
+                e->close();
+                unregister(e->handle);
+            },
+            Qt::DirectConnection);
+    } else {
+        entry->alive = false;
+    }
     auto& r = registry();
     std::lock_guard guard(r.lock);
     entry->handle = r.next++;
@@ -78,10 +176,17 @@ TWindowHandle::TWindowHandle(const QString& className, QObject* receiver, Handle
 
 TWindowHandle::~TWindowHandle()
 {
-    entry->alive = false;
-    auto& r = registry();
-    std::lock_guard guard(r.lock);
-    r.windows.erase(entry->handle);
+    QObject::disconnect(entry->receiverGone);
+    unregister(entry->handle);
+    entry->close();
+    // Unrun calls die with their queue object, which releases their senders with 0.
+    if (entry->queue) {
+        if (entry->queue->thread() == QThread::currentThread())
+            delete entry->queue;
+        else
+            entry->queue->deleteLater();
+        entry->queue = nullptr;
+    }
 }
 
 HWND TWindowHandle::handle() const
@@ -161,29 +266,46 @@ QString GetWindowText(HWND window)
 
 LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    return SendMessage(window, msg, wParam, lParam, std::stop_token());
+}
+
+LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam, std::stop_token stop)
+{
     auto e = lookup(window);
-    if (!e)
+    if (!e || stop.stop_requested())
         return 0;
-    QObject* receiver = e->receiver.data();
-    if (!receiver)
-        return 0;
-    if (receiver->thread() == QThread::currentThread())
-        return dispatch(e, msg, wParam, lParam);
-    LRESULT result = 0;
-    // If the receiver goes away while the call waits, Qt drops the call and releases the waiter.
-    QMetaObject::invokeMethod(
-        receiver, [e, msg, wParam, lParam, &result] { result = dispatch(e, msg, wParam, lParam); },
-        Qt::BlockingQueuedConnection);
-    return result;
+    auto call = std::make_shared<TPendingSend>();
+    {
+        std::unique_lock guard(e->lock);
+        if (!e->alive)
+            return 0;
+        if (e->queue->thread() == QThread::currentThread()) {
+            guard.unlock();
+            return dispatch(e, msg, wParam, lParam);
+        }
+        auto ticket = std::make_shared<TSendTicket>(call);
+        QMetaObject::invokeMethod(
+            e->queue,
+            [e, ticket, msg, wParam, lParam] {
+                if (ticket->call->begin())
+                    ticket->call->finish(dispatch(e, msg, wParam, lParam));
+            },
+            Qt::QueuedConnection);
+    }
+    std::stop_callback onStop(stop, [call] { call->drop(); });
+    return call->wait();
 }
 
 bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     auto e = lookup(window);
-    if (!e || !e->receiver)
+    if (!e)
+        return false;
+    std::lock_guard guard(e->lock);
+    if (!e->alive)
         return false;
     return QMetaObject::invokeMethod(
-        e->receiver.data(), [e, msg, wParam, lParam] { dispatch(e, msg, wParam, lParam); }, Qt::QueuedConnection);
+        e->queue, [e, msg, wParam, lParam] { dispatch(e, msg, wParam, lParam); }, Qt::QueuedConnection);
 }
 
 namespace {

@@ -4,14 +4,16 @@
 #include "platform/WindowClass.h"
 
 #include <QTest>
-
-#include <stdexcept>
 #include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <stop_token>
 #include <thread>
 
 using namespace platform;
@@ -72,6 +74,140 @@ TEST(WindowRegistry, SendFromWorkerThreadRunsInGuiThreadAndWaitsForTheResult)
     worker.join();
     EXPECT_EQ(result.load(), 42);
     EXPECT_EQ(handledIn, QThread::currentThreadId());
+}
+
+namespace {
+
+// A window that counts what it handles in its own state, so a handler run after it is gone
+// would read freed memory.
+class TCountingWindow : public QWidget
+{
+public:
+    explicit TCountingWindow(std::atomic<int>& handled)
+        : handled_(handled)
+        , handle(QStringLiteral("Tfrm_Counting"), this, [this](UINT, WPARAM, LPARAM) -> LRESULT {
+            ++count_;
+            ++handled_;
+            return 1;
+        })
+    {
+    }
+    std::atomic<int>& handled_;
+    int count_ = 0;
+    TWindowHandle handle;
+};
+
+// Sends to one window in a loop until told to stop; shared so a stuck worker can be left behind.
+struct TSenderLoop
+{
+    std::atomic<bool> stop{false};
+    std::atomic<bool> finished{false};
+    std::atomic<int> answered{0};
+    std::atomic<int> notHandled{0};
+    std::atomic<int> notHandledAfterGone{0};
+    std::atomic<bool> gone{false};
+
+    void run(HWND window)
+    {
+        while (!stop) {
+            const bool wasGone = gone;
+            if (SendMessage(window, WM_USER) == 1) {
+                ++answered;
+            } else {
+                ++notHandled;
+                if (wasGone)
+                    ++notHandledAfterGone;
+            }
+        }
+        finished = true;
+    }
+};
+
+bool waitWithoutEvents(const std::atomic<bool>& flag, std::chrono::milliseconds limit)
+{
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!flag && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return flag;
+}
+
+} // namespace
+
+// Senders in a worker race the GUI thread destroying the window: the handle with its owner, or
+// the receiver before its handle. Every send ends, none is handled after the window is gone.
+TEST(WindowRegistry, AWindowDestroyedWhileAWorkerSendsToItAnswersNotHandled)
+{
+    for (const bool receiverFirst : {false, true}) {
+        for (int round = 0; round < 40; ++round) {
+            SCOPED_TRACE(testing::Message()
+                         << (receiverFirst ? "receiver first" : "handle with its owner") << ", round " << round);
+            std::atomic<int> handled{0};
+            auto* window = new TCountingWindow(handled);
+            std::unique_ptr<TWindowHandle> separate;
+            QObject* receiver = window;
+            HWND h = window->handle.handle();
+            if (receiverFirst) {
+                separate = std::make_unique<TWindowHandle>(QStringLiteral("Tfrm_Separate"), receiver,
+                                                           [window](UINT, WPARAM, LPARAM) -> LRESULT {
+                                                               ++window->count_;
+                                                               return 1;
+                                                           });
+                h = separate->handle();
+            }
+            auto loop = std::make_shared<TSenderLoop>();
+            std::thread worker([loop, h] { loop->run(h); });
+            // Let sends flow, then destroy at whatever point the worker has reached.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return loop->answered >= 1 + round % 5; }, 5000));
+            if (round % 2)
+                QCoreApplication::processEvents();
+            delete window;
+            loop->gone = true;
+            const int handledWhenGone = handled;
+            const int answeredBefore = loop->answered;
+            // The worker's next sends return at once, without this thread handling anything.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return loop->notHandledAfterGone >= 3; }, 5000));
+            loop->stop = true;
+            if (!waitWithoutEvents(loop->finished, std::chrono::seconds(10))) {
+                ADD_FAILURE() << "a send to a destroyed window never returned";
+                worker.detach();
+                return;
+            }
+            worker.join();
+            separate.reset();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(handled.load(), handledWhenGone) << "handled after the window was gone";
+            EXPECT_LE(loop->answered.load(), answeredBefore + 1) << "answered after the window was gone";
+            EXPECT_FALSE(IsWindow(h));
+        }
+    }
+}
+
+TEST(WindowRegistry, AStoppedSenderIsReleasedAndItsMessageNeverHandled)
+{
+    QObject owner;
+    std::atomic<int> handled{0};
+    TWindowHandle w(QStringLiteral("Tfrm_Stop"), &owner, [&](UINT, WPARAM, LPARAM) -> LRESULT {
+        ++handled;
+        return 1;
+    });
+    std::stop_source stop;
+    std::atomic<bool> done{false};
+    std::atomic<LRESULT> result{-1};
+    std::thread worker([&] {
+        result = SendMessage(w.handle(), WM_USER, 0, 0, stop.get_token());
+        done = true;
+    });
+    // This thread handles no event meanwhile, so the send waits until the stop releases it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done);
+    stop.request_stop();
+    EXPECT_TRUE(waitWithoutEvents(done, std::chrono::seconds(5)));
+    worker.join();
+    EXPECT_EQ(result.load(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled.load(), 0);
+    EXPECT_EQ(SendMessage(w.handle(), WM_USER, 0, 0, stop.get_token()), 0) << "a stopped sender sends nothing";
+    EXPECT_EQ(SendMessage(w.handle(), WM_USER), 1);
 }
 
 TEST(WindowRegistry, PostIsQueuedAndAThrowingHandlerStaysInside)
