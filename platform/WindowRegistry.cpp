@@ -48,10 +48,12 @@ struct Registry
     std::vector<WNDCLASSA> classes;
 };
 
+// Never destroyed: libraries unregister their classes from their own destructors, which run at
+// exit after the static objects of this library are gone.
 Registry& registry()
 {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 std::shared_ptr<TWindowHandle::Entry> lookup(HWND window)
