@@ -48,10 +48,11 @@ public:
             // EILSEQ or EINVAL: replace one input unit (a lone lead byte or an unmappable character).
             size_t skip = std::min(inLeft, unit);
             if (unit == 2 && inLeft >= 4) {
-                // A character outside the BMP is one surrogate pair: one replacement, not two.
-                char16_t first;
-                std::memcpy(&first, src, 2);
-                if (first >= 0xD800 && first < 0xDC00)
+                // A character outside the BMP is one surrogate pair: one replacement, not two. A
+                // high surrogate without its low half is replaced alone; what follows is kept.
+                char16_t pair[2];
+                std::memcpy(pair, src, 4);
+                if (QChar::isHighSurrogate(pair[0]) && QChar::isLowSurrogate(pair[1]))
                     skip = 4;
             }
             src += skip;

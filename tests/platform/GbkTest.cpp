@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <string_view>
+
 TEST(Gbk, RoundTripsChineseAndCountsTwoBytesPerCharacter)
 {
     const QString text = QStringLiteral("扣缴义务人ABC");
@@ -27,3 +31,50 @@ TEST(Gbk, SameTextTrimsAndFoldsOnlyAsciiLetters)
     EXPECT_FALSE(gbk::sameText(u"Ä", u"ä"));
     EXPECT_TRUE(gbk::sameText(u"中文 ", u" 中文"));
 }
+
+namespace {
+
+struct TSurrogateCase
+{
+    const char* name;
+    std::u16string_view text;
+    QByteArray gbk;
+};
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const TSurrogateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GbkSurrogates : public testing::TestWithParam<TSurrogateCase>
+{
+};
+
+// "中" is D6 D0 in GBK, "文" is CE C4; \x41 is "A" (a letter would extend the escape before it).
+const TSurrogateCase surrogateCases[] = {
+    {"HighThenLetter", u"\xD800\x41", "?A"},
+    {"HighAtTheEnd", u"A\xD800", "A?"},
+    {"LowThenLetter", u"\xDC00\x41", "?A"},
+    {"LowAtTheEnd", u"A\xDC00", "A?"},
+    {"TwoHighs", u"\xD800\xD800\x41", "??A"},
+    {"LowBeforeHigh", u"\xDC00\xD800", "??"},
+    {"HighBeforeAPair", u"\xD800\xD83D\xDE00\x41", "??A"},
+    {"HighBetweenChinese", u"中\xD800文", "\xD6\xD0?\xCE\xC4"},
+    {"PairThenLetter", u"\xD83D\xDE00\x41", "?A"},
+};
+
+} // namespace
+
+TEST_P(GbkSurrogates, OneQuestionMarkPerUnpairedSurrogateAndTheNextCharacterKept)
+{
+    const auto& c = GetParam();
+    const QString text = QStringView(c.text.data(), static_cast<qsizetype>(c.text.size())).toString();
+    EXPECT_EQ(gbk::fromUnicode(text), c.gbk);
+    EXPECT_EQ(gbk::byteLength(text), c.gbk.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gbk, GbkSurrogates, testing::ValuesIn(surrogateCases),
+                         [](const testing::TestParamInfo<TSurrogateCase>& info) {
+                             return std::string(info.param.name);
+                         });
