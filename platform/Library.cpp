@@ -1,18 +1,57 @@
 #include "platform/Library.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <dlfcn.h>
+#include <link.h>
+#include <sys/auxv.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
+
 thread_local QString lastError;
+
+// The current folder when this library was loaded, for the process's program its start folder:
+// names the loader recorded relative to it stay resolvable after the folder changes.
+const QString& startFolder()
+{
+    static const QString folder = QDir::currentPath();
+    return folder;
 }
+[[maybe_unused]] const QString& startFolderAtLoad = startFolder();
+
+QString absoluteName(const QString& file)
+{
+    return QDir::cleanPath(QDir(startFolder()).absoluteFilePath(file));
+}
+
+// dladdr names the program by argv[0], which may be relative or a bare name found on PATH.
+QString programFileName()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n > 0) {
+        path[n] = '\0';
+        return QFile::decodeName(path);
+    }
+    // Without /proc: the name the program was started by, relative to its start folder.
+    const auto* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    return started && *started ? absoluteName(QFile::decodeName(started)) : QString();
+}
+
+} // namespace
 
 HMODULE LoadLibrary(const QString& fileName)
 {
-    HMODULE module = dlopen(QFile::encodeName(fileName).constData(), RTLD_NOW | RTLD_LOCAL);
+    // The loader keeps a path as given; made absolute, ModuleFileName stays right when the
+    // current folder changes later. A bare name is left to the loader's search.
+    const QString name =
+        fileName.contains(u'/') && QFileInfo(fileName).isRelative() ? QFileInfo(fileName).absoluteFilePath() : fileName;
+    HMODULE module = dlopen(QFile::encodeName(name).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char* why = dlerror();
         lastError = why ? QString::fromLocal8Bit(why) : QStringLiteral("cannot load %1").arg(fileName);
@@ -54,9 +93,14 @@ HINSTANCE ModuleInstance(const void* addressInModule)
 QString ModuleFileName(const void* addressInModule)
 {
     Dl_info info{};
-    if (!dladdr(addressInModule, &info) || !info.dli_fname)
+    void* extra = nullptr;
+    if (!dladdr1(addressInModule, &info, &extra, RTLD_DL_LINKMAP) || !extra)
         return {};
-    return QFile::decodeName(info.dli_fname);
+    const auto* map = static_cast<const link_map*>(extra);
+    // The loader's record of the program itself has an empty name.
+    if (!map->l_name || !*map->l_name)
+        return programFileName();
+    return absoluteName(QFile::decodeName(map->l_name));
 }
 
 } // namespace platform

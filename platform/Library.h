@@ -12,7 +12,8 @@ QVPLATFORM_EXPORT void* GetProcAddress(HMODULE module, const char* name);
 QVPLATFORM_EXPORT bool FreeLibrary(HMODULE module);
 QVPLATFORM_EXPORT QString LastLibraryError();
 
-// The instance (load base) and file name of the library holding the address.
+// The instance (load base) and absolute file name of the library (or program) holding the
+// address; empty when no loaded file holds it.
 QVPLATFORM_EXPORT HINSTANCE ModuleInstance(const void* addressInModule);
 QVPLATFORM_EXPORT QString ModuleFileName(const void* addressInModule);
 

@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <unistd.h>
-
 namespace CompanyLib {
 
 namespace {
@@ -66,23 +64,24 @@ namespace {
 // A plain pointer: freed by the module's stop, which may run after the static destructors.
 CompanyLib::TCompanyMgr* gCompanyLibrary = nullptr;
 
-QString programFolder()
+// The folder of the module's own file: the host installs the module and its Modules folder
+// beside its program. Never the current folder, which may be anywhere.
+QString moduleFolder()
 {
-    // The process's program, not this module: the host installs its libraries beside itself.
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return {};
-    path[n] = '\0';
-    return QFileInfo(QString::fromLocal8Bit(path)).absolutePath();
+    const QString file = platform::ModuleFileName(reinterpret_cast<const void*>(&CompanyLibrary));
+    return file.isEmpty() ? QString() : QFileInfo(file).absolutePath();
 }
 
 } // namespace
 
 CompanyLib::TCompanyMgr& CompanyLibrary()
 {
-    if (!gCompanyLibrary)
-        gCompanyLibrary = new CompanyLib::TCompanyMgr(CompanyLib::CompanyLibraryPath(programFolder()));
+    if (!gCompanyLibrary) {
+        // No folder: an empty name, so nothing is loaded.
+        const QString folder = moduleFolder();
+        const QString file = folder.isEmpty() ? QString() : CompanyLib::CompanyLibraryPath(folder);
+        gCompanyLibrary = new CompanyLib::TCompanyMgr(file);
+    }
     return *gCompanyLibrary;
 }
 

@@ -81,3 +81,18 @@ TEST(CompanyLibrary, CheckObjectComesFromTheLibraryBesideTheProgram)
     EXPECT_EQ(CompanyLibrary().Handle() != nullptr, true) << "a new singleton loads the library again";
     FreeCompanyLibrary();
 }
+
+TEST(CompanyLibrary, IsFoundBesideTheModuleWhenTheCurrentFolderIsElsewhere)
+{
+    // A library in the current folder's Modules would win if the lookup used that folder.
+    QTemporaryDir elsewhere;
+    touch(QDir(elsewhere.path()).filePath(QStringLiteral("Modules/libKVModules.so")));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    FreeCompanyLibrary();
+    const QString expected = QDir(testsupport::binaryDir()).filePath(QStringLiteral("Modules/libCorvane.so"));
+    EXPECT_EQ(CompanyLibrary().FileName(), expected);
+    EXPECT_NE(CompanyLibrary().Handle(), nullptr);
+    FreeCompanyLibrary();
+    QDir::setCurrent(previous);
+}
