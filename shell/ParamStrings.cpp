@@ -9,6 +9,25 @@ QStringView itemName(QStringView item)
     return paramcodec::ItemName(item);
 }
 
+// Whether an item of that name with a value separator is in the text: one pass, checking only
+// where an item starts, so that appending to a long text stays cheap.
+bool hasItem(QStringView all, QStringView name)
+{
+    // An item's name holds neither separator: such a name is never found.
+    if (name.contains(ITEM_SEPARATOR) || name.contains(VALUE_SEPARATOR))
+        return false;
+    const qsizetype n = name.size();
+    for (qsizetype start = 0; start < all.size();) {
+        if (start + n < all.size() && all[start + n] == VALUE_SEPARATOR && SameParamName(all.mid(start, n), name))
+            return true;
+        const auto end = all.indexOf(ITEM_SEPARATOR, start);
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
 } // namespace
 
 bool SameParamName(QStringView a, QStringView b)
@@ -72,23 +91,18 @@ QString SetParamValue(const QString& Params, const QString& Name, const QString&
         return Name + VALUE_SEPARATOR + encoded;
 
     const QStringView all(Params);
-    // First pass: is there an item of that name?
-    bool found = false;
-    for (qsizetype start = 0; start <= all.size() && !found;) {
-        const auto end = all.indexOf(ITEM_SEPARATOR, start);
-        const QStringView item = end < 0 ? all.mid(start) : all.mid(start, end - start);
-        if (!item.isEmpty() && SameParamName(itemName(item), Name) && item.contains(VALUE_SEPARATOR))
-            found = true;
-        if (end < 0)
-            break;
-        start = end + 1;
-    }
-
-    if (!found) {
-        QString result = Params;
-        if (!result.endsWith(ITEM_SEPARATOR))
+    if (!hasItem(all, Name)) {
+        // One allocation and one copy of the text: appending stays linear in its length.
+        const bool separated = Params.endsWith(ITEM_SEPARATOR);
+        QString result;
+        result.reserve(Params.size() + (separated ? 0 : 1) + Name.size() + 1 + encoded.size());
+        result += Params;
+        if (!separated)
             result += ITEM_SEPARATOR;
-        return result + Name + VALUE_SEPARATOR + encoded;
+        result += Name;
+        result += VALUE_SEPARATOR;
+        result += encoded;
+        return result;
     }
 
     // Rebuild: every item followed by ";", empty items dropped, the first match replaced.

@@ -30,6 +30,10 @@ const ParamCase cases[] = {
     {"SetDropsEmptyItemsOnRebuild", true, "a=1;;b=2;", "b", "3", "a=1;b=3;"},
     {"SetEmptyValueRemovesItem", true, "a=1;b=2;", "a", "", "b=2;"},
     {"SetEncodesSeparatorInValue", true, "a=1;", "a", "p;q", "a=p&lim%q;"},
+    {"SetMatchesOnlyAtTheStartOfAnItem", true, "xa=1", "a", "2", "xa=1;a=2"},
+    {"SetFindsTheLastItemWithoutSeparator", true, "x=1;A=5", "a", "6", "x=1;A=6;"},
+    {"SetNameHoldingAnItemSeparatorIsAppended", true, "a;b=1", "a;b", "2", "a;b=1;a;b=2"},
+    {"SetNameIsTheTextBeforeTheFirstEquals", true, "a=b=1", "a=b", "2", "a=b=1;a=b=2"},
 };
 
 void PrintTo(const ParamCase& c, std::ostream* os)
