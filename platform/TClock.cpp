@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <chrono>
+
 namespace platform {
 
 namespace {
@@ -11,12 +13,28 @@ class TSystemClock : public TClock
 public:
     QDateTime Now() override { return QDateTime::currentDateTime(); }
     void Sleep(int ms) override { QThread::msleep(static_cast<unsigned long>(std::max(0, ms))); }
+    bool SleepUnlessStopped(int ms, std::stop_token stop) override
+    {
+        std::mutex lock;
+        std::condition_variable_any never;
+        std::unique_lock guard(lock);
+        never.wait_for(guard, stop, std::chrono::milliseconds(std::max(0, ms)), [] { return false; });
+        return !stop.stop_requested();
+    }
 };
 
 TSystemClock systemClock;
 std::atomic<TClock*> current{&systemClock};
 
 } // namespace
+
+bool TClock::SleepUnlessStopped(int ms, std::stop_token stop)
+{
+    if (stop.stop_requested())
+        return false;
+    Sleep(ms);
+    return !stop.stop_requested();
+}
 
 TClock* Clock()
 {
@@ -41,16 +59,53 @@ QDateTime TManualClock::Now()
 
 void TManualClock::Sleep(int ms)
 {
+    SleepUnlessStopped(ms, std::stop_token());
+}
+
+bool TManualClock::SleepUnlessStopped(int ms, std::stop_token stop)
+{
+    if (stop.stop_requested())
+        return false;
+    std::unique_lock guard(lock_);
+    if (!hold_) {
+        guard.unlock();
+        slept_ += ms;
+        Advance(ms);
+        // Give other threads a turn, as a real sleep would.
+        QThread::yieldCurrentThread();
+        return true;
+    }
+    const QDateTime end = now_.addMSecs(ms);
+    ++sleepers_;
+    // A held sleeper gives up after ten real seconds, so a stop that never comes fails a test
+    // instead of hanging it.
+    const bool reached = moved_.wait_for(guard, stop, std::chrono::seconds(10), [&] { return !hold_ || now_ >= end; });
+    --sleepers_;
+    if (!reached) {
+        if (stop.stop_requested())
+            ++stoppedSleeps_;
+        return false;
+    }
     slept_ += ms;
-    Advance(ms);
-    // Give other threads a turn, as a real sleep would.
-    QThread::yieldCurrentThread();
+    return true;
 }
 
 void TManualClock::Advance(qint64 ms)
 {
-    std::lock_guard guard(lock_);
-    now_ = now_.addMSecs(ms);
+    {
+        std::lock_guard guard(lock_);
+        now_ = now_.addMSecs(ms);
+    }
+    moved_.notify_all();
+}
+
+void TManualClock::HoldSleepers(bool hold)
+{
+    {
+        std::lock_guard guard(lock_);
+        hold_ = hold;
+    }
+    moved_.notify_all();
 }
 
 TClockOverride::TClockOverride(TClock* clock)

@@ -6,9 +6,6 @@
 #include "platform/Messages.h"
 #include "platform/TClock.h"
 
-#include <QCoreApplication>
-#include <QThread>
-
 #include <cstring>
 #include <stdexcept>
 
@@ -33,24 +30,15 @@ void TQRCodeQueryThread::Start()
 
 void TQRCodeQueryThread::WaitFor()
 {
-    if (!thread_.joinable())
-        return;
-    const bool inGuiThread = QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread();
-    while (!finished_) {
-        if (inGuiThread)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        else
-            QThread::msleep(5);
-    }
-    thread_.join();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 void TQRCodeQueryThread::report(int code, LPARAM lParam)
 {
-    if (stopRequested_)
+    if (StopRequested())
         return;
-    platform::SendMessage(target_, platform::WM_QRCODESTATE, static_cast<WPARAM>(code), lParam);
+    platform::SendMessage(target_, platform::WM_QRCODESTATE, static_cast<WPARAM>(code), lParam, stop_.get_token());
 }
 
 void TQRCodeQueryThread::Execute()
@@ -71,7 +59,7 @@ void TQRCodeQueryThread::Execute()
             std::memcpy(block.data() + sizeof count, png.constData(), static_cast<size_t>(png.size()));
             report(qrImage, reinterpret_cast<LPARAM>(block.constData() + sizeof count));
             startTime_ = platform::Clock()->Now();
-            while (!stopRequested_) {
+            while (!StopRequested()) {
                 if (startTime_.secsTo(platform::Clock()->Now()) > timeout_) {
                     report(qrExpired);
                     break;
@@ -92,13 +80,14 @@ void TQRCodeQueryThread::Execute()
                     report(qrOtherAnswer);
                     break;
                 }
-                platform::Clock()->Sleep(1000);
+                platform::Clock()->SleepUnlessStopped(1000, stop_.get_token());
             }
         }
     } catch (...) {
         report(qrError);
     }
-    const bool fromOutside = stopRequested_.exchange(true);
+    // request_stop answers false when the stop had already been requested, from outside.
+    const bool fromOutside = !stop_.request_stop();
     if (success && !fromOutside)
         platform::PostMessage(target_, platform::WM_QRCODESTATE, qrConfirmed, 0);
     finished_ = true;

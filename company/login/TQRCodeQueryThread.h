@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <stop_token>
 #include <thread>
 
 class IIdentityParam;
@@ -34,12 +35,14 @@ public:
     TQRCodeQueryThread& operator=(const TQRCodeQueryThread&) = delete;
 
     void Start();
-    // After this the thread reports nothing more.
-    void RequestStop() { stopRequested_ = true; }
-    bool StopRequested() const { return stopRequested_; }
+    // After this the thread reports nothing more: a report waiting for the target is dropped
+    // unhandled and the pause between two polls ends.
+    void RequestStop() { stop_.request_stop(); }
+    bool StopRequested() const { return stop_.stop_requested(); }
     bool Finished() const { return finished_; }
-    // Waits for the thread to end; in the GUI thread it keeps handling the messages the thread
-    // sends meanwhile, or a thread blocked in a send would never end.
+    // Waits for the thread to end. Blocks without handling messages: in the target's thread call
+    // it only after a stop was requested or the thread finished, since a report can then no
+    // longer wait for this thread.
     void WaitFor();
 
 private:
@@ -51,8 +54,7 @@ private:
     int timeout_;
     HWND target_;
     QDateTime startTime_;
-    std::atomic<bool> stopRequested_{false};
-    std::atomic<bool> stoppedFromOutside_{false};
+    std::stop_source stop_;
     std::atomic<bool> finished_{false};
     std::thread thread_;
 };

@@ -15,9 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 using testsupport::TestHost;
 
@@ -235,4 +238,48 @@ TEST(TQRCodeLogin, DestroyingTheControllerStopsAQueryBlockedInASend)
     QTest::qWait(1100);
     EXPECT_EQ(f.identity->polls.load(), polls) << "the query went on after its controller";
     platform::SetClock(&f.clock);
+}
+
+TEST(TQRCodeLogin, StoppingDuringThePauseBetweenPollsEndsThePauseAtOnce)
+{
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "controller destroyed" : "aborted");
+        QueryFixture f;
+        // Sleeps last until the clock is moved, which this test never does.
+        f.clock.HoldSleepers(true);
+        auto login = std::make_unique<TQRCodeLogin>(f.receiver.window.handle());
+        login->Login(f.param);
+        ASSERT_TRUE(f.waitForCodes(1));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.clock.Sleepers() == 1; }, 5000)) << "the pause after a poll";
+        const QDateTime before = f.clock.Now();
+        if (destroy) {
+            login.reset();
+        } else {
+            login->Abort();
+            // Well below the ten seconds after which a held sleep gives up by itself.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !login->Running(); }, 3000));
+        }
+        EXPECT_EQ(f.clock.StoppedSleeps(), 1);
+        EXPECT_EQ(f.clock.Now(), before) << "the pause was waited out";
+        EXPECT_EQ(f.identity->polls.load(), 1);
+        EXPECT_EQ(f.receiver.codes(), (QList<int>{qrImage}));
+    }
+}
+
+TEST(TQRCodeLogin, DestroyingTheControllerDropsAReportWaitingForTheViewer)
+{
+    QueryFixture f;
+    f.clock.HoldSleepers(true);
+    {
+        TQRCodeLogin login(f.receiver.window.handle());
+        login.Login(f.param);
+        // This thread handles no message meanwhile, so the image report waits for it.
+        for (int i = 0; i < 5000 && f.identity->acquired.load() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(f.identity->acquired.load(), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } // returns without handling the report
+    QTest::qWait(50);
+    EXPECT_TRUE(f.receiver.codes().isEmpty()) << "a report was handled after its query was stopped";
+    EXPECT_EQ(f.identity->polls.load(), 0);
 }
