@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -185,7 +186,10 @@ TEST(HostGetter, AWorkerReadsTheCacheWhileTheHostDropsTheService)
             ++reads;
         }
     });
-    for (int i = 0; i < 200; ++i) {
+    // At least 200 drops, and on until the worker has read during them (a loaded machine may give
+    // it no turn at first); bounded, so a worker that never runs fails instead of hanging.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; i < 200 || (reads < 100 && std::chrono::steady_clock::now() < deadline); ++i) {
         host.factory()->ReleaseService(ICodeDictionary::IID);
         ASSERT_NE(GetCodeDictionary(), nullptr);
     }
