@@ -13,12 +13,12 @@
 
 #include "ui/controls/TPNGImageButton.h"
 #include "ui/controls/TPNGImageButtonEx.h"
+#include "ui/controls/TPasteGuard.h"
 #include "ui/controls/TQmrtPanel.h"
 #include "ui/controls/TYRNCheckBox.h"
 #include "ui/controls/TYRNEdit.h"
 #include "ui/controls/TYRNSpeedButton.h"
 
-#include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -36,14 +36,6 @@ namespace {
 const QString kSection = QStringLiteral("PassWordWait");
 const QString kWaitKey = QStringLiteral("LoginWaitSecond");
 const QString kTimeKey = QStringLiteral("LastWrongTime");
-
-void EmptyClipboard()
-{
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear(QClipboard::Clipboard);
-    if (clipboard->supportsSelection())
-        clipboard->clear(QClipboard::Selection);
-}
 
 QPixmap TopPicture(const QSize& size, const QString& caption, const QFont& font)
 {
@@ -130,10 +122,10 @@ TFrmKPRXLogin::TFrmKPRXLogin(QWidget* AOwner)
     connect(ui->btn_Close, &QAbstractButton::clicked, this, &TFrmKPRXLogin::btn_CloseClick);
     connect(ui->btn_Min, &QAbstractButton::clicked, this, &TFrmKPRXLogin::btn_MinClick);
 
-    for (QWidget* w :
-         {static_cast<QWidget*>(ui->img1), static_cast<QWidget*>(ui->Image1), static_cast<QWidget*>(ui->edt_PassWord),
-          static_cast<QWidget*>(ui->lbl_ResetPassword), static_cast<QWidget*>(ui->lbl_NetConfig)})
+    for (QWidget* w : {static_cast<QWidget*>(ui->img1), static_cast<QWidget*>(ui->Image1),
+                       static_cast<QWidget*>(ui->lbl_ResetPassword), static_cast<QWidget*>(ui->lbl_NetConfig)})
         w->installEventFilter(this);
+    TPasteGuard::Install(ui->edt_PassWord);
 
     m_view = std::make_shared<TFrmKPRXLoginView>(this);
 }
@@ -370,12 +362,8 @@ void TFrmKPRXLogin::ImageMouseDown(const QPointF& globalPos)
 bool TFrmKPRXLogin::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == ui->edt_PassWord) {
-        if (type == QEvent::FocusIn || type == QEvent::KeyPress || type == QEvent::MouseButtonPress
-            || type == QEvent::MouseButtonDblClick)
-            EmptyClipboard();
-    } else if ((watched == ui->img1 || watched == ui->Image1)
-               && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+    if ((watched == ui->img1 || watched == ui->Image1)
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
         // Only a mouse event is cast to one.
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)

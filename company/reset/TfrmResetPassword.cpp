@@ -7,13 +7,12 @@
 #include "shell/TraceLog.h"
 #include "shell/intf/TessalibIntf.h"
 
+#include "ui/controls/TPasteGuard.h"
 #include "ui/controls/TQmrtPanel.h"
 #include "ui/controls/TYRNComboBox.h"
 #include "ui/controls/TYRNEdit.h"
 #include "ui/controls/TYRNSpeedButton.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -25,14 +24,6 @@ namespace {
 const QString kLoadTag = QStringLiteral("[TfrmResetPassword.tmrLoadDataTimer]");
 const QString kPersonSql = QStringLiteral("select xm,zzhm,zzlx from NSRJCXXZB ");
 const QString kCompanySql = QStringLiteral(" select KJYWRID,KJYWRBM from KJYWRXXB where YXBZ = 1 limit 0,1 ");
-
-void EmptyClipboard()
-{
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear(QClipboard::Clipboard);
-    if (clipboard->supportsSelection())
-        clipboard->clear(QClipboard::Selection);
-}
 
 void showMessage(const QString& text)
 {
@@ -129,8 +120,8 @@ TfrmResetPassword::TfrmResetPassword(QWidget* AOwner)
         img->setPixmap(StepPicture(img->size(), img == ui->imgStep1 ? 1 : img == ui->imgStep2 ? 2 : 3));
     for (TYRNComboBox* box : {ui->cboZZLX1, ui->cboZZLX2, ui->cboZZLX3})
         box->setComboStyle(TYRNComboBox::csDropDownList);
-    ui->edtXMM->installEventFilter(this);
-    ui->edtQRMM->installEventFilter(this);
+    TPasteGuard::Install(ui->edtXMM);
+    TPasteGuard::Install(ui->edtQRMM);
 
     connect(tmrLoadData, &QTimer::timeout, this, &TfrmResetPassword::tmrLoadDataTimer);
     connect(ui->btnNext, &TYRNSpeedButton::clicked, this, &TfrmResetPassword::btnNextClick);
@@ -374,17 +365,6 @@ void TfrmResetPassword::Finish(int result)
     setModalResult(result);
     if (!modal)
         close();
-}
-
-bool TfrmResetPassword::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->edtXMM || watched == ui->edtQRMM) {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::FocusIn || type == QEvent::KeyPress || type == QEvent::MouseButtonPress
-            || type == QEvent::MouseButtonDblClick)
-            EmptyClipboard();
-    }
-    return Tfrm_KPRXCustomDlg::eventFilter(watched, event);
 }
 
 bool ShowResetPasswordDialog(QWidget* Owner)

@@ -29,7 +29,6 @@ public:
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void tmrLoadDataTimer();

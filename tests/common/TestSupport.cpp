@@ -1,8 +1,12 @@
 #include "tests/common/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFont>
+#include <QMimeData>
 #include <QPainter>
+#include <QTest>
 
 namespace testsupport {
 
@@ -40,6 +44,23 @@ void saveScreenshot(const QImage& image, const QString& name)
         return;
     QDir().mkpath(dir);
     image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+void tryToPaste(QWidget* target, const QString& text)
+{
+    if (!target) {
+        ADD_FAILURE() << "tryToPaste into a missing widget";
+        return;
+    }
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
 }
 
 QString binaryDir()

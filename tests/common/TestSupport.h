@@ -33,6 +33,9 @@ QImage renderWidget(QWidget* widget);
 // Writes the image to $QV_SCREENSHOT_DIR/name.png when that variable names a folder.
 void saveScreenshot(const QImage& image, const QString& name);
 
+// Offers text to a widget every way a paste can come: Ctrl+V, Shift+Insert and a drop of Text.
+void tryToPaste(QWidget* target, const QString& text);
+
 // The folder holding the built binaries (the libraries, qvhost).
 QString binaryDir();
 

@@ -342,26 +342,22 @@ TEST(TFrmKPRXLoginGui, NetworkLinkAndActivationReachThePlatform)
     EXPECT_TRUE(f.form->isVisible());
 }
 
-TEST(TFrmKPRXLoginGui, PasswordEditEmptiesTheClipboard)
+TEST(TFrmKPRXLoginGui, PasswordEditLeavesTheClipboardAndRefusesPaste)
 {
     LoginHost h;
     h.enablePassword();
     OpenForm f;
     QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString copied = QStringLiteral("copied elsewhere");
+    clipboard->setText(copied);
     findByName<TYRNCheckBox>(f.form, "chkJZMM")->setFocus();
 
-    clipboard->setText(QStringLiteral("copied"));
     f.edit()->setFocus();
-    EXPECT_TRUE(clipboard->text().isEmpty()) << "on entry";
-
-    clipboard->setText(QStringLiteral("copied"));
-    QTest::keyClick(f.edit(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_TRUE(clipboard->text().isEmpty()) << "on key press";
-    EXPECT_TRUE(f.edit()->text().isEmpty()) << "nothing pasted";
-
-    clipboard->setText(QStringLiteral("copied"));
     QTest::mouseClick(f.edit(), Qt::LeftButton);
-    EXPECT_TRUE(clipboard->text().isEmpty()) << "on mouse press";
+    QTest::keyClicks(f.edit(), QStringLiteral("ab"));
+    testsupport::tryToPaste(f.edit(), copied);
+    EXPECT_EQ(f.edit()->text(), QStringLiteral("ab")) << "nothing pasted";
+    EXPECT_EQ(clipboard->text(), copied) << "the clipboard is left alone";
 }
 
 } // namespace

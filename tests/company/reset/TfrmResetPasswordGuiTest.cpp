@@ -17,6 +17,7 @@
 #include "ui/controls/TYRNSpeedButton.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -361,4 +362,28 @@ TEST(TfrmResetPasswordGui, NoValidCompanyLeavesNoTypeToChoose)
     o.page.clickNext();
     EXPECT_EQ(h.messages().last(), QStringLiteral("姓名、证照类型、证照号码不能为空！"));
     EXPECT_EQ(o.page.current(), QStringLiteral("tsStep1"));
+}
+
+TEST(TfrmResetPasswordGui, PasswordFieldsLeaveTheClipboardAndRefusePaste)
+{
+    ResetHost h;
+    h.addCompany();
+    h.addPersons({kFive[0]});
+    OpenDialog o;
+    ASSERT_TRUE(o.page.loaded());
+    o.page.enterPerson(1, kFive[0]);
+    o.page.clickNext();
+    ASSERT_EQ(o.page.current(), QStringLiteral("tsStep2"));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString copied = QStringLiteral("copied elsewhere");
+    clipboard->setText(copied);
+    for (TYRNEdit* edit : {o.page.password, o.page.confirmation}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        edit->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, QStringLiteral("Ab1"));
+        testsupport::tryToPaste(edit, copied);
+        EXPECT_EQ(edit->text(), QStringLiteral("Ab1"));
+        EXPECT_EQ(clipboard->text(), copied);
+    }
 }
