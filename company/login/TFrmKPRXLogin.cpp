@@ -33,10 +33,6 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("PassWordWait");
-const QString kWaitKey = QStringLiteral("LoginWaitSecond");
-const QString kTimeKey = QStringLiteral("LastWrongTime");
-
 QPixmap TopPicture(const QSize& size, const QString& caption, const QFont& font)
 {
     QPixmap out(size);
@@ -92,8 +88,7 @@ TFrmKPRXLogin::TFrmKPRXLogin(QWidget* AOwner)
     : Tfrm_KPRXCustomDlg(AOwner)
     , ui(std::make_unique<Ui::TFrmKPRXLogin>())
     , tmrLogin(new QTimer(this))
-    , m_remainingSeconds(kprxlogin::LockSeconds)
-    , m_triesLeft(kprxlogin::MaxTries)
+    , m_lock(TPasswordLock::ForLogin())
 {
     ui->setupUi(pnlDlgClient());
     setWindowTitle(QStringLiteral("代扣代缴登录"));
@@ -107,6 +102,8 @@ TFrmKPRXLogin::TFrmKPRXLogin(QWidget* AOwner)
 
     tmrLogin->setObjectName(QStringLiteral("tmrLogin"));
     tmrLogin->setInterval(1000);
+    // A coarse timer may fire early, and its ticks end the lock.
+    tmrLogin->setTimerType(Qt::PreciseTimer);
 
     ui->btn_Close->setPngImg(sbtn_Close()->pngImg());
     ui->btn_Close->setPngOver(sbtn_Close()->pngOver());
@@ -199,49 +196,30 @@ void TFrmKPRXLogin::LoadRememberedPassword()
 
 void TFrmKPRXLogin::ResumeStoredLock()
 {
-    qint64 remaining = 0;
-    try {
-        const auto config = GetUserConfig();
-        const QDateTime now = platform::Clock()->Now();
-        if (config) {
-            bool waitRead = false;
-            const qint64 wait =
-                kprxlogin::ParseWaitSeconds(config->ReadString(kSection, kWaitKey, QStringLiteral("0")), &waitRead);
-            if (!waitRead)
-                LogError(QStringLiteral("[TFrmKPRXLogin.FormShow]登录等待秒数无法识别，不锁定"));
-            QDateTime lastWrong = now;
-            try {
-                lastWrong = StrToDateTimeEx(config->ReadString(kSection, kTimeKey, DateTimeToModuleText(now)));
-            } catch (const std::exception&) {
-                // Logged by the conversion; an unreadable time keeps the stored seconds.
-                lastWrong = now;
-            }
-            if (!lastWrong.isValid())
-                lastWrong = now;
-            remaining = kprxlogin::ResumedLockSeconds(wait, lastWrong, now);
-        }
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TFrmKPRXLogin.FormShow]") + ExceptionMessage(e));
-    }
-    if (remaining >= 1) {
-        StartLock(static_cast<int>(remaining));
-    } else {
-        m_remainingSeconds = kprxlogin::LockSeconds;
-        m_triesLeft = kprxlogin::MaxTries;
-    }
+    m_lock.Load();
+    if (m_lock.IsLocked())
+        StartLock();
+    else if (tmrLogin->isActive())
+        EndLock();
 }
 
-void TFrmKPRXLogin::StartLock(int Seconds)
+void TFrmKPRXLogin::StartLock()
 {
-    m_remainingSeconds = Seconds;
     ui->btn_Login->setEnabled(false);
     tmrLogin->start();
 }
 
+void TFrmKPRXLogin::EndLock()
+{
+    tmrLogin->stop();
+    ui->btn_Login->setCaption(m_loginCaption);
+    ui->btn_Login->setEnabled(true);
+}
+
 void TFrmKPRXLogin::btn_LoginClick()
 {
-    // The timer running means locked, whatever the button shows.
-    if (!ui->btn_Login->isEnabled() || tmrLogin->isActive() || m_triesLeft <= 0)
+    // The lock holds whatever the button shows.
+    if (!ui->btn_Login->isEnabled() || tmrLogin->isActive() || m_lock.IsLocked())
         return;
     try {
         const auto czy = GetCZYManager();
@@ -249,15 +227,16 @@ void TFrmKPRXLogin::btn_LoginClick()
             return;
         czy->SetRememberPassword(ui->chkJZMM->isChecked());
         if (czy->VerifyPassword(ui->edt_PassWord->text().trimmed()) == -1) {
-            --m_triesLeft;
-            if (m_triesLeft > 0) {
-                GetUIService()->ShowMessage(kprxlogin::WrongPasswordMessage(m_triesLeft), 0);
+            // Counted and stored before anything is shown.
+            if (!m_lock.WrongTry()) {
+                GetUIService()->ShowMessage(kprxlogin::WrongPasswordMessage(m_lock.TriesLeft()), 0);
             } else {
                 GetUIService()->ShowMessage(kprxlogin::LockedMessage(), 0);
-                StartLock(m_remainingSeconds);
+                StartLock();
             }
             return;
         }
+        m_lock.RightTry();
         if (czy->Save() == -1) {
             QString text;
             if (const auto error = czy->GetLastError())
@@ -278,36 +257,17 @@ void TFrmKPRXLogin::edt_PassWordReturn()
 
 void TFrmKPRXLogin::tmrLoginTimer()
 {
-    --m_remainingSeconds;
-    ui->btn_Login->setCaption(kprxlogin::LockCaption(m_remainingSeconds));
-    if (m_remainingSeconds > 0)
-        return;
-    tmrLogin->stop();
-    ui->btn_Login->setCaption(m_loginCaption);
-    ui->btn_Login->setEnabled(true);
-    try {
-        if (const auto config = GetUserConfig())
-            config->WriteString(kSection, kWaitKey, QStringLiteral("0"));
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TFrmKPRXLogin.tmrLoginTimer]") + ExceptionMessage(e));
-    }
-    m_remainingSeconds = kprxlogin::LockSeconds;
-    m_triesLeft = kprxlogin::MaxTries;
+    m_lock.Tick();
+    if (m_lock.IsLocked())
+        ui->btn_Login->setCaption(kprxlogin::LockCaption(m_lock.RemainingSeconds()));
+    else
+        EndLock();
 }
 
 void TFrmKPRXLogin::FormClose(vcl::TCloseAction& Action)
 {
     Tfrm_KPRXCustomDlg::FormClose(Action);
-    try {
-        if (tmrLogin->isActive()) {
-            if (const auto config = GetUserConfig()) {
-                config->WriteString(kSection, kWaitKey, QString::number(m_remainingSeconds));
-                config->WriteString(kSection, kTimeKey, DateTimeToModuleText(platform::Clock()->Now()));
-            }
-        }
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TFrmKPRXLogin.FormClose]") + ExceptionMessage(e));
-    }
+    m_lock.Store();
     try {
         if (const auto manager = GetKPRXCompanyManager())
             manager->SetLoginViewer(nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "company/login/TPasswordLock.h"
 #include "ui/dialogs/Tfrm_KPRXCustomDlg.h"
 
 #include <QPoint>
@@ -16,8 +17,8 @@ class TFrmKPRXLogin;
 }
 
 // Asks for the installation's local log-in password. Five wrong passwords lock the log-in for
-// 300 seconds; a lock still running at close is stored in the user configuration
-// ("PassWordWait") and resumed, less the time spent closed, by the next form.
+// 300 seconds. The wrong passwords and the lock are kept in the user configuration as they
+// happen (TPasswordLock), so the next form, or the next process, goes on with them.
 class TFrmKPRXLogin : public Tfrm_KPRXCustomDlg
 {
     Q_OBJECT
@@ -49,15 +50,15 @@ private slots:
 private:
     void LoadRememberedPassword();
     void ResumeStoredLock();
-    void StartLock(int Seconds);
+    void StartLock();
+    void EndLock();
     void Finish(int Result);
     void ImageMouseDown(const QPointF& globalPos);
 
     std::unique_ptr<Ui::TFrmKPRXLogin> ui;
     QTimer* tmrLogin;
     std::shared_ptr<TFrmKPRXLoginView> m_view;
-    int m_remainingSeconds;
-    int m_triesLeft;
+    TPasswordLock m_lock;
     QString m_loginCaption;
     // Picture dragging where the window system cannot move the window itself.
     bool m_dragging = false;

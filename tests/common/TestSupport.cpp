@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QFont>
 #include <QMimeData>
 #include <QPainter>
@@ -61,6 +62,23 @@ void tryToPaste(QWidget* target, const QString& text)
     QApplication::sendEvent(target, &enter);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
+}
+
+QString iniValueOnDisk(const QString& file, const QString& section, const QString& key)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QStringLiteral("-");
+    const QString head = QLatin1Char('[') + section + QLatin1Char(']');
+    bool inSection = false;
+    for (const QString& raw : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            inSection = line == head;
+        else if (inSection && line.startsWith(key + QLatin1Char('=')))
+            return line.mid(key.size() + 1).remove(QLatin1Char('"'));
+    }
+    return QStringLiteral("-");
 }
 
 QString binaryDir()

@@ -36,6 +36,10 @@ void saveScreenshot(const QImage& image, const QString& name);
 // Offers text to a widget every way a paste can come: Ctrl+V, Shift+Insert and a drop of Text.
 void tryToPaste(QWidget* target, const QString& text);
 
+// A value of an INI file as the file on disk holds it, read line by line past QSettings; "-" when
+// the section or key is missing.
+QString iniValueOnDisk(const QString& file, const QString& section, const QString& key);
+
 // The folder holding the built binaries (the libraries, qvhost).
 QString binaryDir();
 

@@ -1,10 +1,12 @@
 #include "company/login/TFrmKPRXLogin.h"
 #include "company/login/TFrmKPRXLoginIntf.h"
 
+#include "company/login/TPasswordLock.h"
 #include "platform/TClock.h"
 #include "shell/HostAccess.h"
-#include "shell/TraceLog.h"
 #include "shell/ModuleDates.h"
+#include "shell/ServiceLink.h"
+#include "shell/TraceLog.h"
 
 #include "host/services/TGlobalAccess.h"
 #include "host/services/THostServices.h"
@@ -25,8 +27,15 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +47,7 @@ const QString kRight = QStringLiteral("Right2026pw");
 const QString kSection = QStringLiteral("PassWordWait");
 const QString kWait = QStringLiteral("LoginWaitSecond");
 const QString kTime = QStringLiteral("LastWrongTime");
+const QString kCount = QStringLiteral("LoginWrongCount");
 const QString kLocked = QStringLiteral("抱歉，您的登录密码已输错5次，系统登录将锁定，请5分钟后重试");
 
 struct LoginHost
@@ -55,6 +65,10 @@ struct LoginHost
         ASSERT_EQ(czy->Save(), 0);
     }
     QString stored(const QString& key) { return access->UserConfig()->ReadString(kSection, key, QStringLiteral("-")); }
+    QString onDisk(const QString& key) const
+    {
+        return testsupport::iniValueOnDisk(access->UserConfig()->FileName(), kSection, key);
+    }
     QStringList messages() { return access->UIService()->MessageTexts(); }
 
     testsupport::TestHost host;
@@ -164,7 +178,7 @@ TEST(TFrmKPRXLoginGui, LockStoredAtCloseResumesLessTheTimeClosed)
     EXPECT_EQ(again.button()->caption(), QStringLiteral("4分19秒后重新登录"));
 }
 
-TEST(TFrmKPRXLoginGui, CloseWhileUnlockedStoresNothingAndTriesStartAgain)
+TEST(TFrmKPRXLoginGui, WrongPasswordsSurviveClosingTheForm)
 {
     LoginHost h;
     h.enablePassword();
@@ -174,12 +188,122 @@ TEST(TFrmKPRXLoginGui, CloseWhileUnlockedStoresNothingAndTriesStartAgain)
             f.enter(QStringLiteral("wrong%1pass").arg(i));
         f.closeByButton();
     }
-    EXPECT_EQ(h.stored(kWait), QStringLiteral("-"));
+    EXPECT_EQ(h.stored(kWait), QStringLiteral("-")) << "no lock yet";
     EXPECT_EQ(h.stored(kTime), QStringLiteral("-"));
+    EXPECT_EQ(h.stored(kCount), QStringLiteral("4"));
     OpenForm again;
     EXPECT_TRUE(again.button()->isEnabled());
     again.enter(QStringLiteral("wrong9pass"));
-    EXPECT_EQ(h.messages().last(), QStringLiteral("密码错误！您还有4次机会。"));
+    EXPECT_EQ(h.messages().last(), kLocked) << "the fifth wrong password, though in a new form";
+    EXPECT_FALSE(again.button()->isEnabled());
+}
+
+TEST(TFrmKPRXLoginGui, WrongTriesAreOnDiskBeforeTheFormCloses)
+{
+    LoginHost h;
+    h.enablePassword();
+    OpenForm f;
+    for (int i = 1; i <= 4; ++i) {
+        f.enter(QStringLiteral("wrong%1pass").arg(i));
+        EXPECT_EQ(h.onDisk(kCount), QString::number(i));
+    }
+    h.clock.Advance(400);
+    f.enter(QStringLiteral("wrong5pass"));
+    ASSERT_TRUE(f.form->isVisible());
+    EXPECT_EQ(h.onDisk(kWait), QStringLiteral("300"));
+    // 09:00:00.400 is stored as 09:00:01: the lock ends no earlier for the rounding.
+    EXPECT_EQ(StrToDateTimeEx(h.onDisk(kTime)), h.clock.Now().addMSecs(600));
+    EXPECT_EQ(h.onDisk(kCount), QStringLiteral("5"));
+
+    // A second form, as another process would open it, while the first is still open.
+    OpenForm second;
+    EXPECT_FALSE(second.button()->isEnabled());
+    second.enter(kRight);
+    EXPECT_TRUE(second.form->isVisible());
+}
+
+// The child process's part: five wrong passwords on the parent's data folder, then killed before
+// the form is closed.
+[[noreturn]] void WrongPasswordsThenKilled(const QString& folder)
+{
+    THostServices::instance().Reset();
+    THostServices::instance().Configure(folder);
+    LinkServiceLibrary();
+    ClearHostInterfaceCache();
+    auto* form = new TFrmKPRXLogin();
+    form->show();
+    if (QTest::qWaitForWindowExposed(form)) {
+        auto* edit = findByName<TYRNEdit>(form, "edt_PassWord");
+        for (int i = 0; i < 5; ++i) {
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("wrong%1pass").arg(i));
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        if (!form->findChild<QTimer*>(QStringLiteral("tmrLogin"))->isActive())
+            std::_Exit(3);
+        std::fputs("locked, now killed\n", stdout);
+        std::fflush(stdout);
+    }
+    ::kill(::getpid(), SIGKILL);
+    std::_Exit(4);
+}
+
+TEST(TFrmKPRXLoginProcess, LockSurvivesAKilledProcess)
+{
+    const QString childFolder = qEnvironmentVariable("QV_LOGIN_KILL_FOLDER");
+    if (!childFolder.isEmpty())
+        WrongPasswordsThenKilled(childFolder);
+
+    LoginHost h;
+    h.enablePassword();
+    platform::TClockOverride systemClock(nullptr); // as the child's
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_LOGIN_KILL_FOLDER"), h.host.dataFolder());
+    child.setProcessEnvironment(env);
+    const QDateTime started = QDateTime::currentDateTime();
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=TFrmKPRXLoginProcess.LockSurvivesAKilledProcess")});
+    ASSERT_TRUE(child.waitForFinished(120'000)) << "the child did not end";
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << "exit code " << child.exitCode();
+    ASSERT_TRUE(child.readAllStandardOutput().contains("locked, now killed"));
+
+    OpenForm f;
+    EXPECT_FALSE(f.button()->isEnabled()) << "the lock outlived the process";
+    f.enter(kRight);
+    EXPECT_TRUE(f.form->isVisible());
+    TPasswordLock lock = TPasswordLock::ForLogin();
+    lock.Load();
+    const qint64 sinceStart = started.secsTo(QDateTime::currentDateTime()) + 1;
+    EXPECT_GE(lock.RemainingSeconds(), 300 - sinceStart);
+    EXPECT_LE(lock.RemainingSeconds(), 300);
+}
+
+TEST(TFrmKPRXLoginGui, ReopeningDuringALockGivesNoTries)
+{
+    LoginHost h;
+    h.enablePassword();
+    {
+        OpenForm f;
+        for (int i = 0; i < 5; ++i)
+            f.enter(QStringLiteral("wrong%1pass").arg(i));
+    }
+    // Opened and closed again every ten seconds, a second of countdown each time.
+    for (int elapsed = 0; elapsed < 290; elapsed += 10) {
+        h.clock.Advance(9'000);
+        OpenForm f;
+        EXPECT_FALSE(f.button()->isEnabled()) << "after " << elapsed << " s";
+        f.enter(kRight);
+        ASSERT_TRUE(f.form->isVisible()) << "logged in during the lock after " << elapsed << " s";
+        h.clock.Advance(1'000);
+        f.tick();
+        f.closeByButton();
+    }
+    h.clock.Advance(10'000);
+    OpenForm after;
+    EXPECT_TRUE(after.button()->isEnabled());
+    after.enter(QStringLiteral("wrongagain"));
+    EXPECT_EQ(h.messages().last(), QStringLiteral("密码错误！您还有4次机会。")) << "five tries once the lock ran out";
 }
 
 struct TStoredCase
@@ -227,7 +351,8 @@ TEST_P(TFrmKPRXLoginStoredLock, OpensLockedOrUnlocked)
 INSTANTIATE_TEST_SUITE_P(Cases, TFrmKPRXLoginStoredLock,
                          testing::Values(TStoredCase{"ReopenedFiftySecondsLater", "120", 50'000, "1分9秒后重新登录"},
                                          TStoredCase{"ReopenedAfterTheLockRanOut", "120", 200'000, nullptr},
-                                         TStoredCase{"ClockSetBack", "120", -60'000, nullptr},
+                                         TStoredCase{"LastWrongTimeInTheFutureCountsAsNow", "120", -60'000,
+                                                     "1分59秒后重新登录"},
                                          TStoredCase{"NothingStored", nullptr, 0, nullptr},
                                          TStoredCase{"UnreadableSeconds", "12x", 0, nullptr},
                                          TStoredCase{"OverlongLockIsCapped", "99999", 0, "4分59秒后重新登录"}),
