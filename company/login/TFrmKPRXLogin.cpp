@@ -4,6 +4,7 @@
 #include "company/login/TFrmKPRXLoginLock.h"
 #include "company/login/TFrmKPRXLoginReset.h"
 #include "company/login/TFrmKPRXLoginView.h"
+#include "company/reset/TResetLinkGuard.h"
 #include "platform/TClock.h"
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
@@ -123,6 +124,7 @@ TFrmKPRXLogin::TFrmKPRXLogin(QWidget* AOwner)
                        static_cast<QWidget*>(ui->lbl_ResetPassword), static_cast<QWidget*>(ui->lbl_NetConfig)})
         w->installEventFilter(this);
     TPasteGuard::Install(ui->edt_PassWord);
+    m_resetLinkGuard = new TResetLinkGuard(ui->lbl_ResetPassword);
 
     m_view = std::make_shared<TFrmKPRXLoginView>(this);
 }
@@ -171,6 +173,7 @@ void TFrmKPRXLogin::FormShow()
     }
     LoadRememberedPassword();
     ResumeStoredLock();
+    m_resetLinkGuard->Refresh();
 }
 
 void TFrmKPRXLogin::LoadRememberedPassword()
@@ -297,6 +300,8 @@ void TFrmKPRXLogin::btn_MinClick()
 void TFrmKPRXLogin::lbl_ResetPasswordClick()
 {
     ShowPasswordReset(this);
+    // The reset may have locked itself meanwhile.
+    m_resetLinkGuard->Refresh();
 }
 
 void TFrmKPRXLogin::lbl_NetConfigClick()
@@ -339,7 +344,8 @@ bool TFrmKPRXLogin::eventFilter(QObject* watched, QEvent* event)
                && type == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         auto* label = static_cast<QWidget*>(watched);
-        if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
+        if (mouse->button() == Qt::LeftButton && label->isEnabled()
+            && label->rect().contains(mouse->position().toPoint())) {
             if (watched == ui->lbl_NetConfig)
                 lbl_NetConfigClick();
             else

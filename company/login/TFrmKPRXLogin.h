@@ -11,6 +11,7 @@
 class QTimer;
 class ITFrmKPRXLoginView;
 class TFrmKPRXLoginView;
+class TResetLinkGuard;
 
 namespace Ui {
 class TFrmKPRXLogin;
@@ -59,6 +60,7 @@ private:
     QTimer* tmrLogin;
     std::shared_ptr<TFrmKPRXLoginView> m_view;
     TPasswordLock m_lock;
+    TResetLinkGuard* m_resetLinkGuard;
     QString m_loginCaption;
     // Picture dragging where the window system cannot move the window itself.
     bool m_dragging = false;

@@ -46,7 +46,7 @@ std::optional<TResetFailure> MatchPerson(std::vector<RNsrInfo>& persons, const T
     return TResetFailure{QStringLiteral("姓名：") + input.name + QStringLiteral(" 证照类型：") + input.typeName
                              + QStringLiteral(" 证照号码：") + input.number + QStringLiteral("\n\r")
                              + QStringLiteral("在系统中不存在，请重新输入！"),
-                         kNameEdits[i]};
+                         kNameEdits[i], true};
 }
 
 QString EmptyPasswordMessage(const QString& labelCaption)
@@ -73,6 +73,17 @@ int TypeCodeOf(const QString& code)
     bool ok = false;
     const int value = code.trimmed().toInt(&ok);
     return ok ? value : 0;
+}
+
+QString LockedMessage()
+{
+    return QStringLiteral("抱歉，身份验证已失败5次，找回密码将锁定，请5分钟后重试");
+}
+
+QString StillLockedMessage(int remainingSeconds)
+{
+    return QStringLiteral("身份验证失败次数过多，找回密码已锁定，请") + QString::number(remainingSeconds / 60)
+        + QStringLiteral("分") + QString::number(remainingSeconds % 60) + QStringLiteral("秒后重试");
 }
 
 } // namespace resetpwd

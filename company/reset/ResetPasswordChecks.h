@@ -28,6 +28,7 @@ struct TResetFailure
 {
     QString message;
     const char* objectName;
+    bool wrongAnswer = false; // a person not found, as against a field left empty
 };
 
 namespace resetpwd {
@@ -50,5 +51,10 @@ std::optional<TResetFailure> CheckNewPassword(const QString& password, const QSt
 
 // An ID-type code from the dictionary's text; 0 when it is none.
 int TypeCodeOf(const QString& code);
+
+// Shown when the wrong answer that locks the reset was given.
+QString LockedMessage();
+// Shown when the reset is asked for while locked, with the time still to wait.
+QString StillLockedMessage(int remainingSeconds);
 
 } // namespace resetpwd

@@ -101,6 +101,7 @@ TfrmResetPassword::TfrmResetPassword(QWidget* AOwner)
     : Tfrm_KPRXCustomDlg(AOwner)
     , ui(std::make_unique<Ui::TfrmResetPassword>())
     , tmrLoadData(new QTimer(this))
+    , m_lock(TPasswordLock::ForReset())
 {
     ui->setupUi(pnlDlgClient());
     setWindowTitle(QStringLiteral("找回密码"));
@@ -152,6 +153,8 @@ void TfrmResetPassword::tmrLoadDataTimer()
         ~TSplashGuard() { StopSplashStatus(); }
     } splash;
     try {
+        if (RefusedWhileLocked())
+            return;
         if (!LoadPersons())
             return;
         if (m_persons.empty()) {
@@ -268,8 +271,21 @@ void TfrmResetPassword::FillIdTypeLists()
     }
 }
 
+bool TfrmResetPassword::RefusedWhileLocked()
+{
+    // Read again each time: another dialog may have locked the reset meanwhile.
+    m_lock.Load();
+    if (!m_lock.IsLocked())
+        return false;
+    showMessage(resetpwd::StillLockedMessage(m_lock.RemainingSeconds()));
+    Finish(vcl::mrCancel);
+    return true;
+}
+
 void TfrmResetPassword::CheckIdentity()
 {
+    if (RefusedWhileLocked())
+        return;
     resetpwd::ClearMatches(m_persons);
     const auto dict = IdTypeDict();
     const TIdentityRow rows[] = {{ui->pnlNsr1, ui->edtXM1, ui->cboZZLX1, ui->edtZZHM1},
@@ -287,6 +303,12 @@ void TfrmResetPassword::CheckIdentity()
             input.typeCode = resetpwd::TypeCodeOf(dict->GetCode(row.type->currentText()));
         input.typeName = dict && input.typeCode ? dict->GetName(QString::number(input.typeCode)) : QString();
         if (const auto failure = resetpwd::MatchPerson(m_persons, input, i + 1)) {
+            // Counted and stored before anything is shown.
+            if (failure->wrongAnswer && m_lock.WrongTry()) {
+                showMessage(resetpwd::LockedMessage());
+                Finish(vcl::mrCancel);
+                return;
+            }
             ShowFailure(*failure);
             return;
         }
@@ -295,6 +317,7 @@ void TfrmResetPassword::CheckIdentity()
     // Without loaded persons and context there is nothing the rows could have matched.
     if (checked == 0 || !m_contextReady)
         return;
+    m_lock.RightTry();
     ui->pcMain->setCurrentWidget(ui->tsStep2);
     ui->edtXMM->setFocus(Qt::OtherFocusReason);
 }
@@ -361,6 +384,8 @@ void TfrmResetPassword::btnOkClick()
 
 void TfrmResetPassword::Finish(int result)
 {
+    // Closed before the first tick: nothing is to load into a dialog that is going.
+    tmrLoadData->stop();
     const bool modal = inModalRun();
     setModalResult(result);
     if (!modal)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "company/login/TPasswordLock.h"
 #include "company/reset/ResetPasswordChecks.h"
 #include "ui/dialogs/Tfrm_KPRXCustomDlg.h"
 
@@ -15,6 +16,7 @@ class TfrmResetPassword;
 
 // "找回密码": a user who forgot the local log-in password proves to know up to three natural
 // persons of the local database, then sets a new password. Pages: identity, new password, success.
+// Five wrong answers lock the reset for 300 seconds (TPasswordLock, kept as they happen).
 // Frees itself once closed.
 class TfrmResetPassword : public Tfrm_KPRXCustomDlg
 {
@@ -40,6 +42,7 @@ private:
     bool LoadPersons();
     bool PrepareCompanyContext();
     void FillIdTypeLists();
+    bool RefusedWhileLocked();
     void CheckIdentity();
     void CheckPassword();
     void ShowFailure(const TResetFailure& failure);
@@ -50,6 +53,7 @@ private:
     QTimer* tmrLoadData;
     std::vector<RNsrInfo> m_persons;
     bool m_contextReady = false;
+    TPasswordLock m_lock;
 };
 
 // Shows the reset dialog modally over Owner; true once a new password was set.

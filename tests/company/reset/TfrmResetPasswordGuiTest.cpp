@@ -1,6 +1,8 @@
+#include "company/login/TFrmKPRXLogin.h"
 #include "company/login/TFrmKPRXLoginReset.h"
 #include "company/reset/TfrmResetPassword.h"
 
+#include "platform/TClock.h"
 #include "shell/HostAccess.h"
 
 #include "host/services/TGlobalAccess.h"
@@ -18,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -79,6 +82,8 @@ struct ResetHost
     testsupport::TestHost host;
     std::shared_ptr<TGlobalAccess> access;
     std::shared_ptr<TCZYManager> czy;
+    platform::TManualClock clock;
+    platform::TClockOverride useClock{&clock};
 };
 
 const std::vector<TPerson> kFive{{QStringLiteral("张三"), 201, QStringLiteral("110101199001011234")},
@@ -362,6 +367,174 @@ TEST(TfrmResetPasswordGui, NoValidCompanyLeavesNoTypeToChoose)
     o.page.clickNext();
     EXPECT_EQ(h.messages().last(), QStringLiteral("姓名、证照类型、证照号码不能为空！"));
     EXPECT_EQ(o.page.current(), QStringLiteral("tsStep1"));
+}
+
+namespace {
+
+const QString kResetLocked = QStringLiteral("抱歉，身份验证已失败5次，找回密码将锁定，请5分钟后重试");
+
+TfrmResetPassword* visibleResetDialog()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<TfrmResetPassword*>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// Ends a reset dialog that is still open after ms, and tells whether it had to.
+struct ResetFailsafe
+{
+    explicit ResetFailsafe(int ms = 3000)
+    {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (TfrmResetPassword* d = visibleResetDialog()) {
+                fired = true;
+                d->setModalResult(3);
+            }
+        });
+        timer.start(ms);
+    }
+    QTimer timer;
+    bool fired = false;
+};
+
+// A log-in form shown without a modal run.
+struct LoginForm
+{
+    LoginForm()
+        : form(new TFrmKPRXLogin())
+    {
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
+    ~LoginForm() { delete form.data(); }
+    QLabel* link() { return findByName<QLabel>(form, "lbl_ResetPassword"); }
+    // True when a reset dialog came up; it is cancelled.
+    bool clickLink()
+    {
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (TfrmResetPassword* d = visibleResetDialog()) {
+                opened = true;
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !d->findChild<QTimer*>("tmrLoadData")->isActive(); }, 2000));
+                QTest::mouseClick(findByName<TYRNSpeedButton>(d, "btnCancle"), Qt::LeftButton);
+            }
+        });
+        ResetFailsafe failsafe;
+        QTest::mouseClick(link(), Qt::LeftButton);
+        QTest::qWait(20);
+        EXPECT_FALSE(failsafe.fired);
+        return opened;
+    }
+    QPointer<TFrmKPRXLogin> form;
+};
+
+} // namespace
+
+TEST(TfrmResetPasswordGui, FiveWrongAnswersLockTheResetAndDisableItsLink)
+{
+    ResetHost h;
+    h.addCompany();
+    h.addPersons({kFive[0]});
+    ASSERT_EQ(h.czy->SetPassword(QStringLiteral("OldPass#1")), 0);
+    LoginForm login;
+    ASSERT_TRUE(login.link()->isEnabled());
+
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        TfrmResetPassword* dlg = visibleResetDialog();
+        ASSERT_NE(dlg, nullptr);
+        const QPointer<TfrmResetPassword> open(dlg);
+        Page page(dlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.loaded(); }, 2000));
+        for (int i = 0; i < 4; ++i) {
+            page.enterPerson(1, kFive[0].name, kIdCard, QStringLiteral("11010119900101%1").arg(2000 + i));
+            page.clickNext();
+        }
+        page.enterPerson(1, QString(), kIdCard, kFive[0].number); // an empty field is no wrong answer
+        page.clickNext();
+        ASSERT_FALSE(open.isNull());
+        EXPECT_EQ(page.current(), QStringLiteral("tsStep1"));
+        EXPECT_EQ(h.messages().size(), 5);
+        page.enterPerson(1, kFive[0], kPassport); // the fifth wrong answer
+        page.clickNext();
+        ran = true;
+    });
+    ResetFailsafe failsafe;
+    QTest::mouseClick(login.link(), Qt::LeftButton);
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(failsafe.fired) << "the locked reset closes itself";
+    EXPECT_EQ(h.messages().last(), kResetLocked);
+    EXPECT_FALSE(login.link()->isEnabled()) << "the link of the form it came from";
+    EXPECT_TRUE(findByName<TYRNSpeedButton>(login.form, "btn_Login")->isEnabled()) << "the log-in is not locked";
+
+    h.clock.Advance(1'000);
+    {
+        LoginForm another;
+        EXPECT_FALSE(another.link()->isEnabled()) << "a new form";
+        EXPECT_FALSE(another.clickLink()) << "a disabled link opens nothing";
+    }
+    // Asked for anyway: refused at once, never reaching a password page.
+    h.access->UIService()->ClearMessages();
+    bool sawSecondPage = false;
+    QTimer::singleShot(0, [&] {
+        if (TfrmResetPassword* d = visibleResetDialog())
+            sawSecondPage = Page(d).current() != QStringLiteral("tsStep1");
+    });
+    {
+        ResetFailsafe refusal;
+        EXPECT_FALSE(ShowResetPasswordDialog(nullptr));
+        EXPECT_FALSE(refusal.fired);
+    }
+    EXPECT_FALSE(sawSecondPage);
+    EXPECT_EQ(h.messages(), QStringList{QStringLiteral("身份验证失败次数过多，找回密码已锁定，请4分59秒后重试")});
+
+    // Once the lock has run out by the clock, the link works again, with five answers.
+    h.clock.Advance(298'000);
+    QMetaObject::invokeMethod(findByName<QTimer>(login.form, "tmrResetLock"), "timeout");
+    EXPECT_FALSE(login.link()->isEnabled()) << "a second is left";
+    h.clock.Advance(1'000);
+    QMetaObject::invokeMethod(findByName<QTimer>(login.form, "tmrResetLock"), "timeout");
+    EXPECT_TRUE(login.link()->isEnabled());
+    EXPECT_FALSE(findByName<QTimer>(login.form, "tmrResetLock")->isActive());
+    EXPECT_TRUE(login.clickLink());
+}
+
+TEST(TfrmResetPasswordGui, CancelledBeforeLoadingLoadsNothing)
+{
+    ResetHost h;
+    h.addCompany();
+    h.addPersons({kFive[0]});
+    LoginForm login;
+    QTimer::singleShot(0, [] {
+        if (TfrmResetPassword* d = visibleResetDialog())
+            QTest::mouseClick(findByName<TYRNSpeedButton>(d, "btnCancle"), Qt::LeftButton);
+    });
+    QTest::mouseClick(login.link(), Qt::LeftButton);
+    QTest::qWait(50); // longer than the loading tick
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(visibleResetDialog(), nullptr);
+    EXPECT_TRUE(h.messages().isEmpty());
+}
+
+TEST(TfrmResetPasswordGui, LinkStaysUsableDuringThePasswordLock)
+{
+    ResetHost h;
+    h.addCompany();
+    h.addPersons({kFive[0]});
+    ASSERT_EQ(h.czy->SetPassword(QStringLiteral("OldPass#1")), 0);
+    h.czy->SetLoginPasswordEnabled(true);
+    LoginForm login;
+    auto* edit = findByName<TYRNEdit>(login.form, "edt_PassWord");
+    for (int i = 0; i < 5; ++i) {
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("wrong%1pass").arg(i));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    ASSERT_FALSE(findByName<TYRNSpeedButton>(login.form, "btn_Login")->isEnabled());
+    EXPECT_TRUE(login.link()->isEnabled());
+    EXPECT_TRUE(login.clickLink());
 }
 
 TEST(TfrmResetPasswordGui, PasswordFieldsLeaveTheClipboardAndRefusePaste)
