@@ -34,7 +34,7 @@ std::optional<TResetFailure> MatchPerson(std::vector<RNsrInfo>& persons, const T
         const char* field = input.name.isEmpty() ? kNameEdits[i]
                             : input.typeCode == 0 ? kTypeLists[i]
                                                   : kNumberEdits[i];
-        return TResetFailure{QStringLiteral("姓名、证照类型、证照号码不能为空！"), field};
+        return TResetFailure{{field, QStringLiteral("姓名、证照类型、证照号码不能为空！")}};
     }
     for (RNsrInfo& p : persons) {
         if (!p.matched && p.ZZLX == input.typeCode && p.XM == input.name && p.ZZHM == input.number) {
@@ -43,10 +43,11 @@ std::optional<TResetFailure> MatchPerson(std::vector<RNsrInfo>& persons, const T
         }
     }
     // kept: the line break is LF then CR, as the message box has always shown it.
-    return TResetFailure{QStringLiteral("姓名：") + input.name + QStringLiteral(" 证照类型：") + input.typeName
-                             + QStringLiteral(" 证照号码：") + input.number + QStringLiteral("\n\r")
-                             + QStringLiteral("在系统中不存在，请重新输入！"),
-                         kNameEdits[i], true};
+    return TResetFailure{{kNameEdits[i],
+                          QStringLiteral("姓名：") + input.name + QStringLiteral(" 证照类型：") + input.typeName
+                              + QStringLiteral(" 证照号码：") + input.number + QStringLiteral("\n\r")
+                              + QStringLiteral("在系统中不存在，请重新输入！")},
+                         true};
 }
 
 QString EmptyPasswordMessage(const QString& labelCaption)
@@ -62,9 +63,9 @@ std::optional<TResetFailure> CheckNewPassword(const QString& password, const QSt
     const QString pwd = password.trimmed();
     const QString confirm = confirmation.trimmed();
     if (pwd.isEmpty() && confirm.isEmpty())
-        return TResetFailure{EmptyPasswordMessage(labelCaption), "edtXMM"};
+        return TResetFailure{{"edtXMM", EmptyPasswordMessage(labelCaption)}};
     if (pwd != confirm)
-        return TResetFailure{QStringLiteral("两次输入的密码不一致。"), "edtXMM"};
+        return TResetFailure{{"edtXMM", QStringLiteral("两次输入的密码不一致。")}};
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/dialogs/TCheckFailure.h"
+
 #include <QString>
 
 #include <optional>
@@ -24,10 +26,8 @@ struct TIdentityInput
 };
 
 // A refused check: the text to show and the control to focus.
-struct TResetFailure
+struct TResetFailure : TCheckFailure
 {
-    QString message;
-    const char* objectName;
     bool wrongAnswer = false; // a person not found, as against a field left empty
 };
 

@@ -1,6 +1,7 @@
 #include "company/reset/TfrmResetPassword.h"
 #include "ui_TfrmResetPassword.h"
 
+#include "shell/EdgeGuard.h"
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
 #include "shell/MainFrameMessages.h"
@@ -24,12 +25,6 @@ namespace {
 const QString kLoadTag = QStringLiteral("[TfrmResetPassword.tmrLoadDataTimer]");
 const QString kPersonSql = QStringLiteral("select xm,zzhm,zzlx from NSRJCXXZB ");
 const QString kCompanySql = QStringLiteral(" select KJYWRID,KJYWRBM from KJYWRXXB where YXBZ = 1 limit 0,1 ");
-
-void showMessage(const QString& text)
-{
-    if (const auto uiService = GetUIService())
-        uiService->ShowMessage(text, 0);
-}
 
 QString errorText(const std::shared_ptr<IErrorInfo>& error)
 {
@@ -152,14 +147,14 @@ void TfrmResetPassword::tmrLoadDataTimer()
     {
         ~TSplashGuard() { StopSplashStatus(); }
     } splash;
-    try {
+    GuardEdge("TfrmResetPassword.tmrLoadDataTimer", [&] {
         if (RefusedWhileLocked())
             return;
         if (!LoadPersons())
             return;
         if (m_persons.empty()) {
             // Nobody to prove an identity against: a reset here would let anyone in.
-            showMessage(QStringLiteral("当前系统中没有人员信息，无法验证您的身份，不能找回密码。"));
+            ShowHostMessage(QStringLiteral("当前系统中没有人员信息，无法验证您的身份，不能找回密码。"));
             Finish(vcl::mrCancel);
             return;
         }
@@ -170,11 +165,7 @@ void TfrmResetPassword::tmrLoadDataTimer()
         m_contextReady = PrepareCompanyContext();
         if (m_contextReady)
             FillIdTypeLists();
-    } catch (const std::exception& e) {
-        LogError(kLoadTag + ExceptionMessage(e));
-    } catch (...) {
-        LogError(kLoadTag);
-    }
+    });
 }
 
 bool TfrmResetPassword::LoadPersons()
@@ -183,7 +174,7 @@ bool TfrmResetPassword::LoadPersons()
     const auto db = GetDBAccess();
     const auto query = db ? db->NewQuery() : nullptr;
     if (!query || !query->Open(kPersonSql)) {
-        showMessage(QStringLiteral("查询纳税人信息失败。"));
+        ShowHostMessage(QStringLiteral("查询纳税人信息失败。"));
         LogError(kLoadTag + kPersonSql);
         return false;
     }
@@ -202,21 +193,21 @@ bool TfrmResetPassword::PrepareCompanyContext()
     const auto db = GetDBAccess();
     const auto query = db ? db->NewQuery() : nullptr;
     if (!query || !query->Open(kCompanySql)) {
-        showMessage(QStringLiteral("查询扣缴义务人信息失败。"));
+        ShowHostMessage(QStringLiteral("查询扣缴义务人信息失败。"));
         LogError(kLoadTag + kCompanySql);
         return false;
     }
     query->First();
     const auto fields = query->Eof() ? nullptr : query->GetFields();
     if (!fields) {
-        showMessage(QStringLiteral("系统中没有有效的扣缴义务人信息，无法验证身份。"));
+        ShowHostMessage(QStringLiteral("系统中没有有效的扣缴义务人信息，无法验证身份。"));
         LogError(kLoadTag + kCompanySql);
         return false;
     }
     const int id = fieldInteger(*fields, QStringLiteral("KJYWRID"));
     const QString code = fieldText(*fields, QStringLiteral("KJYWRBM"));
     if (!SwitchCompanyContext(code, QStringLiteral("UseCache=0"))) {
-        showMessage(QStringLiteral("切换扣缴义务人失败。"));
+        ShowHostMessage(QStringLiteral("切换扣缴义务人失败。"));
         LogError(kLoadTag + QStringLiteral("SwitchCompanyContext"));
         return false;
     }
@@ -227,13 +218,13 @@ bool TfrmResetPassword::PrepareCompanyContext()
         company = companies ? companies->NewKjywrInfo() : nullptr;
     }
     if (!company) {
-        showMessage(QStringLiteral("读取扣缴义务人信息失败。"));
+        ShowHostMessage(QStringLiteral("读取扣缴义务人信息失败。"));
         LogError(kLoadTag + QStringLiteral("no company record"));
         return false;
     }
     company->LoadById(id);
     if (company->GetId() != id) {
-        showMessage(QStringLiteral("读取扣缴义务人信息失败。"));
+        ShowHostMessage(QStringLiteral("读取扣缴义务人信息失败。"));
         LogError(kLoadTag + errorText(company->GetLastError()));
         return false;
     }
@@ -243,10 +234,10 @@ bool TfrmResetPassword::PrepareCompanyContext()
     QString msg;
     if (!kprx || kprx->InitGlobalVars(msg, nullptr) == -1) {
         const QString text = kprx ? errorText(kprx->GetLastError()) : QString();
-        showMessage(QStringLiteral("初始化全局变量失败。"));
+        ShowHostMessage(QStringLiteral("初始化全局变量失败。"));
         LogError(kLoadTag + text);
         if (!text.isEmpty())
-            showMessage(text);
+            ShowHostMessage(text);
         return false;
     }
     return true;
@@ -277,7 +268,7 @@ bool TfrmResetPassword::RefusedWhileLocked()
     m_lock.Load();
     if (!m_lock.IsLocked())
         return false;
-    showMessage(resetpwd::StillLockedMessage(m_lock.RemainingSeconds()));
+    ShowHostMessage(resetpwd::StillLockedMessage(m_lock.RemainingSeconds()));
     Finish(vcl::mrCancel);
     return true;
 }
@@ -305,11 +296,11 @@ void TfrmResetPassword::CheckIdentity()
         if (const auto failure = resetpwd::MatchPerson(m_persons, input, i + 1)) {
             // Counted and stored before anything is shown.
             if (failure->wrongAnswer && m_lock.WrongTry()) {
-                showMessage(resetpwd::LockedMessage());
+                ShowHostMessage(resetpwd::LockedMessage());
                 Finish(vcl::mrCancel);
                 return;
             }
-            ShowFailure(*failure);
+            ShowCheckFailure(*failure);
             return;
         }
         ++checked;
@@ -326,18 +317,18 @@ void TfrmResetPassword::CheckPassword()
 {
     const QString password = ui->edtXMM->text().trimmed();
     if (const auto failure = resetpwd::CheckNewPassword(password, ui->edtQRMM->text(), ui->lblXMM->text())) {
-        ShowFailure(*failure);
+        ShowCheckFailure(*failure);
         return;
     }
     const auto czy = GetCZYManager();
     if (!czy)
         return; // the getter has logged it
     if (czy->CheckPasswordRules(password) != 0) {
-        ShowFailure({errorText(czy->GetLastError()), "edtXMM"});
+        ShowCheckFailure({"edtXMM", errorText(czy->GetLastError())});
         return;
     }
     if (czy->SetPassword(password) == -1) {
-        showMessage(QStringLiteral("密码保存失败。"));
+        ShowHostMessage(QStringLiteral("密码保存失败。"));
         LogError(QStringLiteral(" Tfrm_LogPwdMgr.btnSaveClick:") + errorText(czy->GetLastError()));
         return;
     }
@@ -351,25 +342,14 @@ void TfrmResetPassword::CheckPassword()
     ui->pcMain->setCurrentWidget(ui->tsStep3);
 }
 
-void TfrmResetPassword::ShowFailure(const TResetFailure& failure)
-{
-    showMessage(failure.message);
-    if (auto* control = pnlDlgClient()->findChild<QWidget*>(QString::fromLatin1(failure.objectName)))
-        control->setFocus(Qt::OtherFocusReason);
-}
-
 void TfrmResetPassword::btnNextClick()
 {
-    try {
+    GuardEdge("TfrmResetPassword.btnNextClick", [&] {
         if (ui->pcMain->currentWidget() == ui->tsStep1)
             CheckIdentity();
         else if (ui->pcMain->currentWidget() == ui->tsStep2)
             CheckPassword();
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TfrmResetPassword.btnNextClick]") + ExceptionMessage(e));
-    } catch (...) {
-        LogError(QStringLiteral("[TfrmResetPassword.btnNextClick]"));
-    }
+    });
 }
 
 void TfrmResetPassword::btnCancleClick()
@@ -395,13 +375,8 @@ void TfrmResetPassword::Finish(int result)
 bool ShowResetPasswordDialog(QWidget* Owner)
 {
     TTraceScope trace("ShowResetPasswordDialog");
-    try {
+    return GuardEdge("ShowResetPasswordDialog", [&] {
         QPointer<TfrmResetPassword> dlg = Tfrm_CustomDlgNew::Create<TfrmResetPassword>(Owner);
         return dlg && dlg->ShowModal() == vcl::mrOk;
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[ShowResetPasswordDialog]") + ExceptionMessage(e));
-    } catch (...) {
-        LogError(QStringLiteral("[ShowResetPasswordDialog]"));
-    }
-    return false;
+    });
 }

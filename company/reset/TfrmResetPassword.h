@@ -45,7 +45,6 @@ private:
     bool RefusedWhileLocked();
     void CheckIdentity();
     void CheckPassword();
-    void ShowFailure(const TResetFailure& failure);
     void Finish(int result);
     std::shared_ptr<ICodeDict> IdTypeDict() const;
 
