@@ -6,6 +6,7 @@
 #include "company/login/TFrmKPRXLoginView.h"
 #include "company/reset/TResetLinkGuard.h"
 #include "platform/TClock.h"
+#include "shell/EdgeGuard.h"
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
 #include "shell/TraceLog.h"
@@ -21,14 +22,12 @@
 #include "ui/controls/TYRNSpeedButton.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -139,24 +138,14 @@ std::shared_ptr<ITFrmKPRXLoginView> TFrmKPRXLogin::View() const
 bool TFrmKPRXLogin::ShowLongin()
 {
     TTraceScope trace("TFrmKPRXLogin.ShowLongin");
-    try {
-        return ShowModal() == vcl::mrOk;
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TFrmKPRXLogin.ShowLongin]") + ExceptionMessage(e));
-    } catch (...) {
-        LogError(QStringLiteral("[TFrmKPRXLogin.ShowLongin]未知异常"));
-    }
-    return false;
+    return GuardEdge("TFrmKPRXLogin.ShowLongin", [this] { return ShowModal() == vcl::mrOk; });
 }
 
 void TFrmKPRXLogin::FormShow()
 {
     Tfrm_KPRXCustomDlg::FormShow();
     CloseSplash();
-    if (const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = where->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentreOnScreen();
     // A second show during a lock must not take the countdown for the caption.
     if (!tmrLogin->isActive())
         m_loginCaption = ui->btn_Login->caption();
@@ -271,12 +260,10 @@ void TFrmKPRXLogin::FormClose(vcl::TCloseAction& Action)
 {
     Tfrm_KPRXCustomDlg::FormClose(Action);
     m_lock.Store();
-    try {
+    GuardEdge("TFrmKPRXLogin.FormClose", [&] {
         if (const auto manager = GetKPRXCompanyManager())
             manager->SetLoginViewer(nullptr);
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TFrmKPRXLogin.FormClose]") + ExceptionMessage(e));
-    }
+    });
 }
 
 void TFrmKPRXLogin::Finish(int Result)
@@ -306,12 +293,10 @@ void TFrmKPRXLogin::lbl_ResetPasswordClick()
 
 void TFrmKPRXLogin::lbl_NetConfigClick()
 {
-    try {
+    GuardEdge("TFrmKPRXLogin.lbl_NetConfigClick", [&] {
         if (const auto platform = GetPlatformManager())
             platform->ShowNetworkSettings();
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TFrmKPRXLogin.lbl_NetConfigClick]") + ExceptionMessage(e));
-    }
+    });
 }
 
 void TFrmKPRXLogin::ImageMouseDown(const QPointF& globalPos)
@@ -361,12 +346,10 @@ void TFrmKPRXLogin::changeEvent(QEvent* event)
     Tfrm_KPRXCustomDlg::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
-    try {
+    GuardEdge("TFrmKPRXLogin.FormActivate", [&] {
         if (const auto platform = GetPlatformManager())
             platform->FormActivated(Handle());
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TFrmKPRXLogin.FormActivate]") + ExceptionMessage(e));
-    }
+    });
 }
 
 bool ShowLoginDialog()

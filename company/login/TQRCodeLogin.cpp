@@ -1,5 +1,6 @@
 #include "company/login/TQRCodeLogin.h"
 
+#include "shell/EdgeGuard.h"
 #include "shell/Exception.h"
 #include "shell/TraceLog.h"
 
@@ -21,7 +22,7 @@ TQRCodeLogin::~TQRCodeLogin()
 void TQRCodeLogin::Login(const std::shared_ptr<IIdentityParam>& Param)
 {
     TTraceScope trace("TQRCodeLogin.Login");
-    try {
+    GuardEdge("TQRCodeLogin.Login", [&] {
         if (thread_ && (thread_->Finished() || thread_->StopRequested())) {
             thread_->WaitFor();
             thread_.reset();
@@ -31,18 +32,14 @@ void TQRCodeLogin::Login(const std::shared_ptr<IIdentityParam>& Param)
             thread_ = std::make_unique<TQRCodeQueryThread>(Param, timeout_, target_);
             thread_->Start();
         }
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TQRCodeLogin.Login]") + ExceptionMessage(e));
-    }
+    });
 }
 
 void TQRCodeLogin::Abort()
 {
     TTraceScope trace("TQRCodeLogin.Abort");
-    try {
+    GuardEdge("TQRCodeLogin.Abort", [&] {
         if (thread_ && !thread_->StopRequested() && startTime_.secsTo(platform::Clock()->Now()) <= timeout_)
             thread_->RequestStop();
-    } catch (const std::exception& e) {
-        LogError(QStringLiteral("[TQRCodeLogin.Abort]") + ExceptionMessage(e));
-    }
+    });
 }
