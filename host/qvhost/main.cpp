@@ -5,6 +5,7 @@
 #include "host/services/TGlobalAccess.h"
 #include "host/services/THostServices.h"
 #include "host/services/config/TAppEnvironment.h"
+#include "host/services/files/HostFiles.h"
 #include "shell/intf/TessalibIntf.h"
 
 #include "platform/Library.h"
@@ -101,7 +102,7 @@ int main(int argc, char** argv)
 
     const QString appDir = QCoreApplication::applicationDirPath();
     const QString dataFolder = QDir(parser.value(dataOption)).absolutePath();
-    if (!QDir().mkpath(dataFolder)) {
+    if (!hostfiles::makePrivateFolder(dataFolder)) {
         std::fprintf(stderr, "qvhost: cannot create the data folder %s\n", qPrintable(dataFolder));
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "host/services/TDebugger.h"
 
+#include "host/services/files/HostFiles.h"
 #include "platform/Gbk.h"
 
 #include <QDateTime>
@@ -11,7 +12,7 @@ TDebugger::TDebugger(const QString& logFile, bool enabled)
     : enabled_(enabled)
     , file_(logFile)
 {
-    QDir().mkpath(QFileInfo(logFile).absolutePath());
+    hostfiles::makePrivateFolder(QFileInfo(logFile).absolutePath());
 }
 
 bool TDebugger::IsEnabled()
@@ -65,7 +66,8 @@ void TDebugger::write(const QString& kind, const QString& text, const QString& d
     line.replace(QLatin1Char('\r'), QLatin1String("\\r"));
     line += QLatin1Char('\n');
     std::lock_guard guard(lock_);
-    if (!file_.isOpen() && !file_.open(QIODevice::Append | QIODevice::Text))
+    if (!file_.isOpen()
+        && (!hostfiles::makePrivateFile(file_.fileName()) || !file_.open(QIODevice::Append | QIODevice::Text)))
         return;
     file_.write(line.toUtf8());
     file_.flush();

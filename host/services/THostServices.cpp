@@ -3,6 +3,7 @@
 #include "host/services/TDebugger.h"
 #include "host/services/TGlobalAccess.h"
 #include "host/services/TServiceFactory.h"
+#include "host/services/files/HostFiles.h"
 #include "host/services/store/TCZYManager.h"
 #include "host/services/store/TCodeDictionary.h"
 #include "host/services/store/TKPRXCompanyManager.h"
@@ -64,7 +65,21 @@ std::shared_ptr<TServiceFactory> THostServices::Factory()
     const QString logFile = LogFile();
     std::lock_guard guard(lock_);
     if (!factory_) {
+        // A folder an older host left open to every local user is closed before anything is read.
+        hostfiles::makePrivateFolder(dataFolder);
+        int unchanged = 0;
+        const int restricted = hostfiles::restrictTree(dataFolder, &unchanged);
         debugger_ = std::make_shared<TDebugger>(logFile, traceEnabled_);
+        if (restricted > 0)
+            debugger_->WriteHostLine(
+                QStringLiteral("[THostServices] 数据目录%1对其他用户开放，已将%2项改为仅本用户可用")
+                    .arg(QDir::toNativeSeparators(dataFolder))
+                    .arg(restricted));
+        if (unchanged > 0)
+            debugger_->LogError(QStringLiteral("[THostServices] 数据目录%1中有%2项无法改为仅本用户可用")
+                                    .arg(QDir::toNativeSeparators(dataFolder))
+                                    .arg(unchanged),
+                                QString(), -1);
         factory_ = std::make_shared<TServiceFactory>(debugger_);
         globalAccess_ = std::make_shared<TGlobalAccess>(dataFolder, debugger_);
         // Asked again after the module let it go, it is the same object: the host's settings stay.

@@ -1,5 +1,7 @@
 #include "host/services/config/HostIni.h"
 
+#include "host/services/files/HostFiles.h"
+
 #include <QSettings>
 #include <QStringList>
 
@@ -46,6 +48,8 @@ void write(const QString& fileName, const QString& section, const QString& key, 
 {
     if (key.isEmpty())
         return;
+    // Made 0600 before QSettings writes it, so that its saving keeps those rights.
+    hostfiles::makePrivateFile(fileName);
     QSettings settings(fileName, QSettings::IniFormat);
     settings.beginGroup(section);
     settings.setValue(key, value);

@@ -1,6 +1,7 @@
 #include "host/services/config/TAppEnvironment.h"
 
 #include "host/services/config/HostIni.h"
+#include "host/services/files/HostFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +14,7 @@ TAppEnvironment::TAppEnvironment(const QString& dataFolder)
 QString TAppEnvironment::folder(const QString& name)
 {
     const QString path = QDir(dataFolder_).filePath(name);
-    QDir().mkpath(path);
+    hostfiles::makePrivateFolder(path);
     return path + QLatin1Char('/');
 }
 

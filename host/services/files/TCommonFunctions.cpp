@@ -1,15 +1,15 @@
 #include "host/services/files/TCommonFunctions.h"
 
-#include "shell/intf/f_DebugIntf.h"
+#include "host/services/files/HostFiles.h"
 #include "platform/Gbk.h"
 #include "shell/intf/ParamCodec.h"
+#include "shell/intf/f_DebugIntf.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <sodium.h>
@@ -77,17 +77,7 @@ bool readWholeFile(const QString& path, QByteArray& data, QString& error)
 // Through a temporary file beside the target, so a failure leaves no partial file.
 bool writeWholeFile(const QString& path, const QByteArray& data, QString& error)
 {
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        error = QStringLiteral("cannot create the folder of %1").arg(path);
-        return false;
-    }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
-        return false;
-    }
-    return true;
+    return hostfiles::saveFile(path, data, error);
 }
 
 // --- zip ----------------------------------------------------------------------------------
@@ -188,7 +178,7 @@ QString TCommonFunctions::tempFolder() const
 {
     const QString base = dataFolder_.isEmpty() ? QDir::tempPath() : dataFolder_;
     QString dir = QDir(base).absoluteFilePath(QStringLiteral("Temp"));
-    QDir().mkpath(dir);
+    hostfiles::makePrivateFolder(dir);
     if (!dir.endsWith(u'/'))
         dir += u'/';
     return dir;
@@ -573,7 +563,7 @@ bool TCommonFunctions::CompressFile(const QString& Src, const QString& Dst)
             return fail(QStringLiteral("CompressFile: two files named %1").arg(info.fileName()));
         names.append(info.fileName());
     }
-    if (!QDir().mkpath(QFileInfo(Dst).absolutePath()))
+    if (!hostfiles::makePrivateFolder(QFileInfo(Dst).absolutePath()))
         return fail(QStringLiteral("CompressFile: cannot create the folder of %1").arg(Dst));
 
     int code = 0;
@@ -630,7 +620,7 @@ bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, Q
     }
 
     QDir dest(DestDir);
-    if (!dest.mkpath(QStringLiteral("."))) {
+    if (!hostfiles::makePrivateFolder(dest.absolutePath())) {
         Error = QStringLiteral("cannot create %1").arg(DestDir);
         return false;
     }
@@ -643,7 +633,7 @@ bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, Q
     for (const Entry& e : entries) {
         const QString target = dest.absoluteFilePath(e.relative);
         const QString folder = e.isDir ? target : QFileInfo(target).absolutePath();
-        if (!QDir().mkpath(folder) || !insideFolder(canonicalDest, folder)) {
+        if (!hostfiles::makePrivateFolder(folder) || !insideFolder(canonicalDest, folder)) {
             // A symbolic link already in the folder must not carry the file elsewhere.
             Error = QStringLiteral("cannot create the folder of \"%1\" inside %2").arg(e.relative, DestDir);
             undo();

@@ -1,5 +1,7 @@
 #include "host/services/files/THostKey.h"
 
+#include "host/services/files/HostFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -189,7 +191,7 @@ bool THostKey::readLocked(int fd)
 bool THostKey::createLocked()
 {
     const QString folder = QFileInfo(fileName_).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (!hostfiles::makePrivateFolder(folder)) {
         lastError_ = QStringLiteral("cannot create the folder %1").arg(folder);
         return false;
     }

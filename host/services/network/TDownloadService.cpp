@@ -1,12 +1,12 @@
 #include "host/services/network/TDownloadService.h"
 
-#include "shell/intf/f_DebugIntf.h"
 #include "host/services/TErrorInfo.h"
+#include "host/services/files/HostFiles.h"
 #include "host/services/files/TCommonFunctions.h"
+#include "shell/intf/f_DebugIntf.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <exception>
 
@@ -181,14 +181,14 @@ qint32 TDownloadService::Execute(const std::shared_ptr<IDownloadTask>& Task)
     const QString folder = TCommonFunctions(dataFolder_).tempFolder() + QStringLiteral("Download/") + folderPart(code) + u'_'
         + folderPart(nsrsbh) + u'/';
     QDir(folder).removeRecursively();
-    if (!QDir().mkpath(folder))
+    if (!hostfiles::makePrivateFolder(folder))
         return fail(ResultWriteFailed, QStringLiteral("无法创建下载目录：") + folder);
 
     // A plain zip is the delivery itself: its files are what was delivered. Anything else (the
     // enciphered archive) is the one delivered file, named after the business code.
     const QString archive = folder + (isZip(bytes) ? QStringLiteral("delivery.zip") : ArchiveName(code));
-    QSaveFile f(archive);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    QString writeError;
+    if (!hostfiles::saveFile(archive, bytes, writeError))
         return fail(ResultWriteFailed, QStringLiteral("无法保存下载文件：") + archive);
     task->setArchivePath(archive);
 

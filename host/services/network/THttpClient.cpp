@@ -1,11 +1,11 @@
 #include "host/services/network/THttpClient.h"
 
-#include "shell/intf/f_DebugIntf.h"
+#include "host/services/files/HostFiles.h"
 #include "platform/Gbk.h"
+#include "shell/intf/f_DebugIntf.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <curl/curl.h>
@@ -124,12 +124,11 @@ THttpResponse::THttpResponse(std::shared_ptr<IDebugger> debugger)
 void THttpResponse::SaveToFile(const QString& FileName)
 {
     saved_ = false;
-    QDir().mkpath(QFileInfo(FileName).absolutePath());
-    QSaveFile f(FileName);
-    saved_ = f.open(QIODevice::WriteOnly) && f.write(body_) == body_.size() && f.commit();
+    QString error;
+    saved_ = hostfiles::saveFile(FileName, body_, error);
     if (!saved_) {
         if (debugger_)
-            debugger_->LogError(QStringLiteral("[THttpResponse.SaveToFile]") + f.errorString(), FileName, -1);
+            debugger_->LogError(QStringLiteral("[THttpResponse.SaveToFile]") + error, FileName, -1);
     }
 }
 

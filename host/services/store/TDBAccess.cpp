@@ -1,5 +1,6 @@
 #include "host/services/store/TDBAccess.h"
 
+#include "host/services/files/HostFiles.h"
 #include "shell/intf/f_DebugIntf.h"
 
 #include <QDir>
@@ -118,7 +119,8 @@ TDBConnection::TDBConnection(const QString& fileName, std::shared_ptr<IDebugger>
     , fileName_(fileName)
     , connectionName_(QStringLiteral("qvhost-db-%1").arg(++connectionCounter))
 {
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    // SQLite makes the file with the umask's rights; its journals take the rights of this file.
+    hostfiles::makePrivateFile(fileName);
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db_.setDatabaseName(fileName);
     // Another process (the host program beside a test tool) may hold the file for a moment.
