@@ -2,6 +2,7 @@
 
 #include "host/services/TServiceFactory.h"
 #include "host/services/config/TUserConfig.h"
+#include "host/services/store/TDBAccess.h"
 #include "host/services/store/TKjywrInfo.h"
 #include "host/services/store/TKjywrInfoManager.h"
 #include "host/services/store/TKjywrInfos.h"
@@ -114,6 +115,63 @@ TEST_F(TSHCAManagerTest, RepeatedWrongPinsLockTheCertificate)
     // Locked, the right PIN does not open it either.
     EXPECT_EQ(manager()->VerifyPin(pin), -1);
     EXPECT_EQ(manager()->GetLastErrorCode(), TSHCAManager::Locked);
+}
+
+TEST_F(TSHCAManagerTest, WrongPinsCountOnAcrossHostRestartsAndStillLock)
+{
+    const QString nsrsbh = QStringLiteral("310101000000000");
+    withCertificate(nsrsbh);
+    auto nextStart = [&] {
+        Restart();
+        // The host configures its key again at every start.
+        manager()->SetCertificate(true, nsrsbh, QStringLiteral("310101000000000-1"));
+    };
+    auto wrongPin = [&](qint32 code) {
+        EXPECT_EQ(manager()->VerifyPin(QStringLiteral("wrong")), -1);
+        EXPECT_EQ(manager()->GetLastErrorCode(), code);
+    };
+    // Five wrong PINs in all, spread over three runs of the host.
+    for (int i = 0; i < 3; ++i)
+        wrongPin(TSHCAManager::WrongPin);
+    nextStart();
+    wrongPin(TSHCAManager::WrongPin);
+    nextStart();
+    wrongPin(TSHCAManager::Locked);
+    nextStart();
+    EXPECT_EQ(manager()->VerifyPin(pin), -1) << "a restart opened the locked certificate";
+    EXPECT_EQ(manager()->GetLastErrorCode(), TSHCAManager::Locked);
+
+    // Another key in the slot counts for itself.
+    manager()->SetCertificate(true, QStringLiteral("310101000000009"));
+    EXPECT_EQ(manager()->VerifyPin(pin), 0);
+}
+
+TEST_F(TSHCAManagerTest, RightPinStartsTheCountAgainAlsoAfterARestart)
+{
+    withCertificate();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(manager()->VerifyPin(QStringLiteral("wrong")), -1);
+    ASSERT_EQ(manager()->VerifyPin(pin), 0);
+    Restart();
+    manager()->SetCertificate(true);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(manager()->VerifyPin(QStringLiteral("wrong")), -1);
+        EXPECT_EQ(manager()->GetLastErrorCode(), TSHCAManager::WrongPin) << "wrong PIN number " << i + 1;
+    }
+}
+
+TEST_F(TSHCAManagerTest, CertificateTableOfAnOlderHostGetsItsCountOfWrongPins)
+{
+    // The table as an older host made it: no count of wrong PINs.
+    ASSERT_TRUE(access->DBAccess()->NewCommand()->Execute(
+        QStringLiteral("CREATE TABLE SHCAZS (ID INTEGER PRIMARY KEY CHECK (ID = 1), PINHASH TEXT NOT NULL DEFAULT '', "
+                       "BCMM TEXT NOT NULL DEFAULT '')")));
+    withCertificate();
+    EXPECT_EQ(manager()->VerifyPin(QStringLiteral("wrong")), -1);
+    Restart();
+    manager()->SetCertificate(true);
+    EXPECT_EQ(manager()->WrongPinCount(), 1) << manager()->lastError().toStdString();
+    EXPECT_EQ(manager()->VerifyPin(pin), 0) << manager()->GetLastError()->GetMessage().toStdString();
 }
 
 TEST_F(TSHCAManagerTest, HostSetErrorCodeFailsEveryCheck)

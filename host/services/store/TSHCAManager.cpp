@@ -40,8 +40,22 @@ private:
 const QString createTable = QStringLiteral("CREATE TABLE IF NOT EXISTS SHCAZS ("
                                            " ID INTEGER PRIMARY KEY CHECK (ID = 1),"
                                            " PINHASH TEXT NOT NULL DEFAULT '',"
-                                           " BCMM TEXT NOT NULL DEFAULT ''"
+                                           " BCMM TEXT NOT NULL DEFAULT '',"
+                                           " WRONGPINS INTEGER NOT NULL DEFAULT 0,"
+                                           " WRONGPINCERT TEXT NOT NULL DEFAULT ''"
                                            ")");
+
+// Columns a database of an older host lacks, added on first use.
+const struct
+{
+    const char* name;
+    const char* definition;
+} addedColumns[] = {
+    {"WRONGPINS", "ALTER TABLE SHCAZS ADD COLUMN WRONGPINS INTEGER NOT NULL DEFAULT 0"},
+    {"WRONGPINCERT", "ALTER TABLE SHCAZS ADD COLUMN WRONGPINCERT TEXT NOT NULL DEFAULT ''"},
+};
+
+const QString lockedMessage = QStringLiteral("密码输入错误次数超限，当前CA已锁定，请至上海CA中心办理解锁业务。");
 
 } // namespace
 
@@ -80,13 +94,31 @@ bool TSHCAManager::ensureLoaded()
     auto& conn = *access->DBAccess()->connection();
     THostSqlResult result;
     if (!RunHostSql(conn, createTable, {}, result)
-        || !RunHostSql(conn, QStringLiteral("SELECT PINHASH, BCMM FROM SHCAZS WHERE ID = 1"), {}, result)) {
+        || !RunHostSql(conn, QStringLiteral("SELECT name FROM pragma_table_info('SHCAZS')"), {}, result)) {
+        lastError_ = QStringLiteral("读取CA证书设置失败：") + result.error;
+        return false;
+    }
+    QStringList columns;
+    for (const QSqlRecord& row : result.rows)
+        columns << row.value(0).toString().toUpper();
+    for (const auto& column : addedColumns) {
+        if (!columns.contains(QLatin1String(column.name))
+            && !RunHostSql(conn, QString::fromLatin1(column.definition), {}, result)) {
+            lastError_ = QStringLiteral("读取CA证书设置失败：") + result.error;
+            return false;
+        }
+    }
+    if (!RunHostSql(conn, QStringLiteral("SELECT PINHASH, BCMM, WRONGPINS, WRONGPINCERT FROM SHCAZS WHERE ID = 1"), {},
+                    result)) {
         lastError_ = QStringLiteral("读取CA证书设置失败：") + result.error;
         return false;
     }
     if (!result.rows.empty()) {
-        pinHash_ = result.rows.front().value(0).toString();
-        savedSealed_ = result.rows.front().value(1).toString();
+        const QSqlRecord& row = result.rows.front();
+        pinHash_ = row.value(0).toString();
+        savedSealed_ = row.value(1).toString();
+        wrongPins_ = row.value(2).toInt();
+        wrongPinCert_ = row.value(3).toString();
     }
     loaded_ = true;
     return true;
@@ -109,6 +141,24 @@ bool TSHCAManager::storeLocked(const QString& column, const QString& value)
     return true;
 }
 
+// Written at every change: a host that is stopped or killed between tries gives no new tries.
+void TSHCAManager::storeWrongPinsLocked(int count)
+{
+    wrongPins_ = count;
+    const QString sql =
+        QStringLiteral("INSERT INTO SHCAZS (ID, WRONGPINS, WRONGPINCERT) VALUES (1, ?, ?) ON CONFLICT (ID) "
+                       "DO UPDATE SET WRONGPINS = excluded.WRONGPINS, WRONGPINCERT = excluded.WRONGPINCERT");
+    auto access = access_.lock();
+    THostSqlResult result;
+    if (access && RunHostSql(*access->DBAccess()->connection(), sql, {count, wrongPinCert_}, result))
+        return;
+    // The try still counts for this run of the host.
+    lastError_ =
+        QStringLiteral("保存CA密码错误次数失败：") + (access ? result.error : QStringLiteral("主机服务已关闭。"));
+    if (debugger_)
+        debugger_->LogError(QStringLiteral("[TSHCAManager] ") + lastError_, QString(), -1);
+}
+
 qint32 TSHCAManager::verifyPinLocked(const QString& pin)
 {
     if (forcedCode_ != 0)
@@ -117,10 +167,11 @@ qint32 TSHCAManager::verifyPinLocked(const QString& pin)
         return fail(NoDriver, QStringLiteral("未检测到CA证书驱动程序，请先安装驱动。"));
     if (!certificatePresent_)
         return fail(NoCertificate, QStringLiteral("未检测到CA证书，请插入CA证书后重试。"));
-    if (wrongPins_ >= MaxWrongPins)
-        return fail(Locked, QStringLiteral("密码输入错误次数超限，当前CA已锁定，请至上海CA中心办理解锁业务。"));
+    // Loaded first: the count of wrong tries is the stored one.
     if (!ensureLoaded())
         return fail(-1, lastError_);
+    if (wrongPins_ >= MaxWrongPins)
+        return fail(Locked, lockedMessage);
     if (pinHash_.isEmpty())
         return fail(NoPinSet, QStringLiteral("CA证书未设置私钥密码。"));
     if (sodium_init() < 0)
@@ -133,11 +184,13 @@ qint32 TSHCAManager::verifyPinLocked(const QString& pin)
     }
     if (!right) {
         pinVerified_ = false;
-        if (++wrongPins_ >= MaxWrongPins)
-            return fail(Locked, QStringLiteral("密码输入错误次数超限，当前CA已锁定，请至上海CA中心办理解锁业务。"));
+        storeWrongPinsLocked(wrongPins_ + 1);
+        if (wrongPins_ >= MaxWrongPins)
+            return fail(Locked, lockedMessage);
         return fail(WrongPin, QStringLiteral("CA密码错误，还可以尝试%1次。").arg(MaxWrongPins - wrongPins_));
     }
-    wrongPins_ = 0;
+    if (wrongPins_ != 0)
+        storeWrongPinsLocked(0);
     pinVerified_ = true;
     error_->SetError(0, QString());
     return 0;
@@ -276,9 +329,13 @@ void TSHCAManager::SetCertificate(bool present, const QString& nsrsbh, const QSt
     certificatePresent_ = present;
     certNsrsbh_ = nsrsbh.trimmed();
     certAccount_ = account.trimmed();
-    // Another key in the slot: its own try counter.
-    wrongPins_ = 0;
     pinVerified_ = false;
+    // Another key in the slot has its own try counter; the same key put in again keeps its count,
+    // as a real key counts on the key itself.
+    if (present && ensureLoaded() && wrongPinCert_ != certNsrsbh_) {
+        wrongPinCert_ = certNsrsbh_;
+        storeWrongPinsLocked(0);
+    }
 }
 
 bool TSHCAManager::CertificatePresent() const
@@ -309,7 +366,7 @@ bool TSHCAManager::SetPin(const QString& pin)
     if (!storeLocked(QStringLiteral("PINHASH"), hashText))
         return false;
     pinHash_ = hashText;
-    wrongPins_ = 0;
+    storeWrongPinsLocked(0);
     pinVerified_ = false;
     // A remembered PIN was the old one.
     if (!savedSealed_.isEmpty() && storeLocked(QStringLiteral("BCMM"), QString()))

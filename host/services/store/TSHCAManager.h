@@ -16,7 +16,8 @@ class TGlobalAccess;
 
 // The Shanghai certificate manager as host-configured state: whether the driver and a certificate
 // are there, whom the certificate is issued to and its PIN. The PIN is kept only as a crypto_pwhash
-// string in SHCAZS, a remembered PIN only sealed with the installation key.
+// string in SHCAZS, a remembered PIN only sealed with the installation key; the count of wrong PINs
+// is kept there too, so that it outlives the host.
 class QVSERVICES_EXPORT TSHCAManager : public TInterfacedObject<ISHCAManager>
 {
 public:
@@ -76,6 +77,7 @@ private:
     bool ensureLoaded();
     bool storeLocked(const QString& column, const QString& value);
     qint32 verifyPinLocked(const QString& pin);
+    void storeWrongPinsLocked(int count);
     qint32 fail(qint32 code, const QString& message);
     void record(const QString& call);
 
@@ -93,7 +95,8 @@ private:
     QString savedSealed_;
     qint32 forcedCode_ = 0;
     QString forcedMessage_;
-    int wrongPins_ = 0;
+    int wrongPins_ = 0; // stored in SHCAZS
+    QString wrongPinCert_; // the certificate (its taxpayer id) the count belongs to
     bool pinVerified_ = false;
     bool identityChecked_ = false;
     std::shared_ptr<IInterface> privateKeyInputView_;
