@@ -6,6 +6,7 @@
 #include "host/services/THostServices.h"
 #include "host/services/config/TAppEnvironment.h"
 #include "host/services/files/HostFiles.h"
+#include "host/services/ui/HostUi.h"
 #include "shell/intf/TessalibIntf.h"
 
 #include "platform/Library.h"
@@ -87,6 +88,11 @@ int main(int argc, char** argv)
     parser.addOption(scriptOption);
     parser.addHelpOption();
     parser.process(app);
+    // After the options: their help stays as written. The host's boxes and dialogs read 确定 and
+    // 取消, whatever the machine's language.
+    if (!hostui::installQtTranslation())
+        std::fprintf(stderr, "qvhost: Qt's Chinese texts not found (%s), buttons stay in English\n",
+                     qPrintable(hostui::qtTranslationFile()));
 
     QList<TScriptRunner::TStep> script;
     if (parser.isSet(scriptOption)) {

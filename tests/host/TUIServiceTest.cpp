@@ -8,9 +8,12 @@
 #include "platform/Gbk.h"
 #include "shell/intf/HostIntf.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -60,7 +63,119 @@ struct ModalGuard
     bool sawModal = false;
 };
 
+// What a host box showed, and the button clicked to answer it.
+struct TShownBox
+{
+    bool seen = false;
+    QString title;
+    QStringList buttons;
+    Qt::WindowFlags flags;
+    bool fixedSize = false;
+};
+
+struct BoxCase
+{
+    const char* name;
+    std::function<bool(TUIService&)> call; // the answer; ShowMessage answers true
+    QString title;
+    QStringList buttons; // as the user reads them
+    QString click;
+    bool answer;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const BoxCase boxCases[] = {
+    {"Message",
+     [](TUIService& ui) {
+         ui.ShowMessage(QStringLiteral("请选择需要删除的企业。"));
+         return true;
+     },
+     QStringLiteral("提示"),
+     {QStringLiteral("确定")},
+     QStringLiteral("确定"),
+     true},
+    {"ConfirmedWithOk",
+     [](TUIService& ui) { return ui.Confirm(QStringLiteral("确认删除所选企业吗？")); },
+     QStringLiteral("确认"),
+     {QStringLiteral("确定"), QStringLiteral("取消")},
+     QStringLiteral("确定"),
+     true},
+    {"RefusedWithCancel",
+     [](TUIService& ui) { return ui.Confirm(QStringLiteral("确认删除所选企业吗？")); },
+     QStringLiteral("确认"),
+     {QStringLiteral("确定"), QStringLiteral("取消")},
+     QStringLiteral("取消"),
+     false},
+};
+
+class TUIServiceBox : public HostSession, public ::testing::WithParamInterface<BoxCase>
+{
+};
+
 } // namespace
+
+TEST_P(TUIServiceBox, SpeaksChineseAndHasNoMinimiseOrMaximiseButton)
+{
+    const QString translation =
+        QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_zh_CN.qm"));
+    if (!QFile::exists(translation))
+        GTEST_SKIP() << "Qt's Chinese translation " << translation.toStdString()
+                     << " is missing (Debian package qt6-translations-l10n)";
+    const auto& c = GetParam();
+    auto ui = access->UIService();
+    access->SetInteractive(true);
+    ui->SetWindowsWithoutScreen(true);
+
+    TShownBox shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        watch.stop();
+        shown.seen = true;
+        shown.title = box->windowTitle();
+        shown.flags = box->windowFlags();
+        shown.fixedSize = box->minimumSize() == box->maximumSize();
+        QAbstractButton* toClick = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            shown.buttons << b->text();
+            if (b->text() == c.click)
+                toClick = b;
+        }
+        // A box without the button asked for is closed all the same: the test must not hang.
+        if (toClick)
+            toClick->click();
+        else
+            box->reject();
+    });
+    watch.start(10);
+    const bool answer = c.call(*ui);
+    watch.stop();
+
+    ASSERT_TRUE(shown.seen) << "no box was shown";
+    EXPECT_EQ(shown.title.toStdString(), c.title.toStdString());
+    QStringList buttons = shown.buttons;
+    QStringList expected = c.buttons;
+    buttons.sort();
+    expected.sort();
+    EXPECT_EQ(buttons.join(u' ').toStdString(), expected.join(u' ').toStdString());
+    EXPECT_FALSE(shown.flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(shown.flags & Qt::WindowMaximizeButtonHint);
+    // Without the customise hint the platform picks the title bar's buttons itself.
+    EXPECT_TRUE(shown.flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(shown.flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(shown.fixedSize) << "a box that can be resized can be maximised";
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(ui->Messages().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TUIServiceBox, ::testing::ValuesIn(boxCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TUIServiceTest, ConfirmAnswersAsScriptedThenTheDefault)
 {

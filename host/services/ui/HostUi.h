@@ -1,10 +1,16 @@
 #pragma once
 
+#include "host/services/HostServicesGlobal.h"
+
+#include <QMessageBox>
+#include <QString>
+
 #include <functional>
+#include <memory>
 
 class QWidget;
 
-// What the host's interactive services share. Not exported: only the service library uses it.
+// What the host's interactive services share. Only the translation is for others (qvhost, tests).
 namespace hostui {
 
 // Runs fn in the GUI thread and waits for it; a box or dialog must never open in a worker.
@@ -15,5 +21,15 @@ QWidget* dialogParent();
 // unless a script answers the windows.
 bool canShowWindows();
 void setScriptAnswersWindows(bool on);
+
+// Where Qt's own Chinese texts are looked for (the distribution's qtbase_zh_CN.qm).
+QVSERVICES_EXPORT QString qtTranslationFile();
+// Installs Qt's Chinese texts (确定, 取消 ...) for the standard buttons of the host's boxes and
+// dialogs, once per process; false when the file is missing or there is no application. GUI thread.
+QVSERVICES_EXPORT bool installQtTranslation();
+// A host message box: Qt's Chinese button texts and a title bar with only its close button.
+std::unique_ptr<QMessageBox> messageBox(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton);
 
 } // namespace hostui

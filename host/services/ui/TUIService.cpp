@@ -15,7 +15,7 @@ TUIService::TUIService()
 
 bool TUIService::showsWindows() const
 {
-    return interactive_ && hostui::canShowWindows();
+    return interactive_ && (hostui::canShowWindows() || windowsWithoutScreen_);
 }
 
 void TUIService::record(const TUIMessage& message)
@@ -27,8 +27,12 @@ void TUIService::record(const TUIMessage& message)
 void TUIService::ShowMessage(const QString& Text, qint32 Flags)
 {
     record({TUIMessage::Message, Text, Flags, false});
-    if (showsWindows())
-        hostui::runInGuiThread([&] { QMessageBox::information(hostui::dialogParent(), QStringLiteral("提示"), Text); });
+    if (showsWindows()) {
+        hostui::runInGuiThread([&] {
+            hostui::messageBox(QMessageBox::Information, QStringLiteral("提示"), Text, QMessageBox::Ok, QMessageBox::Ok)
+                ->exec();
+        });
+    }
 }
 
 bool TUIService::Confirm(const QString& Text, qint32 Flags)
@@ -36,9 +40,10 @@ bool TUIService::Confirm(const QString& Text, qint32 Flags)
     bool answer = false;
     if (showsWindows()) {
         hostui::runInGuiThread([&] {
-            answer = QMessageBox::question(hostui::dialogParent(), QStringLiteral("确认"), Text,
-                                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-                == QMessageBox::Yes;
+            answer = hostui::messageBox(QMessageBox::Question, QStringLiteral("确认"), Text,
+                                        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+                         ->exec()
+                == QMessageBox::Ok;
         });
     } else {
         std::lock_guard guard(lock_);
@@ -90,6 +95,11 @@ void TUIService::SetInteractive(bool interactive)
 bool TUIService::IsInteractive() const
 {
     return interactive_;
+}
+
+void TUIService::SetWindowsWithoutScreen(bool show)
+{
+    windowsWithoutScreen_ = show;
 }
 
 void TUIService::SetNextConfirmAnswers(const QList<bool>& answers)

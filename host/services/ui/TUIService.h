@@ -57,6 +57,8 @@ public:
     // are used even so, as a modal box there would wait for ever.
     void SetInteractive(bool interactive);
     bool IsInteractive() const;
+    // Interactive boxes even without a real screen, for a test that answers them itself.
+    void SetWindowsWithoutScreen(bool show);
     // Answers for the next Confirm calls, in order; replaces what was queued.
     void SetNextConfirmAnswers(const QList<bool>& answers);
     // What Confirm answers once the queue is empty; false (no) until set, so nothing is deleted or
@@ -77,6 +79,7 @@ private:
     void record(const TUIMessage& message);
 
     std::atomic<bool> interactive_{false};
+    std::atomic<bool> windowsWithoutScreen_{false};
     const std::shared_ptr<TFileViewer> fileViewer_;
     const std::shared_ptr<TMessageService> messageService_;
     mutable std::mutex lock_;
