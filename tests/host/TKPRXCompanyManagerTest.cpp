@@ -1,6 +1,7 @@
 #include "tests/host/HostSession.h"
 
 #include "host/services/TServiceFactory.h"
+#include "host/services/store/TDBAccess.h"
 #include "host/services/store/TKPRXCompanyManager.h"
 #include "host/services/store/TKPRXInfos.h"
 #include "host/services/store/TKjywrInfo.h"
@@ -8,6 +9,9 @@
 #include "host/services/store/TKjywrInfos.h"
 
 #include "shell/intf/f_CommonIntf.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -219,16 +223,57 @@ TEST_F(TKPRXCompanyManagerTest, ModeCallbackIsStoredAndExecuteIsRecorded)
 
 TEST_F(TKPRXCompanyManagerTest, MutilSelectorAnswersTheHostsChoice)
 {
-    registerCompany(QStringLiteral("A1"), QStringLiteral("甲"));
-    registerCompany(QStringLiteral("A2"), QStringLiteral("乙"));
+    ASSERT_NE(registerCompany(QStringLiteral("A1"), QStringLiteral("甲")), nullptr) << lastMessage().toStdString();
+    ASSERT_NE(registerCompany(QStringLiteral("A2"), QStringLiteral("乙")), nullptr) << lastMessage().toStdString();
     auto list = manager()->GetKjywrInfos();
+    ASSERT_NE(list, nullptr) << lastMessage().toStdString();
     auto selector = manager()->GetMutilSelector();
-    EXPECT_EQ(selector->Select(list)->GetNsrsbh(), QStringLiteral("A1"));
+    // A choice that is missing fails the test here instead of ending it with a null dereference.
+    auto chosenId = [&] {
+        auto chosen = selector->Select(list);
+        return chosen ? chosen->GetNsrsbh() : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(chosenId(), QStringLiteral("A1"));
     manager()->MutilSelector()->SetChoice(1);
-    EXPECT_EQ(selector->Select(list)->GetNsrsbh(), QStringLiteral("A2"));
+    EXPECT_EQ(chosenId(), QStringLiteral("A2"));
     manager()->MutilSelector()->SetChoice(-1);
     EXPECT_EQ(selector->Select(list), nullptr);
     EXPECT_EQ(selector->Select(nullptr), nullptr);
+}
+
+TEST_F(TKPRXCompanyManagerTest, FailedSaveEndsTheSelectorRoadCleanlyWithTheLastErrorSet)
+{
+    auto first = registerCompany(QStringLiteral("A1"), QStringLiteral("甲"));
+    ASSERT_NE(first, nullptr) << lastMessage().toStdString();
+    // From here on the database refuses every write of a company record: a constraint that fails.
+    for (const char* when : {"INSERT", "UPDATE"}) {
+        ASSERT_TRUE(access->DBAccess()->connection()->withDatabase([when](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            return q.exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON KJYWRXXB "
+                                         "BEGIN SELECT RAISE(ABORT, 'disk refuses the record'); END")
+                              .arg(QLatin1String(when)));
+        }));
+    }
+
+    EXPECT_EQ(registerCompany(QStringLiteral("A2"), QStringLiteral("乙")), nullptr);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("保存企业信息失败："))) << lastMessage().toStdString();
+
+    // The selector's road over what is stored: the list, the host's choice of the company that was
+    // not saved, the switch to it.
+    auto list = manager()->GetKjywrInfos();
+    ASSERT_NE(list, nullptr) << lastMessage().toStdString();
+    EXPECT_EQ(list->Count(), 1);
+    manager()->MutilSelector()->SetChoice(1);
+    const auto chosen = manager()->GetMutilSelector()->Select(list);
+    EXPECT_EQ(chosen, nullptr);
+    EXPECT_FALSE(manager()->SwitchCompany(chosen, nullptr));
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("切换企业失败："))) << lastMessage().toStdString();
+    EXPECT_EQ(access->GetCurrentCompany(), nullptr);
+
+    // A record that is there but cannot be written fails the same way.
+    manager()->SaveBranchSetting(first, QStringLiteral("BMBH=1;BMMC=销售部;FBMSBSFQY=True;"));
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("保存分部门申报设置失败："))) << lastMessage().toStdString();
+    EXPECT_TRUE(manager()->SwitchCompany(first, nullptr)) << lastMessage().toStdString();
 }
 
 TEST_P(TKPRXCompanyManagerBranch, IsCheckedAndOnlyAnAcceptedOneIsSaved)
