@@ -49,6 +49,17 @@ protected:
         return r;
     }
 
+    // Every folder below the folder, relative to it.
+    static QStringList foldersBelow(const QString& folder)
+    {
+        QStringList r;
+        QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            r.append(QDir(folder).relativeFilePath(it.next()));
+        r.sort();
+        return r;
+    }
+
     QTemporaryDir dir;
     TCommonFunctions fn{dir.filePath(QStringLiteral("data"))};
 };
@@ -364,7 +375,9 @@ TEST_F(TCommonFunctionsTest, CompressFileRefusesBadListsAndWritesNothing)
 
 TEST_F(TCommonFunctionsTest, UnzipRefusesNamesLeavingTheFolder)
 {
-    const char* names[] = {"../evil", "a/../../evil", "/tmp/qv-abs-evil", "..\\evil", "C:/evil", "a\\..\\..\\evil"};
+    // "sub/../../evil/..." climbs out through a folder of its own: not even that folder may be made.
+    const char* names[] = {"../evil", "a/../../evil", "/tmp/qv-abs-evil", "..\\evil", "C:/evil", "a\\..\\..\\evil",
+                           "sub/../../evil/", "sub/../../evil/f.txt", "sub\\..\\..\\evil\\f.txt"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const QString zipFile = path(QStringLiteral("evil.zip"));
@@ -385,6 +398,10 @@ TEST_F(TCommonFunctionsTest, UnzipRefusesNamesLeavingTheFolder)
         EXPECT_FALSE(fn.UnzipFile(zipFile, dest, files));
         EXPECT_TRUE(files.isEmpty());
         EXPECT_TRUE(filesBelow(root).isEmpty()) << filesBelow(root).join(u',').toStdString();
+        // At most the way to the target exists; nothing beside it.
+        const QStringList way{QStringLiteral("a"), QStringLiteral("a/b"), QStringLiteral("a/b/dest")};
+        for (const QString& folder : foldersBelow(root))
+            EXPECT_TRUE(way.contains(folder)) << folder.toStdString();
         EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/qv-abs-evil")));
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("evil"))));
     }

@@ -49,9 +49,16 @@ TEST(FrameworkExports, ServicesInitTakesOnlyTheWholeServiceDllItem)
     EXPECT_EQ(ServiceLibraryPath(), QStringLiteral("/opt/host/libsvc.so"));
     EXPECT_EQ(ServiceLibraryFolder(), QStringLiteral("/opt/host/"));
 
-    servicesInit(QStringLiteral("MYSERVICEDLL=/a/wrong.so;SERVICEDLL=/b/right.so"));
-    EXPECT_EQ(ServiceLibraryPath(), QStringLiteral("/b/right.so"));
-    EXPECT_EQ(ServiceLibraryFolder(), QStringLiteral("/b/"));
+    // Names that merely end in SERVICEDLL, whatever comes before it and wherever they stand.
+    for (const char* params :
+         {"MYSERVICEDLL=/a/wrong.so;SERVICEDLL=/b/right.so", "XSERVICEDLL=/a/wrong.so;SERVICEDLL=/b/right.so",
+          "Y=1;ASERVICEDLL=/a/wrong.so;SERVICEDLL=/b/right.so", "Y=1;_SERVICEDLL=/a/wrong.so;SERVICEDLL=/b/right.so"}) {
+        servicesInit(QString::fromLatin1(params));
+        EXPECT_EQ(ServiceLibraryPath(), QStringLiteral("/b/right.so")) << params;
+        EXPECT_EQ(ServiceLibraryFolder(), QStringLiteral("/b/")) << params;
+    }
+    servicesInit(QStringLiteral("XSERVICEDLL=/a/wrong.so"));
+    EXPECT_TRUE(ServiceLibraryPath().isEmpty());
 
     // The value is raw and the name's case counts, as the host writes it.
     servicesInit(QStringLiteral("servicedll=/c/x.so;SERVICEDLL=C:\\host\\svc&eq%.dll"));

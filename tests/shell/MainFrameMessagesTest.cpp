@@ -202,19 +202,26 @@ TEST(MainFrameMessages, ResultFileOutsideTheHostsFoldersIsShownButKept)
     HostWithUi h;
     QTemporaryDir elsewhere;
     const QString outside = writeFile(elsewhere.path(), QStringLiteral("keep.txt"), "mine");
-    // A name that only looks inside: it climbs out of the work folder.
-    const QString climbing = h.access->AppEnvironment()->GetWorkDir() + QStringLiteral("../../") +
-        QDir(h.host.dataFolder()).relativeFilePath(outside);
-    for (const QString& file : {outside, climbing}) {
+    // A name that only looks inside: it climbs out of the work folder to the file outside.
+    const QString climbing = h.access->AppEnvironment()->GetWorkDir() + QStringLiteral("../")
+        + QDir(h.host.dataFolder()).relativeFilePath(outside);
+    // Folders beside the host's whose names merely begin with theirs ("Work-other" beside "Work").
+    auto besideOf = [](const QString& folder) {
+        return writeFile(QDir::cleanPath(folder) + QStringLiteral("-other"), QStringLiteral("keep.txt"), "mine");
+    };
+    const QString besideWork = besideOf(h.access->AppEnvironment()->GetWorkDir());
+    const QString besideTemp = besideOf(h.access->CommonFunctions()->GetTempSubDir());
+    const QString kept[] = {outside, climbing, besideWork, besideTemp};
+    for (const QString& file : kept) {
         ShowResultObject(QStringLiteral("切换企业"), std::make_shared<TErrorInfo>(2, 0, file), QStringLiteral("关闭"));
-        EXPECT_TRUE(QFile::exists(outside)) << file.toStdString();
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
     }
-    EXPECT_EQ(h.access->UIService()->FileViewer()->Calls().size(), 2);
+    EXPECT_EQ(h.access->UIService()->FileViewer()->Calls().size(), 4);
 
     // An empty message shows nothing and deletes nothing.
     ShowResultObject(QStringLiteral("初始化失败"), std::make_shared<TErrorInfo>(2, 0, QString()), QStringLiteral("关闭"));
     ShowResultObject(QStringLiteral("初始化失败"), std::make_shared<TErrorInfo>(0, 0, QString()), QStringLiteral("关闭"));
-    EXPECT_EQ(h.access->UIService()->FileViewer()->Calls().size(), 2);
+    EXPECT_EQ(h.access->UIService()->FileViewer()->Calls().size(), 4);
     EXPECT_TRUE(h.access->UIService()->MessageTexts().isEmpty());
 }
 

@@ -557,6 +557,55 @@ protected:
 };
 } // namespace
 
+struct TQuitCase
+{
+    const char* name;
+    std::function<void()> quit;
+};
+
+void PrintTo(const TQuitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TfrmCustomDlgNewQuit : public testing::TestWithParam<TQuitCase>
+{
+};
+
+TEST_P(TfrmCustomDlgNewQuit, EndsTheRunWithCancelNotOk)
+{
+    Tfrm_CustomDlgNew dlg;
+    std::optional<int> result;
+    bool quitDuringRun = false;
+    // The run inside the application's own loop, as in the host, and the application told to quit.
+    QTimer::singleShot(0, qApp, [&] {
+        QTimer::singleShot(20, qApp, [&] {
+            quitDuringRun = dlg.inModalRun();
+            GetParam().quit();
+        });
+        result = dlg.ShowModal();
+        // A quit that the open dialog refused ends the application's loop here.
+        QCoreApplication::exit(0);
+    });
+    // Never hang the suite on a run that does not end.
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+    QCoreApplication::exec();
+    ASSERT_TRUE(quitDuringRun) << "the application quit before the run began";
+    ASSERT_TRUE(result.has_value()) << "the run did not end";
+    EXPECT_EQ(*result, vcl::mrCancel);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(dlg.inModalRun());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TfrmCustomDlgNewQuit,
+    testing::Values(
+        // Qt closes every window first: the dialog's close ends the run.
+        TQuitCase{"Quit", [] { QCoreApplication::quit(); }},
+        // Every event loop ends at once, without a close: nobody sets a result.
+        TQuitCase{"Exit", [] { QCoreApplication::exit(0); }}),
+    [](const testing::TestParamInfo<TQuitCase>& info) { return std::string(info.param.name); });
+
 TEST(TfrmCustomDlgNewModal, CloseHandlerThatRefusesKeepsTheRunGoing)
 {
     TRefusesToClose dlg;
