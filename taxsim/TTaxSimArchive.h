@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Zip archives in memory: what a request carries and what a reply is made of.
+class TTaxSimArchive
+{
+public:
+    struct Entry
+    {
+        QString name; // as stored, "/" between folders; not checked, so a reply can carry any name
+        QByteArray data;
+    };
+
+    // Empty on failure.
+    static QByteArray Pack(const QList<Entry>& Entries);
+    // False when the bytes are not a whole, readable zip archive.
+    static bool Unpack(const QByteArray& Zip, QList<Entry>& Entries, QString& Error);
+};

@@ -1,0 +1,198 @@
+#include "taxsim/TTaxSimData.h"
+
+#include <QFile>
+
+namespace {
+
+bool fail(QString& error, int line, const QString& why)
+{
+    error = QStringLiteral("line %1: %2").arg(line).arg(why);
+    return false;
+}
+
+} // namespace
+
+bool TTaxSimData::Load(const QString& FileName, TTaxSimData& Data, QString& Error)
+{
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Error = QStringLiteral("cannot read %1: %2").arg(FileName, f.errorString());
+        return false;
+    }
+    if (!Parse(f.readAll(), Data, Error)) {
+        Error = FileName + QStringLiteral(", ") + Error;
+        return false;
+    }
+    return true;
+}
+
+bool TTaxSimData::Parse(const QByteArray& Text, TTaxSimData& Data, QString& Error)
+{
+    Data = TTaxSimData();
+    QByteArray bytes = Text;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    enum class Kind { None, Service, Company, Ticket, Account } kind = Kind::None;
+    const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        const int lineNo = i + 1;
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[')) {
+            if (!line.endsWith(u']'))
+                return fail(Error, lineNo, QStringLiteral("a section line ends with \"]\""));
+            const QStringList words = line.mid(1, line.size() - 2).simplified().split(u' ', Qt::SkipEmptyParts);
+            const QString word = words.value(0).toLower();
+            const QString id = words.mid(1).join(u' ');
+            if (word == QLatin1String("service") && id.isEmpty()) {
+                kind = Kind::Service;
+                continue;
+            }
+            if (id.isEmpty())
+                return fail(Error, lineNo, QStringLiteral("\"[%1]\" names no number, ticket or user").arg(word));
+            if (word == QLatin1String("company")) {
+                for (const Company& c : Data.companies) {
+                    if (c.nsrsbh == id)
+                        return fail(Error, lineNo, QStringLiteral("company %1 is there twice").arg(id));
+                }
+                kind = Kind::Company;
+                Data.companies.append({id, {}, {}, {}});
+            } else if (word == QLatin1String("ticket")) {
+                kind = Kind::Ticket;
+                Data.tickets.append({id, {}});
+            } else if (word == QLatin1String("account")) {
+                kind = Kind::Account;
+                Data.accounts.append({id, {}, {}});
+            } else {
+                return fail(Error, lineNo, QStringLiteral("unknown section \"%1\"").arg(word));
+            }
+            continue;
+        }
+        const auto eq = line.indexOf(u'=');
+        if (eq <= 0)
+            return fail(Error, lineNo, QStringLiteral("expected \"name = value\""));
+        const QString key = line.left(eq).trimmed().toLower();
+        const QString value = line.mid(eq + 1).trimmed();
+        bool known = false;
+        switch (kind) {
+        case Kind::None:
+            return fail(Error, lineNo, QStringLiteral("a value before the first section"));
+        case Kind::Service:
+            if (key == QLatin1String("enciphered-replies")) {
+                known = true;
+                Data.encipheredReplies = value.split(u',', Qt::SkipEmptyParts);
+                for (QString& code : Data.encipheredReplies)
+                    code = code.trimmed();
+            }
+            break;
+        case Kind::Company: {
+            Company& c = Data.companies.last();
+            known = true;
+            if (key == QLatin1String("name"))
+                c.name = value;
+            else if (key == QLatin1String("djxh"))
+                c.djxh = value;
+            else if (key == QLatin1String("old"))
+                c.oldNsrsbh = value;
+            else
+                known = false;
+            break;
+        }
+        case Kind::Ticket:
+            if (key == QLatin1String("nsrsbh")) {
+                known = true;
+                Data.tickets.last().nsrsbh = value;
+            }
+            break;
+        case Kind::Account: {
+            Account& a = Data.accounts.last();
+            known = true;
+            if (key == QLatin1String("password"))
+                a.password = value;
+            else if (key == QLatin1String("nsrsbh"))
+                a.nsrsbh = value;
+            else
+                known = false;
+            break;
+        }
+        }
+        if (!known)
+            return fail(Error, lineNo, QStringLiteral("unknown name \"%1\" here").arg(key));
+    }
+    return true;
+}
+
+QByteArray TTaxSimData::SampleText()
+{
+    return QByteArrayLiteral(
+        "# What the loopback tax authority knows. Edit freely; it is read again for every request.\n"
+        "#\n"
+        "# [company NUMBER]   a company by the taxpayer number it has now\n"
+        "#   name = ...       its name\n"
+        "#   djxh = ...       its registration serial number\n"
+        "#   old = ...        the number it had before, when it changed\n"
+        "# [ticket TICKET]    a log-in ticket of the web service (Beijing, action code 6058)\n"
+        "#   nsrsbh = ...     the taxpayer number it stands for\n"
+        "# [account USER]     a web account (Zhejiang, action code 6071)\n"
+        "#   password = ...\n"
+        "#   nsrsbh = ...\n"
+        "# [service]\n"
+        "#   enciphered-replies = 6071   action codes whose replies are enciphered\n"
+        "\n"
+        "[service]\n"
+        "enciphered-replies = 6071\n"
+        "\n"
+        "[company 91110108MA01C6QX2H]\n"
+        "name = 北京星河数据科技有限公司\n"
+        "djxh = 10111100000000000001\n"
+        "\n"
+        "[ticket BJ-TICKET-0001]\n"
+        "nsrsbh = 91110108MA01C6QX2H\n"
+        "\n"
+        "[company 91330106MA2H0LQX3B]\n"
+        "name = 杭州西湖软件有限公司\n"
+        "djxh = 10133010000000000002\n"
+        "\n"
+        "[account zjuser01]\n"
+        "password = Zj-2026-pass\n"
+        "nsrsbh = 91330106MA2H0LQX3B\n"
+        "\n"
+        "[company 91110105MA00B7N85B]\n"
+        "name = 北京朝阳商贸有限公司\n"
+        "djxh = 10111050000000000003\n"
+        "old = 110105600123456\n");
+}
+
+QString TTaxSimData::NsrsbhOfTicket(const QString& TicketText) const
+{
+    for (const Ticket& t : tickets) {
+        if (t.ticket == TicketText)
+            return t.nsrsbh;
+    }
+    return {};
+}
+
+QString TTaxSimData::NsrsbhOfAccount(const QString& UserName, const QString& Password) const
+{
+    for (const Account& a : accounts) {
+        if (a.userName == UserName && a.password == Password)
+            return a.nsrsbh;
+    }
+    return {};
+}
+
+QList<TTaxSimData::Company> TTaxSimData::CompaniesFor(const QString& Nsrsbh) const
+{
+    QList<Company> found;
+    for (const Company& c : companies) {
+        if (!Nsrsbh.isEmpty() && (c.nsrsbh == Nsrsbh || c.oldNsrsbh == Nsrsbh))
+            found.append(c);
+    }
+    return found;
+}
+
+bool TTaxSimData::EncipheredReply(const QString& ActionCode) const
+{
+    return encipheredReplies.contains(ActionCode);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the tax authority knows, read from one plain file a person can edit (taxsim.ini in the
+// data folder; the format is in taxsim/README.md).
+class TTaxSimData
+{
+public:
+    struct Company
+    {
+        QString nsrsbh; // the number the company has now (SWDJZH)
+        QString name;
+        QString djxh;   // registration serial number, the stable key
+        QString oldNsrsbh; // the number it had before (KJYWRBM); empty: it never changed
+    };
+    struct Ticket
+    {
+        QString ticket;
+        QString nsrsbh;
+    };
+    struct Account
+    {
+        QString userName;
+        QString password;
+        QString nsrsbh;
+    };
+
+    // False, with Error naming the line, when the file cannot be read or a line is not understood.
+    static bool Load(const QString& FileName, TTaxSimData& Data, QString& Error);
+    static bool Parse(const QByteArray& Text, TTaxSimData& Data, QString& Error);
+    // A file to start from: a Beijing company with a ticket, a Zhejiang one with an account, and a
+    // company whose number has changed.
+    static QByteArray SampleText();
+
+    // Empty when the ticket is unknown.
+    QString NsrsbhOfTicket(const QString& TicketText) const;
+    // Empty when the user is unknown or the password wrong.
+    QString NsrsbhOfAccount(const QString& UserName, const QString& Password) const;
+    // The companies that have, or had, the number; in file order.
+    QList<Company> CompaniesFor(const QString& Nsrsbh) const;
+    // Action codes whose replies go out enciphered (mode 1); "6071" unless the file says otherwise.
+    bool EncipheredReply(const QString& ActionCode) const;
+
+    QList<Company> companies;
+    QList<Ticket> tickets;
+    QList<Account> accounts;
+    QStringList encipheredReplies{QStringLiteral("6071")};
+};

@@ -1,0 +1,493 @@
+#include "taxsim/TTaxSimServer.h"
+
+#include "taxsim/TTaxSimArchive.h"
+#include "taxsim/TTaxSimCipher.h"
+#include "taxsim/TTaxSimData.h"
+#include "taxsim/TTaxSimReplies.h"
+#include "taxsim/TTaxSimXml.h"
+
+#include "platform/Gbk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <httplib.h>
+#include <libxml/tree.h>
+
+#include <array>
+
+namespace {
+
+struct TFailureName
+{
+    TTaxSimFailure failure;
+    const char* name;
+};
+
+constexpr std::array<TFailureName, 13> FAILURE_NAMES{{
+    {TTaxSimFailure::None, "none"},
+    {TTaxSimFailure::Refuse, "refuse"},
+    {TTaxSimFailure::Slow, "slow"},
+    {TTaxSimFailure::Code9999, "9999"},
+    {TTaxSimFailure::NotArchive, "not-archive"},
+    {TTaxSimFailure::TruncatedArchive, "truncated-archive"},
+    {TTaxSimFailure::NoReplyFile, "no-reply-file"},
+    {TTaxSimFailure::ReplyNameCase, "reply-name-case"},
+    {TTaxSimFailure::MalformedXml, "malformed-xml"},
+    {TTaxSimFailure::WrongEncoding, "wrong-encoding"},
+    {TTaxSimFailure::ErrorCode, "error-code"},
+    {TTaxSimFailure::HostileActionCode, "hostile-action-code"},
+    {TTaxSimFailure::HostileEntry, "hostile-entry"},
+}};
+
+const QString ERROR_CODE = QStringLiteral("9999");
+
+std::string toStd(const QString& s)
+{
+    const QByteArray b = s.toUtf8();
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+QByteArray fromStd(const std::string& s)
+{
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The module's EncodeText: base64 of the GBK bytes. Text that is not base64 is taken as it is.
+QString decodeEncoded(const QString& text)
+{
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || text.trimmed().isEmpty())
+        return text.trimmed();
+    return gbk::toUnicode(decoded.decoded);
+}
+
+} // namespace
+
+TTaxSimServer::TTaxSimServer(TTaxSimConfig config)
+    : config_(std::move(config))
+    , delayMs_(config_.delayMs)
+{
+}
+
+TTaxSimServer::~TTaxSimServer()
+{
+    Stop();
+    key_.fill(u'0');
+}
+
+QString TTaxSimServer::FailureName(TTaxSimFailure Failure)
+{
+    for (const auto& f : FAILURE_NAMES) {
+        if (f.failure == Failure)
+            return QString::fromLatin1(f.name);
+    }
+    return {};
+}
+
+bool TTaxSimServer::ParseFailure(const QString& Name, TTaxSimFailure& Failure)
+{
+    for (const auto& f : FAILURE_NAMES) {
+        if (Name.trimmed().compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) {
+            Failure = f.failure;
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList TTaxSimServer::FailureNames()
+{
+    QStringList names;
+    for (const auto& f : FAILURE_NAMES)
+        names << QString::fromLatin1(f.name);
+    return names;
+}
+
+QString TTaxSimServer::Mask(const QString& Secret)
+{
+    return Secret.left(4) + QStringLiteral("***") + QString::number(Secret.size());
+}
+
+QString TTaxSimServer::DataFile() const
+{
+    return QDir(config_.dataFolder).filePath(QStringLiteral("taxsim.ini"));
+}
+
+QString TTaxSimServer::RecordFile() const
+{
+    return QDir(config_.dataFolder).filePath(QStringLiteral("requests.log"));
+}
+
+QString TTaxSimServer::Host() const
+{
+    return config_.host;
+}
+
+int TTaxSimServer::Port() const
+{
+    std::lock_guard guard(lock_);
+    return port_;
+}
+
+QString TTaxSimServer::Url() const
+{
+    return QStringLiteral("http://%1:%2").arg(config_.host).arg(Port());
+}
+
+bool TTaxSimServer::IsListening() const
+{
+    std::lock_guard guard(lock_);
+    return server_ != nullptr;
+}
+
+bool TTaxSimServer::Start(QString& Error)
+{
+    std::unique_lock guard(lock_);
+    if (started_)
+        return true;
+    QString key;
+    if (!TTaxSimCipher::LoadKeyFile(config_.keyFile, key, Error))
+        return false;
+    if (!QDir().mkpath(config_.dataFolder)) {
+        Error = QStringLiteral("cannot create the data folder %1").arg(config_.dataFolder);
+        return false;
+    }
+    if (!QFileInfo::exists(DataFile())) {
+        QFile f(DataFile());
+        if (!f.open(QIODevice::WriteOnly) || f.write(TTaxSimData::SampleText()) < 0) {
+            Error = QStringLiteral("cannot write %1: %2").arg(DataFile(), f.errorString());
+            return false;
+        }
+    }
+    TTaxSimData check;
+    if (!TTaxSimData::Load(DataFile(), check, Error))
+        return false;
+    key_ = key;
+    port_ = config_.port;
+    stopping_ = false;
+    if (!listenLocked(Error))
+        return false;
+    started_ = true;
+    return true;
+}
+
+bool TTaxSimServer::listenLocked(QString& Error)
+{
+    auto server = std::make_unique<httplib::Server>();
+    server->Post(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
+    server->Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("qvtaxsim: the loopback tax-authority service\n", "text/plain; charset=utf-8");
+    });
+    server->set_payload_max_length(64 * 1024 * 1024);
+    server->set_keep_alive_max_count(1);
+    const std::string host = toStd(config_.host);
+    int port = port_;
+    if (port > 0) {
+        if (!server->bind_to_port(host, port))
+            port = -1;
+    } else {
+        port = server->bind_to_any_port(host);
+    }
+    if (port <= 0) {
+        Error = QStringLiteral("cannot listen on %1:%2").arg(config_.host).arg(port_);
+        return false;
+    }
+    port_ = port;
+    server_ = std::move(server);
+    thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+    // A stop before the accept loop runs would leave it running for ever.
+    for (int i = 0; i < 5000 && !server_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void TTaxSimServer::stopListening(std::unique_lock<std::mutex>& guard)
+{
+    if (!server_)
+        return;
+    std::unique_ptr<httplib::Server> server = std::move(server_);
+    std::thread thread = std::move(thread_);
+    stopping_ = true;
+    wake_.notify_all();
+    // The handlers take the lock; the pool's threads end only once they have returned.
+    guard.unlock();
+    server->stop();
+    if (thread.joinable())
+        thread.join();
+    server.reset();
+    guard.lock();
+    stopping_ = false;
+}
+
+void TTaxSimServer::Stop()
+{
+    std::unique_lock guard(lock_);
+    stopListening(guard);
+    started_ = false;
+}
+
+bool TTaxSimServer::SetFailure(TTaxSimFailure Failure, QString* Error)
+{
+    std::unique_lock guard(lock_);
+    failure_ = Failure;
+    if (!started_)
+        return true;
+    if (Failure == TTaxSimFailure::Refuse) {
+        stopListening(guard);
+        return true;
+    }
+    if (server_)
+        return true;
+    QString error;
+    const bool ok = listenLocked(error);
+    if (!ok && Error)
+        *Error = error;
+    return ok;
+}
+
+TTaxSimFailure TTaxSimServer::Failure() const
+{
+    std::lock_guard guard(lock_);
+    return failure_;
+}
+
+void TTaxSimServer::SetDelayMs(int Ms)
+{
+    std::lock_guard guard(lock_);
+    delayMs_ = Ms;
+}
+
+QList<TTaxSimRequest> TTaxSimServer::Requests() const
+{
+    std::lock_guard guard(lock_);
+    return requests_;
+}
+
+void TTaxSimServer::ClearRequests()
+{
+    std::lock_guard guard(lock_);
+    requests_.clear();
+}
+
+void TTaxSimServer::record(const TTaxSimRequest& request)
+{
+    QStringList parts;
+    parts << request.received.toString(Qt::ISODateWithMs) << request.path
+          << QStringLiteral("ACTION_CODE=") + request.actionCode;
+    for (const auto& [name, value] : request.fields) {
+        if (name != QLatin1String("ACTION_CODE"))
+            parts << name + u'=' + value;
+    }
+    parts << QStringLiteral("DATA=%1 (%2 bytes)").arg(request.dataFileName).arg(request.dataSize);
+    if (!request.ticket.isEmpty())
+        parts << QStringLiteral("ticket=") + Mask(request.ticket);
+    if (!request.userName.isEmpty())
+        parts << QStringLiteral("user=") + Mask(request.userName);
+    if (!request.password.isEmpty())
+        parts << QStringLiteral("password=") + Mask(request.password);
+    if (!request.nsrsbh.isEmpty())
+        parts << QStringLiteral("nsrsbh=") + request.nsrsbh;
+    parts << QStringLiteral("reply=") + request.replyCode << request.outcome;
+    std::lock_guard guard(lock_);
+    requests_.append(request);
+    QFile f(RecordFile());
+    if (f.open(QIODevice::Append | QIODevice::Text, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        f.write((parts.join(QStringLiteral(" | ")) + u'\n').toUtf8());
+}
+
+void TTaxSimServer::handle(const httplib::Request& req, httplib::Response& res)
+{
+    TTaxSimFailure failure;
+    {
+        std::unique_lock guard(lock_);
+        failure = failure_;
+        const int delayMs = delayMs_;
+        if (failure == TTaxSimFailure::Slow)
+            wake_.wait_for(guard, std::chrono::milliseconds(delayMs), [this] { return stopping_; });
+    }
+    TTaxSimRequest request;
+    request.received = QDateTime::currentDateTime();
+    request.path = QString::fromStdString(req.path);
+    QByteArray data;
+    for (const auto& [name, item] : req.files) {
+        if (item.filename.empty()) {
+            request.fields.append({QString::fromStdString(name), gbk::toUnicode(fromStd(item.content))});
+        } else if (name == "DATA") {
+            request.dataFileName = QString::fromStdString(item.filename);
+            data = fromStd(item.content);
+            request.dataSize = data.size();
+        }
+    }
+    for (const auto& [name, value] : request.fields) {
+        if (name == QLatin1String("ACTION_CODE"))
+            request.actionCode = value.trimmed();
+    }
+    TReply reply;
+    try {
+        reply = answer(request, data, failure);
+    } catch (const std::exception& e) {
+        reply = {ERROR_CODE, QByteArray("internal error: ") + e.what(), QStringLiteral("text/plain; charset=utf-8")};
+        request.outcome = QStringLiteral("internal error");
+    }
+    request.replyCode = reply.code;
+    record(request);
+    res.status = 200;
+    res.set_header("ACTION_CODE", toStd(reply.code));
+    res.set_content(std::string(reply.body.constData(), static_cast<std::size_t>(reply.body.size())),
+                    toStd(reply.contentType));
+}
+
+TTaxSimServer::TReply TTaxSimServer::answer(TTaxSimRequest& record, const QByteArray& data, TTaxSimFailure failure)
+{
+    QString key;
+    {
+        std::lock_guard guard(lock_);
+        key = key_;
+    }
+    const auto refuse = [&record](const QString& why) {
+        record.outcome = why;
+        return TReply{ERROR_CODE, why.toUtf8(), QStringLiteral("text/plain; charset=utf-8")};
+    };
+    if (failure == TTaxSimFailure::Code9999)
+        return refuse(QStringLiteral("局端系统维护中，请稍后再试。"));
+    if (data.isEmpty())
+        return refuse(QStringLiteral("请求中没有DATA文件。"));
+    if (record.actionCode == QLatin1String("6058") || record.actionCode == QLatin1String("6071"))
+        return answerSwitch(record, data, failure, key);
+    if (record.actionCode == QLatin1String("6002"))
+        return answerBaseData(record, data, failure, key);
+    return refuse(QStringLiteral("不支持的业务代码[%1]。").arg(record.actionCode));
+}
+
+TTaxSimServer::TReply TTaxSimServer::answerSwitch(TTaxSimRequest& record, const QByteArray& data,
+                                                  TTaxSimFailure failure, const QString& key)
+{
+    const auto refuse = [&record](const QString& why) {
+        record.outcome = why;
+        return TReply{ERROR_CODE, why.toUtf8(), QStringLiteral("text/plain; charset=utf-8")};
+    };
+    QByteArray zip;
+    if (!TTaxSimCipher::Decipher(data, key, 1, zip))
+        return refuse(QStringLiteral("请求报文无法解密。"));
+    QList<TTaxSimArchive::Entry> entries;
+    QString error;
+    if (!TTaxSimArchive::Unpack(zip, entries, error))
+        return refuse(QStringLiteral("请求报文无法解压：") + error);
+    for (const auto& e : entries) {
+        if (e.name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive)) {
+            record.documentName = e.name;
+            record.document = e.data;
+            break;
+        }
+    }
+    const auto doc = TTaxSimXml::Parse(record.document);
+    xmlNode* root = TTaxSimXml::Root(doc);
+    if (!root || std::string_view(reinterpret_cast<const char*>(root->name)) != "taxML")
+        return refuse(QStringLiteral("请求报文格式错误。"));
+    TTaxSimData known;
+    if (!TTaxSimData::Load(DataFile(), known, error))
+        return refuse(QStringLiteral("局端数据有误：") + error);
+
+    const bool beijing = record.actionCode == QLatin1String("6058");
+    QByteArray document;
+    if (beijing) {
+        record.ticket = TTaxSimXml::Text(TTaxSimXml::Child(root, "ticket")).trimmed();
+        const QString nsrsbh = known.NsrsbhOfTicket(record.ticket);
+        if (failure == TTaxSimFailure::ErrorCode)
+            document = TTaxSimReplies::BeijingReply(QStringLiteral("2001"), QStringLiteral("系统繁忙，请稍后再试。"), {});
+        else if (nsrsbh.isEmpty())
+            document = TTaxSimReplies::BeijingReply(QStringLiteral("1001"), QStringLiteral("票据无效或已过期，请重新登录。"), {});
+        else
+            document = TTaxSimReplies::BeijingReply(QStringLiteral("7000"), QStringLiteral("成功"), nsrsbh);
+        record.outcome = nsrsbh.isEmpty() ? QStringLiteral("unknown ticket") : QStringLiteral("ticket of ") + nsrsbh;
+    } else {
+        record.userName = decodeEncoded(TTaxSimXml::Text(TTaxSimXml::Child(root, "name")));
+        record.password = decodeEncoded(TTaxSimXml::Text(TTaxSimXml::Child(root, "password")));
+        const QString nsrsbh = known.NsrsbhOfAccount(record.userName, record.password);
+        if (failure == TTaxSimFailure::ErrorCode)
+            document = TTaxSimReplies::ZhejiangReply(QStringLiteral("1"), QStringLiteral("账户已被锁定，请联系主管税务机关。"), {});
+        else if (nsrsbh.isEmpty())
+            document = TTaxSimReplies::ZhejiangReply(QStringLiteral("1"), QStringLiteral("用户名或密码错误。"), {});
+        else
+            document = TTaxSimReplies::ZhejiangReply(QStringLiteral("0"), QStringLiteral("成功"), nsrsbh);
+        record.outcome = nsrsbh.isEmpty() ? QStringLiteral("unknown account") : QStringLiteral("account of ") + nsrsbh;
+    }
+    if (failure != TTaxSimFailure::None)
+        record.outcome += QStringLiteral(", told to fail: ") + FailureName(failure);
+    return pack(record.actionCode, beijing ? QStringLiteral("sb_head.xml") : QStringLiteral("jyjg.xml"), document,
+                failure, key, 1, known.EncipheredReply(record.actionCode));
+}
+
+TTaxSimServer::TReply TTaxSimServer::answerBaseData(TTaxSimRequest& record, const QByteArray& data,
+                                                    TTaxSimFailure failure, const QString& key)
+{
+    const auto refuse = [&record](const QString& why) {
+        record.outcome = why;
+        return TReply{ERROR_CODE, why.toUtf8(), QStringLiteral("text/plain; charset=utf-8")};
+    };
+    record.documentName = record.dataFileName;
+    record.document = data;
+    const auto doc = TTaxSimXml::Parse(data);
+    xmlNode* root = TTaxSimXml::Root(doc);
+    xmlNode* request = TTaxSimXml::Child(root, "QQKJYWRXX");
+    xmlNode* head = TTaxSimXml::Child(request, "BTXX");
+    if (!root || std::string_view(reinterpret_cast<const char*>(root->name)) != "DZSBB" || !head)
+        return refuse(QStringLiteral("请求报文格式错误。"));
+    record.nsrsbh = TTaxSimXml::Attribute(head, "KJYWRBM").trimmed();
+    record.period = TTaxSimXml::Attribute(head, "FFYF").trimmed();
+    if (failure == TTaxSimFailure::ErrorCode)
+        return refuse(QStringLiteral("企业信息查询失败：纳税人状态为非正常户。"));
+    TTaxSimData known;
+    QString error;
+    if (!TTaxSimData::Load(DataFile(), known, error))
+        return refuse(QStringLiteral("局端数据有误：") + error);
+    const QList<TTaxSimData::Company> companies = known.CompaniesFor(record.nsrsbh);
+    if (companies.isEmpty())
+        return refuse(QStringLiteral("未找到纳税人识别号为%1的企业信息。").arg(record.nsrsbh));
+    record.outcome = QStringLiteral("%1 compan%2").arg(companies.size()).arg(companies.size() == 1 ? "y" : "ies");
+    if (failure != TTaxSimFailure::None)
+        record.outcome += QStringLiteral(", told to fail: ") + FailureName(failure);
+    return pack(record.actionCode, QStringLiteral("jbxx.xml"), TTaxSimReplies::BaseData(companies), failure, key, 0,
+                true);
+}
+
+TTaxSimServer::TReply TTaxSimServer::pack(const QString& code, const QString& documentName,
+                                          const QByteArray& document, TTaxSimFailure failure, const QString& key,
+                                          int mode, bool encipher)
+{
+    const QString binary = QStringLiteral("application/octet-stream");
+    if (failure == TTaxSimFailure::NotArchive)
+        return {code, QStringLiteral("这不是一个压缩文件。").toUtf8(), binary};
+    QList<TTaxSimArchive::Entry> entries{{documentName, document}};
+    switch (failure) {
+    case TTaxSimFailure::NoReplyFile:
+        entries = {{QStringLiteral("readme.txt"), QByteArrayLiteral("no reply here")}};
+        break;
+    case TTaxSimFailure::ReplyNameCase:
+        entries[0].name = documentName.toUpper();
+        break;
+    case TTaxSimFailure::MalformedXml:
+        entries[0].data = TTaxSimReplies::Malformed(document);
+        break;
+    case TTaxSimFailure::WrongEncoding:
+        entries[0].data = TTaxSimReplies::WithWrongEncoding(
+            document.contains("encoding=\"GBK\"") ? gbk::toUnicode(document) : QString::fromUtf8(document));
+        break;
+    case TTaxSimFailure::HostileEntry:
+        entries.append({QStringLiteral("../evil"), QByteArrayLiteral("outside the folder")});
+        break;
+    default:
+        break;
+    }
+    QByteArray body = TTaxSimArchive::Pack(entries);
+    if (body.isEmpty())
+        throw std::runtime_error("the reply archive could not be made");
+    if (failure == TTaxSimFailure::TruncatedArchive)
+        body = body.left(body.size() / 2);
+    if (encipher)
+        body = TTaxSimCipher::Encipher(body, key, mode);
+    return {failure == TTaxSimFailure::HostileActionCode ? QStringLiteral("../x") : code, body, binary};
+}

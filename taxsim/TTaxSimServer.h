@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+// How the service misbehaves, when told to.
+enum class TTaxSimFailure {
+    None,
+    Refuse,           // no longer listens: connections are refused
+    Slow,             // answers after the configured delay, later than the client waits
+    Code9999,         // ACTION_CODE "9999", the reason as the body
+    NotArchive,       // a body that is no archive (and not enciphered either)
+    TruncatedArchive, // the reply archive cut in half (then enciphered where replies are)
+    NoReplyFile,      // an archive without the reply document
+    ReplyNameCase,    // the reply document's name in upper case
+    MalformedXml,     // the reply document cut off inside an element
+    WrongEncoding,    // GBK bytes in a document that declares UTF-8
+    ErrorCode,        // the reply's own error code with its text
+    HostileActionCode, // ACTION_CODE "../x"
+    HostileEntry,     // the archive also holds an entry "../evil"
+};
+
+struct TTaxSimConfig
+{
+    QString dataFolder;   // holds taxsim.ini (written from the sample when missing) and requests.log
+    QString keyFile;      // the host's key file, owner-only
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 0;         // 0: a free port
+    int delayMs = 65000;  // how late a Slow answer comes
+};
+
+// One request as the service received it.
+struct TTaxSimRequest
+{
+    QDateTime received;
+    QString path;
+    QString actionCode;                          // the form's ACTION_CODE
+    QList<std::pair<QString, QString>> fields;   // the text fields, by name
+    QString dataFileName;                        // the DATA file's name as posted
+    qint64 dataSize = 0;
+    QString documentName;                        // the request document inside the request
+    QByteArray document;                         // its bytes
+    QString ticket;                              // 6058
+    QString userName;                            // 6071, decoded
+    QString password;                            // 6071, decoded
+    QString nsrsbh;                              // 6002: the number asked about
+    QString period;                              // 6002: FFYF
+    QString replyCode;                           // the ACTION_CODE answered
+    QString outcome;                             // what happened, in words
+};
+
+// The loopback tax-authority service: HTTP on 127.0.0.1 through cpp-httplib, one thread pool of
+// its own. Every request is recorded (in memory, and in requests.log with secrets masked).
+class TTaxSimServer
+{
+public:
+    explicit TTaxSimServer(TTaxSimConfig config);
+    ~TTaxSimServer();
+    TTaxSimServer(const TTaxSimServer&) = delete;
+    TTaxSimServer& operator=(const TTaxSimServer&) = delete;
+
+    // Reads the key, makes the data folder and file, binds and serves. False with Error otherwise.
+    bool Start(QString& Error);
+    void Stop();
+    bool IsListening() const;
+    int Port() const;
+    QString Host() const;
+    // "http://127.0.0.1:port".
+    QString Url() const;
+    QString DataFile() const;
+    QString RecordFile() const;
+
+    // Takes effect for the next request; Refuse stops listening at once, anything else listens again.
+    bool SetFailure(TTaxSimFailure Failure, QString* Error = nullptr);
+    TTaxSimFailure Failure() const;
+    void SetDelayMs(int Ms);
+
+    QList<TTaxSimRequest> Requests() const;
+    void ClearRequests();
+
+    static QString FailureName(TTaxSimFailure Failure);
+    static bool ParseFailure(const QString& Name, TTaxSimFailure& Failure);
+    static QStringList FailureNames();
+    // A secret as records show it: its first 4 characters, "***", its length.
+    static QString Mask(const QString& Secret);
+
+private:
+    struct TReply
+    {
+        QString code;
+        QByteArray body;
+        QString contentType;
+    };
+
+    bool listenLocked(QString& Error);
+    void stopListening(std::unique_lock<std::mutex>& guard);
+    void handle(const httplib::Request& req, httplib::Response& res);
+    TReply answer(TTaxSimRequest& record, const QByteArray& data, TTaxSimFailure failure);
+    TReply answerSwitch(TTaxSimRequest& record, const QByteArray& data, TTaxSimFailure failure, const QString& key);
+    TReply answerBaseData(TTaxSimRequest& record, const QByteArray& data, TTaxSimFailure failure, const QString& key);
+    TReply pack(const QString& code, const QString& documentName, const QByteArray& document, TTaxSimFailure failure,
+                const QString& key, int mode, bool encipher);
+    void record(const TTaxSimRequest& request);
+
+    const TTaxSimConfig config_;
+    mutable std::mutex lock_;
+    std::condition_variable wake_;
+    bool started_ = false;
+    bool stopping_ = false;
+    int port_ = 0;
+    QString key_;
+    TTaxSimFailure failure_ = TTaxSimFailure::None;
+    int delayMs_;
+    QList<TTaxSimRequest> requests_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+};
