@@ -4,6 +4,7 @@
 #include "host/services/THostServices.h"
 
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -222,6 +223,93 @@ TEST_F(TDBAccessTest, FieldConversions)
         EXPECT_EQ(f.AsString(), QString::fromLatin1(c.text));
         EXPECT_EQ(f.AsInteger(), c.integer) << c.text;
     }
+}
+
+TEST_F(TDBAccessTest, BoundValuesMatchLiterallyAndNeverBecomeStatementText)
+{
+    addCompanies();
+    const QString nasty = QStringLiteral("10002' or '1'='1");
+    auto q = db->NewQuery();
+    q->SetParam(QStringLiteral("DJXH"), nasty);
+    ASSERT_TRUE(q->Open(QStringLiteral("select * from KJYWRXXB where DJXH = :DJXH")));
+    EXPECT_TRUE(q->Eof()) << "no row has that serial number";
+    q->SetParam(QStringLiteral(":DJXH"), QStringLiteral("10002"));
+    ASSERT_TRUE(q->Open(QStringLiteral("select * from KJYWRXXB where DJXH = :DJXH")));
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->GetFields()->FieldByName(QStringLiteral("KJYWRMC"))->AsString(), QStringLiteral("乙公司"));
+
+    // A value the statement does not name is ignored; a name that only begins like another is not it.
+    auto cmd = db->NewCommand();
+    cmd->SetParam(QStringLiteral("NEW"), QStringLiteral("X1"));
+    cmd->SetParam(QStringLiteral("NEWER"), QStringLiteral("X2"));
+    cmd->SetParam(QStringLiteral("OLD"), QStringLiteral("914403001922038216"));
+    cmd->SetParam(QStringLiteral("UNUSED"), nasty);
+    ASSERT_TRUE(cmd->Execute(QStringLiteral("update KJYWRXXB set KJYWRBM = :NEWER, BZ = :NEW where KJYWRBM = :OLD")));
+    EXPECT_EQ(count(QStringLiteral("KJYWRXXB where KJYWRBM = 'X2' and BZ = 'X1'")), 1);
+    cmd->ClearParams();
+    EXPECT_FALSE(cmd->Execute(QStringLiteral("update KJYWRXXB set KJYWRBM = :NEW where DJXH = '10003'")))
+        << "an unbound placeholder is NULL, which the column refuses";
+    EXPECT_EQ(count(QStringLiteral("KJYWRXXB")), 3);
+}
+
+TEST_F(TDBAccessTest, TransactionTakesEffectWholeOrNotAtAll)
+{
+    addCompanies();
+    ASSERT_TRUE(exec(QStringLiteral("insert into KJYWRXXBMFB (KJYWRBM) values ('914403001922038216')")));
+    const QString rekey = QStringLiteral("update %1 set KJYWRBM = :NEW where KJYWRBM = :OLD");
+    struct Case
+    {
+        const char* name;
+        bool secondFails;
+        bool commit;
+        int rekeyed; // rows of both tables under the new number afterwards
+    };
+    const Case cases[] = {
+        {"both statements, committed", false, true, 2},
+        {"second statement fails", true, true, 0},
+        {"rolled back", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(exec(QStringLiteral("drop trigger if exists NO_UPDATE")));
+        if (c.secondFails) {
+            // A trigger's body has its own ";": past the host's one-statement rule, straight to SQLite.
+            ASSERT_TRUE(db->connection()->withDatabase([](QSqlDatabase& sqlite) {
+                return QSqlQuery(sqlite).exec(QStringLiteral("create trigger NO_UPDATE before update on KJYWRXXBMFB "
+                                                             "begin select raise(abort, 'refused'); end"));
+            }));
+        }
+        {
+            auto cmd = db->NewCommand();
+            cmd->SetParam(QStringLiteral("NEW"), QStringLiteral("91110000MA00NEW001"));
+            cmd->SetParam(QStringLiteral("OLD"), QStringLiteral("914403001922038216"));
+            ASSERT_TRUE(cmd->StartTransaction());
+            EXPECT_FALSE(db->NewCommand()->StartTransaction()) << "one transaction at a time";
+            const bool ran = cmd->Execute(rekey.arg(QStringLiteral("KJYWRXXB")))
+                && cmd->Execute(rekey.arg(QStringLiteral("KJYWRXXBMFB")));
+            EXPECT_EQ(ran, !c.secondFails);
+            if (ran && c.commit) {
+                EXPECT_TRUE(cmd->Commit());
+            } else {
+                cmd->Rollback();
+            }
+        }
+        EXPECT_EQ(count(QStringLiteral("KJYWRXXB where KJYWRBM = '91110000MA00NEW001'"))
+                      + count(QStringLiteral("KJYWRXXBMFB where KJYWRBM = '91110000MA00NEW001'")),
+                  c.rekeyed);
+        if (c.rekeyed) {
+            ASSERT_TRUE(exec(QStringLiteral("update KJYWRXXB set KJYWRBM = '914403001922038216' where DJXH = '10002'")));
+            ASSERT_TRUE(exec(QStringLiteral("update KJYWRXXBMFB set KJYWRBM = '914403001922038216'")));
+        }
+    }
+    // A command let go with its transaction open takes it back.
+    {
+        auto cmd = db->NewCommand();
+        ASSERT_TRUE(cmd->StartTransaction());
+        ASSERT_TRUE(cmd->Execute(QStringLiteral("delete from KJYWRXXB")));
+    }
+    EXPECT_EQ(count(QStringLiteral("KJYWRXXB")), 3);
+    EXPECT_TRUE(db->NewCommand()->StartTransaction()) << "and the connection is free again";
 }
 
 TEST_F(TDBAccessTest, RowsReachEveryAccessObjectOfTheFile)

@@ -272,7 +272,30 @@ bool TDBConnection::prepareText(const QString& sql, bool mustSelect)
     return true;
 }
 
-bool TDBConnection::select(const QString& sql, Rows& result)
+bool TDBConnection::run(QSqlQuery& q, const QString& sql, const Params& params)
+{
+    if (params.isEmpty())
+        return q.exec(sql);
+    if (!q.prepare(sql))
+        return false;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        const QString placeholder = u':' + it.key();
+        // Only the placeholders the statement has; a value it does not use is no error.
+        qsizetype at = sql.indexOf(placeholder);
+        while (at >= 0) {
+            const qsizetype end = at + placeholder.size();
+            if (end >= sql.size() || !(sql[end].isLetterOrNumber() || sql[end] == u'_')) {
+                // A null QString would bind as NULL; the host's text columns are NOT NULL.
+                q.bindValue(placeholder, it.value().isNull() ? QString::fromLatin1("") : it.value());
+                break;
+            }
+            at = sql.indexOf(placeholder, end);
+        }
+    }
+    return q.exec();
+}
+
+bool TDBConnection::select(const QString& sql, Rows& result, const Params& params)
 {
     std::lock_guard guard(lock_);
     result = Rows();
@@ -285,7 +308,7 @@ bool TDBConnection::select(const QString& sql, Rows& result)
     {
         QSqlQuery q(db_);
         q.setForwardOnly(true);
-        ok = q.exec(sql);
+        ok = run(q, sql, params);
         if (!ok) {
             setError(sql, q.lastError().text());
         } else if (!q.isSelect()) {
@@ -316,18 +339,69 @@ bool TDBConnection::select(const QString& sql, Rows& result)
     return ok;
 }
 
-bool TDBConnection::execute(const QString& sql)
+bool TDBConnection::execute(const QString& sql, const Params& params)
 {
     std::lock_guard guard(lock_);
     if (!prepareText(sql, false))
         return false;
     QSqlQuery q(db_);
-    if (!q.exec(sql)) {
+    if (!run(q, sql, params)) {
         setError(sql, q.lastError().text());
         return false;
     }
     lastError_.clear();
     return true;
+}
+
+bool TDBConnection::beginTransaction()
+{
+    std::lock_guard guard(lock_);
+    if (!open_ || inTransaction_) {
+        setError(QStringLiteral("BEGIN"), open_ ? QStringLiteral("a transaction is open already")
+                                                : QStringLiteral("the database %1 is not open").arg(fileName_));
+        return false;
+    }
+    if (!db_.transaction()) {
+        setError(QStringLiteral("BEGIN"), db_.lastError().text());
+        return false;
+    }
+    inTransaction_ = true;
+    lastError_.clear();
+    return true;
+}
+
+bool TDBConnection::commitTransaction()
+{
+    std::lock_guard guard(lock_);
+    if (!inTransaction_) {
+        setError(QStringLiteral("COMMIT"), QStringLiteral("no transaction is open"));
+        return false;
+    }
+    if (!db_.commit()) {
+        setError(QStringLiteral("COMMIT"), db_.lastError().text());
+        db_.rollback();
+        inTransaction_ = false;
+        return false;
+    }
+    inTransaction_ = false;
+    lastError_.clear();
+    return true;
+}
+
+void TDBConnection::rollbackTransaction()
+{
+    std::lock_guard guard(lock_);
+    if (!inTransaction_)
+        return;
+    if (!db_.rollback())
+        setError(QStringLiteral("ROLLBACK"), db_.lastError().text());
+    inTransaction_ = false;
+}
+
+bool TDBConnection::inTransaction() const
+{
+    std::lock_guard guard(lock_);
+    return inTransaction_;
 }
 
 // --- access -------------------------------------------------------------------------------
@@ -376,11 +450,53 @@ TDBCommand::TDBCommand(std::shared_ptr<TDBConnection> conn)
 {
 }
 
+TDBCommand::~TDBCommand()
+{
+    Rollback();
+}
+
+void TDBCommand::SetParam(const QString& Name, const QString& Value)
+{
+    params_.insert(Name.startsWith(u':') ? Name.mid(1) : Name, Value);
+}
+
+void TDBCommand::ClearParams()
+{
+    params_.clear();
+}
+
 bool TDBCommand::Execute(const QString& SQL)
 {
-    const bool ok = conn_->execute(SQL);
+    const bool ok = conn_->execute(SQL, params_);
     lastError_ = ok ? QString() : conn_->lastError();
     return ok;
+}
+
+bool TDBCommand::StartTransaction()
+{
+    ownsTransaction_ = conn_->beginTransaction();
+    lastError_ = ownsTransaction_ ? QString() : conn_->lastError();
+    return ownsTransaction_;
+}
+
+bool TDBCommand::Commit()
+{
+    if (!ownsTransaction_) {
+        lastError_ = QStringLiteral("no transaction of this command is open");
+        return false;
+    }
+    ownsTransaction_ = false;
+    const bool ok = conn_->commitTransaction();
+    lastError_ = ok ? QString() : conn_->lastError();
+    return ok;
+}
+
+void TDBCommand::Rollback()
+{
+    if (!ownsTransaction_)
+        return;
+    ownsTransaction_ = false;
+    conn_->rollbackTransaction();
 }
 
 // --- query --------------------------------------------------------------------------------
@@ -390,10 +506,20 @@ TDBQuery::TDBQuery(std::shared_ptr<TDBConnection> conn)
 {
 }
 
+void TDBQuery::SetParam(const QString& Name, const QString& Value)
+{
+    params_.insert(Name.startsWith(u':') ? Name.mid(1) : Name, Value);
+}
+
+void TDBQuery::ClearParams()
+{
+    params_.clear();
+}
+
 bool TDBQuery::Open(const QString& SQL)
 {
     row_ = 0;
-    const bool ok = conn_->select(SQL, data_);
+    const bool ok = conn_->select(SQL, data_, params_);
     lastError_ = ok ? QString() : conn_->lastError();
     return ok;
 }

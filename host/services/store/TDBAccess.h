@@ -4,6 +4,7 @@
 
 #include "shell/intf/f_DBAccessIntf.h"
 
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -15,9 +16,11 @@
 #include <vector>
 
 class IDebugger;
+class QSqlQuery;
 
 // One open SQLite file, shared by the access object and the queries and commands it hands out.
-// SQL text runs one statement per call; the calls are serialised.
+// SQL text runs one statement per call; the calls are serialised. Values reach a statement bound to
+// its ":NAME" placeholders, never as text.
 class QVSERVICES_EXPORT TDBConnection
 {
 public:
@@ -31,13 +34,20 @@ public:
         QStringList names;
         std::vector<std::vector<QVariant>> rows;
     };
+    // Values of ":NAME" placeholders, by NAME.
+    using Params = QMap<QString, QString>;
 
     bool isOpen() const { return open_; }
     QString fileName() const { return fileName_; }
     // A SELECT (or WITH ... SELECT); false on error or when the text is not one query.
-    bool select(const QString& sql, Rows& result);
+    bool select(const QString& sql, Rows& result, const Params& params = {});
     // One statement of any kind; false on error or when the text holds more than one statement.
-    bool execute(const QString& sql);
+    bool execute(const QString& sql, const Params& params = {});
+    // One transaction at a time on the connection; false when one is open already or SQLite refuses.
+    bool beginTransaction();
+    bool commitTransaction();
+    void rollbackTransaction();
+    bool inTransaction() const;
     QString lastError() const;
 
     // The number of statements in the text: semicolons outside quotes and comments, a trailing one
@@ -52,6 +62,7 @@ public:
 
 private:
     bool prepareText(const QString& sql, bool mustSelect);
+    bool run(QSqlQuery& q, const QString& sql, const Params& params);
     void createSchema();
     void setError(const QString& sql, const QString& error);
 
@@ -61,6 +72,7 @@ private:
     QString connectionName_;
     QSqlDatabase db_;
     bool open_ = false;
+    bool inTransaction_ = false;
     QString lastError_;
 };
 
@@ -88,13 +100,21 @@ class QVSERVICES_EXPORT TDBCommand : public TInterfacedObject<IDBCommand>
 {
 public:
     explicit TDBCommand(std::shared_ptr<TDBConnection> conn);
+    ~TDBCommand() override;
 
+    void SetParam(const QString& Name, const QString& Value) override;
+    void ClearParams() override;
     bool Execute(const QString& SQL) override;
+    bool StartTransaction() override;
+    bool Commit() override;
+    void Rollback() override;
 
     QString lastError() const { return lastError_; }
 
 private:
     std::shared_ptr<TDBConnection> conn_;
+    TDBConnection::Params params_;
+    bool ownsTransaction_ = false;
     QString lastError_;
 };
 
@@ -104,6 +124,8 @@ class QVSERVICES_EXPORT TDBQuery : public TInterfacedObject<IDBQuery>
 public:
     explicit TDBQuery(std::shared_ptr<TDBConnection> conn);
 
+    void SetParam(const QString& Name, const QString& Value) override;
+    void ClearParams() override;
     std::shared_ptr<IDBFields> GetFields() override;
     bool Open(const QString& SQL) override;
     bool Eof() override;
@@ -116,6 +138,7 @@ public:
 
 private:
     std::shared_ptr<TDBConnection> conn_;
+    TDBConnection::Params params_;
     TDBConnection::Rows data_;
     std::size_t row_ = 0;
     QString lastError_;
