@@ -155,9 +155,13 @@ bool TTaxSimServer::Start(QString& Error)
         Error = QStringLiteral("cannot create the data folder %1").arg(config_.dataFolder);
         return false;
     }
+    // The data names accounts with their passwords, and the record what came in.
+    QFile::setPermissions(config_.dataFolder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!QFileInfo::exists(DataFile())) {
         QFile f(DataFile());
-        if (!f.open(QIODevice::WriteOnly) || f.write(TTaxSimData::SampleText()) < 0) {
+        if (!f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || f.write(TTaxSimData::SampleText()) < 0) {
             Error = QStringLiteral("cannot write %1: %2").arg(DataFile(), f.errorString());
             return false;
         }

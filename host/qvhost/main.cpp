@@ -1,3 +1,4 @@
+#include "host/qvhost/TLocalTaxService.h"
 #include "host/qvhost/TMainFrame.h"
 #include "host/qvhost/TScriptRunner.h"
 
@@ -86,6 +87,8 @@ int main(int argc, char** argv)
     parser.addOption(noTraceOption);
     parser.addOption(quitOption);
     parser.addOption(scriptOption);
+    TLocalTaxService taxService;
+    taxService.AddOptions(parser);
     parser.addHelpOption();
     parser.process(app);
     // After the options: their help stays as written. The host's boxes and dialogs read 确定 and
@@ -121,6 +124,16 @@ int main(int argc, char** argv)
     const auto globalAccess = THostServices::instance().GlobalAccess();
     globalAccess->SetInteractive(true);
     THostServices::SetScriptAnswersWindows(!script.isEmpty());
+    QString taxServiceError;
+    if (!taxService.Start(parser, *globalAccess, taxServiceError)) {
+        std::fprintf(stderr, "qvhost: %s\n", qPrintable(taxServiceError));
+        return 1;
+    }
+    if (!taxService.Url().isEmpty()) {
+        std::fprintf(stderr, "qvhost: tax-authority service (taxsim) on %s\n", qPrintable(taxService.Url()));
+        THostServices::instance().Debugger()->WriteHostLine(
+            QStringLiteral("tax-authority service (taxsim) on %1").arg(taxService.Url()));
+    }
 
     // The application window: owner and taskbar entry of the module's forms.
     QWidget applicationWindow;
@@ -178,6 +191,7 @@ int main(int argc, char** argv)
     // Nothing of the module may stay with the host once it is unloaded: its entry points go first.
     mainFrame.SetOfficerDataEntry(nullptr);
     platform::FreeLibrary(module);
+    taxService.Stop();
     if (platform::Application()->Handle() != applicationHandle.handle())
         std::fprintf(stderr, "qvhost: the module did not give the application window back\n");
     THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost ended with status %1").arg(rc));

@@ -53,6 +53,7 @@ public:
 
     // Host side: the services as what they are, for their host-side setters.
     QString DataFolder() const { return dataFolder_; }
+    std::shared_ptr<IDebugger> Debugger() const { return debugger_; }
     std::shared_ptr<THostKey> HostKey() const { return key_; }
     std::shared_ptr<TAppEnvironment> AppEnvironment() const { return environment_; }
     std::shared_ptr<TUIService> UIService();

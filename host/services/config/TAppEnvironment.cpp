@@ -31,7 +31,11 @@ QString TAppEnvironment::GetCurrentCompanyKey()
 
 QString TAppEnvironment::GetWorkDir()
 {
-    return folder(QStringLiteral("Work"));
+    // Exchange files pass through here, some holding a ticket or password for a moment: a work
+    // folder made by an older host is restricted too.
+    const QString dir = folder(QStringLiteral("Work"));
+    hostfiles::restrictToOwner(dir);
+    return dir;
 }
 
 QString TAppEnvironment::GetAppDir()

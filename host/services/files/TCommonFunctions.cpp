@@ -586,6 +586,8 @@ bool TCommonFunctions::CompressFile(const QString& Src, const QString& Dst)
         return fail(QStringLiteral("CompressFile: cannot write %1: %2")
                         .arg(Dst, QString::fromLocal8Bit(zip_strerror(z.get()))));
     z.release(); // closed
+    // libzip gives a new archive the umask's rights; it may hold a ticket or a password.
+    hostfiles::restrictToOwner(Dst);
     return true;
 }
 

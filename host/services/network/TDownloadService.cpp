@@ -13,9 +13,9 @@
 namespace {
 
 std::mutex sourceLock;
-TDownloadService::Source& source()
+TDownloadService::RequestSource& source()
 {
-    static TDownloadService::Source s;
+    static TDownloadService::RequestSource s;
     return s;
 }
 
@@ -106,6 +106,17 @@ TDownloadService::TDownloadService(QString dataFolder, std::shared_ptr<IDebugger
 
 void TDownloadService::SetSource(Source s)
 {
+    RequestSource wrapped;
+    if (s) {
+        wrapped = [s = std::move(s)](const Request& task, QString& error) {
+            return s(task.businessCode, task.nsrsbh, error);
+        };
+    }
+    SetRequestSource(std::move(wrapped));
+}
+
+void TDownloadService::SetRequestSource(RequestSource s)
+{
     std::lock_guard guard(sourceLock);
     source() = std::move(s);
 }
@@ -150,7 +161,7 @@ qint32 TDownloadService::Execute(const std::shared_ptr<IDownloadTask>& Task)
     task->files()->clear();
     task->setArchivePath(QString());
 
-    Source src;
+    RequestSource src;
     {
         std::lock_guard guard(sourceLock);
         src = source();
@@ -162,10 +173,17 @@ qint32 TDownloadService::Execute(const std::shared_ptr<IDownloadTask>& Task)
     if (nsrsbh.isEmpty())
         return fail(ResultNoNsrsbh, QStringLiteral("下载任务缺少纳税人识别号。"));
 
+    Request request{code, nsrsbh, {}, {}};
+    if (auto result = std::dynamic_pointer_cast<TDownloadResult>(task->GetResult())) {
+        if (auto entry = std::dynamic_pointer_cast<TDownloadEntry>(result->GetRequestEntry())) {
+            request.requestPath = entry->requestPath();
+            request.archiveName = entry->archiveName();
+        }
+    }
     QByteArray bytes;
     QString error;
     try {
-        bytes = src(code, nsrsbh, error);
+        bytes = src(request, error);
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
         bytes.clear();

@@ -130,6 +130,15 @@ public:
     // The delivery for a business code and taxpayer id. An empty answer is a failure; the source
     // then puts its reason into Error. It may throw; that is a failure too.
     using Source = std::function<QByteArray(const QString& BusinessCode, const QString& Nsrsbh, QString& Error)>;
+    // What a task asks for, with the request file its caller wrote (empty when it gave none).
+    struct Request
+    {
+        QString businessCode;
+        QString nsrsbh;
+        QString requestPath;
+        QString archiveName;
+    };
+    using RequestSource = std::function<QByteArray(const Request& Task, QString& Error)>;
 
     // Results of Execute besides 0.
     enum Result : qint32 {
@@ -152,6 +161,8 @@ public:
     // Host side. The source is the host's, shared by every service object (the global access
     // answers a new service on each call); an empty function removes it.
     static void SetSource(Source source);
+    // A source that sends the task's request file along (the tax-authority service's).
+    static void SetRequestSource(RequestSource source);
     static bool HasSource();
     // The archive's file name for a business code: "qyjbxx.zip" for the company base data
     // ("6002"), "<code>.zip" otherwise.

@@ -7,16 +7,12 @@
 #include "host/services/network/TServiceAddress.h"
 #include "host/services/network/TServiceAddressEntry.h"
 #include "host/services/ui/HostUi.h"
+#include "host/services/ui/TNetworkSettingsDialog.h"
 
 #include "shell/intf/ParamCodec.h"
 #include "shell/intf/f_DebugIntf.h"
 #include "shell/intf/f_ListIntf.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QLineEdit>
-#include <QSpinBox>
 
 namespace {
 
@@ -123,6 +119,12 @@ void TPlatformManager::SetProxyPassword(const QString& password)
     proxyPassword_ = password;
 }
 
+QString TPlatformManager::ProxyPassword() const
+{
+    std::lock_guard guard(lock_);
+    return proxyPassword_;
+}
+
 void TPlatformManager::record(const QString& call)
 {
     std::lock_guard guard(lock_);
@@ -189,10 +191,30 @@ std::shared_ptr<IProxyInfo> TPlatformManager::GetProxyInfo(qint32, qint32)
 std::shared_ptr<IInterface> TPlatformManager::GetServiceAddress(const QString& Name, const QString& Reserved)
 {
     record(QStringLiteral("GetServiceAddress %1 %2").arg(Name, Reserved));
+    const qint32 kind = Value(QStringLiteral("AddressKind")).toInt();
+    if (!HasConfiguredServiceAddress()) {
+        std::lock_guard guard(lock_);
+        if (!defaultHost_.isEmpty())
+            return std::make_shared<TServiceAddress>(
+                kind, std::make_shared<TServiceAddressEntry>(defaultHost_, defaultPort_, defaultPath_));
+    }
     auto entry = std::make_shared<TServiceAddressEntry>(Value(QStringLiteral("ServiceHost")).toString(),
                                                         Value(QStringLiteral("ServicePort")).toInt(),
                                                         Value(QStringLiteral("ServicePath")).toString());
-    return std::make_shared<TServiceAddress>(Value(QStringLiteral("AddressKind")).toInt(), std::move(entry));
+    return std::make_shared<TServiceAddress>(kind, std::move(entry));
+}
+
+void TPlatformManager::SetDefaultServiceAddress(const QString& host, qint32 port, const QString& path)
+{
+    std::lock_guard guard(lock_);
+    defaultHost_ = host;
+    defaultPort_ = port;
+    defaultPath_ = path;
+}
+
+bool TPlatformManager::HasConfiguredServiceAddress()
+{
+    return Value(QStringLiteral("ServicePort")).toInt() != 0;
 }
 
 QString TPlatformManager::EncodeSavedPassword(const QString& plain)
@@ -235,31 +257,11 @@ void TPlatformManager::ShowNetworkSettings()
 {
     record(QStringLiteral("ShowNetworkSettings"));
     if (interactive_ && hostui::canShowWindows())
-        hostui::runInGuiThread([this] { editNetworkSettings(); });
-}
-
-void TPlatformManager::editNetworkSettings()
-{
-    QDialog dialog(hostui::dialogParent());
-    dialog.setWindowTitle(QStringLiteral("网络设置"));
-    auto* form = new QFormLayout(&dialog);
-    auto* host = new QLineEdit(Value(QStringLiteral("ServiceHost")).toString(), &dialog);
-    auto* port = new QSpinBox(&dialog);
-    port->setRange(0, 65535);
-    port->setValue(Value(QStringLiteral("ServicePort")).toInt());
-    auto* path = new QLineEdit(Value(QStringLiteral("ServicePath")).toString(), &dialog);
-    form->addRow(QStringLiteral("服务地址"), host);
-    form->addRow(QStringLiteral("端口"), port);
-    form->addRow(QStringLiteral("路径"), path);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    SetValue(QStringLiteral("ServiceHost"), host->text().trimmed());
-    SetValue(QStringLiteral("ServicePort"), port->value());
-    SetValue(QStringLiteral("ServicePath"), path->text().trimmed());
+        hostui::runInGuiThread([this] {
+            auto self = std::dynamic_pointer_cast<TPlatformManager>(shared_from_this());
+            TNetworkSettingsDialog dialog(self, hostui::dialogParent());
+            dialog.exec();
+        });
 }
 
 void TPlatformManager::FormActivated(HWND Handle)

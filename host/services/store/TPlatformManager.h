@@ -46,7 +46,8 @@ public:
     void GetFunctionCodes(const std::shared_ptr<IStringList>& List) override;
     bool IsNormalStart() override;
     std::shared_ptr<IProxyInfo> GetProxyInfo(qint32 Reserved1, qint32 Reserved2) override;
-    // The host has one service address; every name answers it.
+    // The host has one service address; every name answers it. While the configuration names no
+    // port, the default address is answered.
     std::shared_ptr<IInterface> GetServiceAddress(const QString& Name, const QString& Reserved) override;
     // Empty when S is empty or was not made by EncodeSavedPassword with this installation's key.
     QString DecodeSavedPassword(const QString& S) override;
@@ -78,6 +79,11 @@ public:
     QString FileName();
     // The proxy password stays in memory: the settings file holds nothing secret.
     void SetProxyPassword(const QString& password);
+    QString ProxyPassword() const;
+    // The address of this run's own tax-authority service (qvhost's in-process one), answered while
+    // the configuration names no port; an empty host takes it away. Nothing of it is stored.
+    void SetDefaultServiceAddress(const QString& host, qint32 port, const QString& path = QString());
+    bool HasConfiguredServiceAddress();
 
     // "name=value" texts, as the host was started with them.
     void SetStartParams(const QStringList& params);
@@ -107,7 +113,6 @@ private:
     qint32 fail(const QString& text);
     void record(const QString& call);
     qint32 indexOfCompany(const QString& nsrsbh) const;
-    void editNetworkSettings();
 
     const std::shared_ptr<TAppEnvironment> environment_;
     const std::shared_ptr<THostKey> key_;
@@ -116,6 +121,9 @@ private:
 
     mutable std::mutex lock_;
     QString proxyPassword_;
+    QString defaultHost_;
+    qint32 defaultPort_ = 0;
+    QString defaultPath_;
     QStringList startParams_;
     struct TKnownCompany
     {

@@ -20,8 +20,20 @@ bool TUIService::showsWindows() const
 
 void TUIService::record(const TUIMessage& message)
 {
+    std::function<void(const TUIMessage&)> observer;
+    {
+        std::lock_guard guard(lock_);
+        messages_.append(message);
+        observer = observer_;
+    }
+    if (observer)
+        observer(message);
+}
+
+void TUIService::SetObserver(std::function<void(const TUIMessage&)> observer)
+{
     std::lock_guard guard(lock_);
-    messages_.append(message);
+    observer_ = std::move(observer);
 }
 
 void TUIService::ShowMessage(const QString& Text, qint32 Flags)

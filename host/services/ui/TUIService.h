@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -66,6 +67,9 @@ public:
     void SetDefaultConfirmAnswer(bool answer);
     // Folders for the next SelectDirectory calls; an empty text cancels. Empty queue: cancel.
     void SetNextDirectories(const QStringList& dirs);
+    // Told of every message and confirmation as it is recorded, in the caller's thread (a test
+    // looks at what is on the screen at that moment); an empty function removes it.
+    void SetObserver(std::function<void(const TUIMessage&)> observer);
     QList<TUIMessage> Messages() const;
     // Only the texts, in order, of both kinds.
     QStringList MessageTexts() const;
@@ -87,5 +91,6 @@ private:
     bool defaultConfirmAnswer_ = false;
     std::deque<QString> directories_;
     QList<TUIMessage> messages_;
+    std::function<void(const TUIMessage&)> observer_;
     QList<TDirectoryChoice> directoryChoices_;
 };

@@ -1,0 +1,58 @@
+#include "host/services/network/TTaxServiceSource.h"
+
+#include "host/services/network/THttpClient.h"
+#include "host/services/store/TPlatformManager.h"
+
+#include "shell/intf/f_PlatformIntf.h"
+
+QString TTaxServiceSource::UrlOf(const QString& host, qint32 port, const QString& path)
+{
+    return host.trimmed() + u':' + QString::number(port) + u'/' + path.trimmed();
+}
+
+bool TTaxServiceSource::IsSecure(const QString& host)
+{
+    return host.trimmed().startsWith(QLatin1String("https"), Qt::CaseInsensitive);
+}
+
+TDownloadService::RequestSource TTaxServiceSource::Make(std::shared_ptr<TPlatformManager> platform,
+                                                       std::shared_ptr<IDebugger> debugger)
+{
+    return [platform, debugger](const TDownloadService::Request& task, QString& error) -> QByteArray {
+        auto address = std::dynamic_pointer_cast<IServiceAddress>(
+            platform->GetServiceAddress(QStringLiteral("GRSDSFSJSCOMMUNICATION"), QString()));
+        auto entry = address ? address->GetEntry() : nullptr;
+        if (!entry || entry->GetHost().trimmed().isEmpty() || entry->GetPort() <= 0) {
+            error = QStringLiteral("未设置税务局服务地址。");
+            return {};
+        }
+        THttpClient http(debugger);
+        http.SetUseSSL(IsSecure(entry->GetHost()));
+        http.SetURL(nullptr, UrlOf(entry->GetHost(), entry->GetPort(), entry->GetPath()), entry->GetPort(),
+                    address->GetAddressKind(), 0, 0);
+        if (auto proxy = platform->GetProxyInfo(0, 0); proxy && proxy->IsEnabled())
+            http.SetProxy(proxy->GetHost(), proxy->GetPort(), proxy->GetUserName(), 120, proxy->GetPassword(),
+                          proxy->GetKind());
+        auto params = http.NewParams();
+        params->AddField(QStringLiteral("ACTION_CODE"), task.businessCode);
+        params->AddField(QStringLiteral("nsrsbh"), task.nsrsbh);
+        if (!task.requestPath.isEmpty())
+            params->AddFile(QStringLiteral("DATA"), task.requestPath);
+        auto response = std::dynamic_pointer_cast<THttpResponse>(http.NewResponse());
+        if (!http.Post(params, response, 0)) {
+            error = QStringLiteral("连接税务局服务失败：") + http.lastError();
+            return {};
+        }
+        QString code;
+        response->GetField(QStringLiteral("ACTION_CODE"), code);
+        if (code.trimmed() == QLatin1String("9999")) {
+            error = QString::fromUtf8(response->body()).trimmed();
+            if (error.isEmpty())
+                error = QStringLiteral("税务局服务拒绝了请求。");
+            return {};
+        }
+        if (response->body().isEmpty())
+            error = QStringLiteral("税务局服务未返回数据。");
+        return response->body();
+    };
+}

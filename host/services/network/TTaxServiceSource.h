@@ -1,0 +1,25 @@
+#pragma once
+
+#include "host/services/HostServicesGlobal.h"
+
+#include "host/services/network/TDownloadService.h"
+
+#include <memory>
+
+class IDebugger;
+class TPlatformManager;
+
+// The download service's source when downloads come from the tax-authority service at the host's
+// service address and through its proxy, both read again for every download (the transport is
+// written down in taxsim/README.md): the task's request file is posted with its business code and
+// taxpayer id, and the body of the reply is the delivery.
+class QVSERVICES_EXPORT TTaxServiceSource
+{
+public:
+    // The client's failures go to debugger's log.
+    static TDownloadService::RequestSource Make(std::shared_ptr<TPlatformManager> platform,
+                                                std::shared_ptr<IDebugger> debugger);
+    // The URL the module's exchange also builds: host, ":", port, "/", path.
+    static QString UrlOf(const QString& host, qint32 port, const QString& path);
+    static bool IsSecure(const QString& host);
+};
