@@ -118,9 +118,9 @@ QByteArray TTaxSimCipher::Encipher(const QByteArray& Plain, const QString& KeyTe
         const std::size_t n = std::min(CHUNK, total - pos);
         const bool last = pos + n == total;
         unsigned long long written = 0;
-        crypto_secretstream_xchacha20poly1305_push(&state, buf.data(), &written,
-                                                   reinterpret_cast<const unsigned char*>(Plain.constData()) + pos, n,
-                                                   nullptr, 0, last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
+        crypto_secretstream_xchacha20poly1305_push(
+            &state, buf.data(), &written, reinterpret_cast<const unsigned char*>(Plain.constData()) + pos, n, nullptr,
+            0, last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
         out.append(reinterpret_cast<const char*>(buf.data()), static_cast<qsizetype>(written));
         pos += n;
     } while (pos < total);

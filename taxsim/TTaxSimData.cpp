@@ -32,7 +32,14 @@ bool TTaxSimData::Parse(const QByteArray& Text, TTaxSimData& Data, QString& Erro
     QByteArray bytes = Text;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    enum class Kind { None, Service, Company, Ticket, Account } kind = Kind::None;
+    enum class Kind
+    {
+        None,
+        Service,
+        Company,
+        Ticket,
+        Account
+    } kind = Kind::None;
     const QStringList lines = QString::fromUtf8(bytes).split(u'\n');
     for (int i = 0; i < lines.size(); ++i) {
         const int lineNo = i + 1;

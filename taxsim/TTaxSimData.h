@@ -14,7 +14,7 @@ public:
     {
         QString nsrsbh; // the number the company has now (SWDJZH)
         QString name;
-        QString djxh;   // registration serial number, the stable key
+        QString djxh; // registration serial number, the stable key
         QString oldNsrsbh; // the number it had before (KJYWRBM); empty: it never changed
     };
     struct Ticket

@@ -18,17 +18,17 @@ QString element(const QString& name, const QString& text)
 QByteArray TTaxSimReplies::BeijingReply(const QString& Code, const QString& Message, const QString& Nsrsbh)
 {
     const QString doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n")
-        + QStringLiteral("<sb:taxML xmlns:sb=\"%1\" bbh=\"1.0\">\r\n").arg(NAMESPACE)
-        + QStringLiteral("  <sb:GGCW>") + element(QStringLiteral("sb:GGCWDM"), Code)
-        + element(QStringLiteral("sb:GGCWXX"), Message) + QStringLiteral("</sb:GGCW>\r\n  ")
-        + element(QStringLiteral("sb:NSRSBH"), Nsrsbh) + QStringLiteral("\r\n</sb:taxML>\r\n");
+        + QStringLiteral("<sb:taxML xmlns:sb=\"%1\" bbh=\"1.0\">\r\n").arg(NAMESPACE) + QStringLiteral("  <sb:GGCW>")
+        + element(QStringLiteral("sb:GGCWDM"), Code) + element(QStringLiteral("sb:GGCWXX"), Message)
+        + QStringLiteral("</sb:GGCW>\r\n  ") + element(QStringLiteral("sb:NSRSBH"), Nsrsbh)
+        + QStringLiteral("\r\n</sb:taxML>\r\n");
     return doc.toUtf8();
 }
 
 QByteArray TTaxSimReplies::ZhejiangReply(const QString& Code, const QString& Message, const QString& Nsrsbh)
 {
-    const QString doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<jyjg xmlns=\"%1\">")
-                            .arg(NAMESPACE)
+    const QString doc =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<jyjg xmlns=\"%1\">").arg(NAMESPACE)
         + QStringLiteral("<yhdlxxcx>") + element(QStringLiteral("rtncode"), Code)
         + element(QStringLiteral("rtnmesg"), Message) + QStringLiteral("<yhxxlb><yhxx>")
         + element(QStringLiteral("nsrsbh"), Nsrsbh) + QStringLiteral("</yhxx></yhxxlb></yhdlxxcx></jyjg>\r\n");

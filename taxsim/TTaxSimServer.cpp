@@ -42,6 +42,7 @@ constexpr std::array<TFailureName, 13> FAILURE_NAMES{{
 }};
 
 const QString ERROR_CODE = QStringLiteral("9999");
+const QString MAINTENANCE = QStringLiteral("局端系统维护中，请稍后再试。");
 
 std::string toStd(const QString& s)
 {
@@ -156,8 +157,7 @@ bool TTaxSimServer::Start(QString& Error)
         return false;
     }
     // The data names accounts with their passwords, and the record what came in.
-    QFile::setPermissions(config_.dataFolder,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(config_.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!QFileInfo::exists(DataFile())) {
         QFile f(DataFile());
         if (!f.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
@@ -355,8 +355,6 @@ TTaxSimServer::TReply TTaxSimServer::answer(TTaxSimRequest& record, const QByteA
         record.outcome = why;
         return TReply{ERROR_CODE, why.toUtf8(), QStringLiteral("text/plain; charset=utf-8")};
     };
-    if (failure == TTaxSimFailure::Code9999)
-        return refuse(QStringLiteral("局端系统维护中，请稍后再试。"));
     if (data.isEmpty())
         return refuse(QStringLiteral("请求中没有DATA文件。"));
     if (record.actionCode == QLatin1String("6058") || record.actionCode == QLatin1String("6071"))
@@ -391,6 +389,8 @@ TTaxSimServer::TReply TTaxSimServer::answerSwitch(TTaxSimRequest& record, const 
     xmlNode* root = TTaxSimXml::Root(doc);
     if (!root || std::string_view(reinterpret_cast<const char*>(root->name)) != "taxML")
         return refuse(QStringLiteral("请求报文格式错误。"));
+    if (failure == TTaxSimFailure::Code9999)
+        return refuse(MAINTENANCE);
     TTaxSimData known;
     if (!TTaxSimData::Load(DataFile(), known, error))
         return refuse(QStringLiteral("局端数据有误：") + error);
@@ -401,9 +401,11 @@ TTaxSimServer::TReply TTaxSimServer::answerSwitch(TTaxSimRequest& record, const 
         record.ticket = TTaxSimXml::Text(TTaxSimXml::Child(root, "ticket")).trimmed();
         const QString nsrsbh = known.NsrsbhOfTicket(record.ticket);
         if (failure == TTaxSimFailure::ErrorCode)
-            document = TTaxSimReplies::BeijingReply(QStringLiteral("2001"), QStringLiteral("系统繁忙，请稍后再试。"), {});
+            document =
+                TTaxSimReplies::BeijingReply(QStringLiteral("2001"), QStringLiteral("系统繁忙，请稍后再试。"), {});
         else if (nsrsbh.isEmpty())
-            document = TTaxSimReplies::BeijingReply(QStringLiteral("1001"), QStringLiteral("票据无效或已过期，请重新登录。"), {});
+            document = TTaxSimReplies::BeijingReply(QStringLiteral("1001"),
+                                                    QStringLiteral("票据无效或已过期，请重新登录。"), {});
         else
             document = TTaxSimReplies::BeijingReply(QStringLiteral("7000"), QStringLiteral("成功"), nsrsbh);
         record.outcome = nsrsbh.isEmpty() ? QStringLiteral("unknown ticket") : QStringLiteral("ticket of ") + nsrsbh;
@@ -412,7 +414,8 @@ TTaxSimServer::TReply TTaxSimServer::answerSwitch(TTaxSimRequest& record, const 
         record.password = decodeEncoded(TTaxSimXml::Text(TTaxSimXml::Child(root, "password")));
         const QString nsrsbh = known.NsrsbhOfAccount(record.userName, record.password);
         if (failure == TTaxSimFailure::ErrorCode)
-            document = TTaxSimReplies::ZhejiangReply(QStringLiteral("1"), QStringLiteral("账户已被锁定，请联系主管税务机关。"), {});
+            document = TTaxSimReplies::ZhejiangReply(QStringLiteral("1"),
+                                                     QStringLiteral("账户已被锁定，请联系主管税务机关。"), {});
         else if (nsrsbh.isEmpty())
             document = TTaxSimReplies::ZhejiangReply(QStringLiteral("1"), QStringLiteral("用户名或密码错误。"), {});
         else
@@ -442,6 +445,8 @@ TTaxSimServer::TReply TTaxSimServer::answerBaseData(TTaxSimRequest& record, cons
         return refuse(QStringLiteral("请求报文格式错误。"));
     record.nsrsbh = TTaxSimXml::Attribute(head, "KJYWRBM").trimmed();
     record.period = TTaxSimXml::Attribute(head, "FFYF").trimmed();
+    if (failure == TTaxSimFailure::Code9999)
+        return refuse(MAINTENANCE);
     if (failure == TTaxSimFailure::ErrorCode)
         return refuse(QStringLiteral("企业信息查询失败：纳税人状态为非正常户。"));
     TTaxSimData known;
@@ -458,9 +463,8 @@ TTaxSimServer::TReply TTaxSimServer::answerBaseData(TTaxSimRequest& record, cons
                 true);
 }
 
-TTaxSimServer::TReply TTaxSimServer::pack(const QString& code, const QString& documentName,
-                                          const QByteArray& document, TTaxSimFailure failure, const QString& key,
-                                          int mode, bool encipher)
+TTaxSimServer::TReply TTaxSimServer::pack(const QString& code, const QString& documentName, const QByteArray& document,
+                                          TTaxSimFailure failure, const QString& key, int mode, bool encipher)
 {
     const QString binary = QStringLiteral("application/octet-stream");
     if (failure == TTaxSimFailure::NotArchive)

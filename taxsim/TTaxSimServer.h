@@ -19,29 +19,30 @@ struct Response;
 } // namespace httplib
 
 // How the service misbehaves, when told to.
-enum class TTaxSimFailure {
+enum class TTaxSimFailure
+{
     None,
-    Refuse,           // no longer listens: connections are refused
-    Slow,             // answers after the configured delay, later than the client waits
-    Code9999,         // ACTION_CODE "9999", the reason as the body
-    NotArchive,       // a body that is no archive (and not enciphered either)
+    Refuse, // no longer listens: connections are refused
+    Slow, // answers after the configured delay, later than the client waits
+    Code9999, // ACTION_CODE "9999", the reason as the body
+    NotArchive, // a body that is no archive (and not enciphered either)
     TruncatedArchive, // the reply archive cut in half (then enciphered where replies are)
-    NoReplyFile,      // an archive without the reply document
-    ReplyNameCase,    // the reply document's name in upper case
-    MalformedXml,     // the reply document cut off inside an element
-    WrongEncoding,    // GBK bytes in a document that declares UTF-8
-    ErrorCode,        // the reply's own error code with its text
+    NoReplyFile, // an archive without the reply document
+    ReplyNameCase, // the reply document's name in upper case
+    MalformedXml, // the reply document cut off inside an element
+    WrongEncoding, // GBK bytes in a document that declares UTF-8
+    ErrorCode, // the reply's own error code with its text
     HostileActionCode, // ACTION_CODE "../x"
-    HostileEntry,     // the archive also holds an entry "../evil"
+    HostileEntry, // the archive also holds an entry "../evil"
 };
 
 struct TTaxSimConfig
 {
-    QString dataFolder;   // holds taxsim.ini (written from the sample when missing) and requests.log
-    QString keyFile;      // the host's key file, owner-only
+    QString dataFolder; // holds taxsim.ini (written from the sample when missing) and requests.log
+    QString keyFile; // the host's key file, owner-only
     QString host = QStringLiteral("127.0.0.1");
-    int port = 0;         // 0: a free port
-    int delayMs = 65000;  // how late a Slow answer comes
+    int port = 0; // 0: a free port
+    int delayMs = 65000; // how late a Slow answer comes
 };
 
 // One request as the service received it.
@@ -49,19 +50,19 @@ struct TTaxSimRequest
 {
     QDateTime received;
     QString path;
-    QString actionCode;                          // the form's ACTION_CODE
-    QList<std::pair<QString, QString>> fields;   // the text fields, by name
-    QString dataFileName;                        // the DATA file's name as posted
+    QString actionCode; // the form's ACTION_CODE
+    QList<std::pair<QString, QString>> fields; // the text fields, by name
+    QString dataFileName; // the DATA file's name as posted
     qint64 dataSize = 0;
-    QString documentName;                        // the request document inside the request
-    QByteArray document;                         // its bytes
-    QString ticket;                              // 6058
-    QString userName;                            // 6071, decoded
-    QString password;                            // 6071, decoded
-    QString nsrsbh;                              // 6002: the number asked about
-    QString period;                              // 6002: FFYF
-    QString replyCode;                           // the ACTION_CODE answered
-    QString outcome;                             // what happened, in words
+    QString documentName; // the request document inside the request
+    QByteArray document; // its bytes
+    QString ticket; // 6058
+    QString userName; // 6071, decoded
+    QString password; // 6071, decoded
+    QString nsrsbh; // 6002: the number asked about
+    QString period; // 6002: FFYF
+    QString replyCode; // the ACTION_CODE answered
+    QString outcome; // what happened, in words
 };
 
 // The loopback tax-authority service: HTTP on 127.0.0.1 through cpp-httplib, one thread pool of

@@ -49,10 +49,10 @@ int main(int argc, char** argv)
                                  QStringLiteral("file"), defaultKey);
     QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (default: a free one)."),
                                   QStringLiteral("number"), QStringLiteral("0"));
-    QCommandLineOption failOption(QStringLiteral("fail"),
-                                  QStringLiteral("Misbehave on every request: %1.")
-                                      .arg(TTaxSimServer::FailureNames().join(QStringLiteral(", "))),
-                                  QStringLiteral("mode"), QStringLiteral("none"));
+    QCommandLineOption failOption(
+        QStringLiteral("fail"),
+        QStringLiteral("Misbehave on every request: %1.").arg(TTaxSimServer::FailureNames().join(QStringLiteral(", "))),
+        QStringLiteral("mode"), QStringLiteral("none"));
     QCommandLineOption delayOption(QStringLiteral("delay-ms"),
                                    QStringLiteral("How late --fail slow answers (default: 65000)."),
                                    QStringLiteral("ms"), QStringLiteral("65000"));

@@ -132,8 +132,8 @@ protected:
         QString data = work(documentName);
         if (encipher) {
             EXPECT_TRUE(common.CompressFile(work(documentName) + u'\n', work(QStringLiteral("Request.dat"))));
-            EXPECT_TRUE(common.EncryptFile(work(QStringLiteral("Request.dat")), work(QStringLiteral("Request_Encrpt.dat")),
-                                           key, 1));
+            EXPECT_TRUE(common.EncryptFile(work(QStringLiteral("Request.dat")),
+                                           work(QStringLiteral("Request_Encrpt.dat")), key, 1));
             data = work(QStringLiteral("Request_Encrpt.dat"));
         }
         client.SetURL(nullptr, server->Url() + QStringLiteral("/"), server->Port(), 0, 0, 0);
@@ -214,7 +214,8 @@ TEST_F(TaxSimTest, UnknownTicketGetsTheReplysOwnErrorCode)
 {
     start();
     std::shared_ptr<THttpResponse> response;
-    ASSERT_TRUE(post(QStringLiteral("6058"), beijingRequest(QStringLiteral("NO-SUCH")), QStringLiteral("r.xml"), response));
+    ASSERT_TRUE(
+        post(QStringLiteral("6058"), beijingRequest(QStringLiteral("NO-SUCH")), QStringLiteral("r.xml"), response));
     EXPECT_EQ(actionCode(response), QStringLiteral("6058"));
     const auto files = replyFiles(response, -1);
     ASSERT_EQ(files.size(), 1);
@@ -270,14 +271,15 @@ TEST_F(TaxSimTest, BaseDataNamesTheCompanyByItsNewAndOldNumber)
     EXPECT_EQ(server->Requests()[0].period, QStringLiteral("202612"));
 
     // Asked by the old number, the same company answers.
-    ASSERT_TRUE(post(QStringLiteral("6002"), baseDataRequest(QStringLiteral("110105600123456")), QStringLiteral("r.xml"),
-                     response, false));
+    ASSERT_TRUE(post(QStringLiteral("6002"), baseDataRequest(QStringLiteral("110105600123456")),
+                     QStringLiteral("r.xml"), response, false));
     EXPECT_EQ(replyFiles(response, 0).size(), 1);
 
-    ASSERT_TRUE(post(QStringLiteral("6002"), baseDataRequest(QStringLiteral("91110000000000000X")), QStringLiteral("r.xml"),
-                     response, false));
+    ASSERT_TRUE(post(QStringLiteral("6002"), baseDataRequest(QStringLiteral("91110000000000000X")),
+                     QStringLiteral("r.xml"), response, false));
     EXPECT_EQ(actionCode(response), QStringLiteral("9999"));
-    EXPECT_EQ(QString::fromUtf8(response->body()), QStringLiteral("未找到纳税人识别号为91110000000000000X的企业信息。"));
+    EXPECT_EQ(QString::fromUtf8(response->body()),
+              QStringLiteral("未找到纳税人识别号为91110000000000000X的企业信息。"));
 }
 
 // What each failure does to the ticket exchange, as the module's side sees it.
@@ -417,12 +419,9 @@ TEST_F(TaxSimTest, KeyFileMustBeTheOwnersAlone)
     };
     const QByteArray hex(64, 'a');
     const Case cases[] = {
-        {"owner only", hex + '\n', 0600, true},
-        {"no line break", hex, 0400, true},
-        {"group may read", hex + '\n', 0640, false},
-        {"anyone may read", hex + '\n', 0644, false},
-        {"too short", QByteArray(63, 'a'), 0600, false},
-        {"not hex", QByteArray(64, 'g'), 0600, false},
+        {"owner only", hex + '\n', 0600, true},          {"no line break", hex, 0400, true},
+        {"group may read", hex + '\n', 0640, false},     {"anyone may read", hex + '\n', 0644, false},
+        {"too short", QByteArray(63, 'a'), 0600, false}, {"not hex", QByteArray(64, 'g'), 0600, false},
         {"two lines", hex + "\n\n", 0600, false},
     };
     for (const Case& c : cases) {
@@ -493,7 +492,8 @@ TEST_F(TaxSimTest, ProgramSaysHowToUseIt)
     ASSERT_TRUE(program.waitForFinished(10000));
     const QString help = QString::fromUtf8(program.readAllStandardOutput());
     EXPECT_EQ(program.exitCode(), 0);
-    for (const char* word : {"--data", "--key-file", "--port", "--fail", "--delay-ms", "hostile-entry", "--service-url"})
+    for (const char* word :
+         {"--data", "--key-file", "--port", "--fail", "--delay-ms", "hostile-entry", "--service-url"})
         EXPECT_TRUE(help.contains(QLatin1String(word))) << word;
 }
 
@@ -505,7 +505,8 @@ TEST_F(TaxSimTest, ProgramServesUntilTerminated)
     ASSERT_TRUE(program.waitForStarted(10000));
     ASSERT_TRUE(program.waitForReadyRead(10000)) << program.readAllStandardError().toStdString();
     const QString line = QString::fromUtf8(program.readLine()).trimmed();
-    static const QRegularExpression serving(QStringLiteral("^qvtaxsim: serving (http://127\\.0\\.0\\.1:(\\d+))/ from "));
+    static const QRegularExpression serving(
+        QStringLiteral("^qvtaxsim: serving (http://127\\.0\\.0\\.1:(\\d+))/ from "));
     const auto m = serving.match(line);
     ASSERT_TRUE(m.hasMatch()) << line.toStdString();
 
