@@ -7,6 +7,7 @@
 #include "host/services/files/THostKey.h"
 #include "host/services/network/TDownloadService.h"
 #include "host/services/network/THttpClient.h"
+#include "host/services/store/HostSql.h"
 #include "host/services/store/TDBAccess.h"
 #include "host/services/store/TDeclareInfoService.h"
 #include "host/services/store/TPlatformManager.h"
@@ -50,6 +51,18 @@ std::shared_ptr<TPlatformManager> TGlobalAccess::PlatformManager()
     return lazy(platformManager_, [this] {
         auto platform = std::make_shared<TPlatformManager>(environment_, key_, debugger_);
         platform->SetInteractive(interactive_);
+        // The platform knows the companies of the host's own records as well as those it was told of.
+        std::weak_ptr<IInterface> self = shared_from_this();
+        platform->SetCompanyLookup([self](const QString& nsrsbh) {
+            auto access = std::dynamic_pointer_cast<TGlobalAccess>(self.lock());
+            if (!access)
+                return false;
+            THostSqlResult found;
+            return RunHostSql(*access->DBAccess()->connection(),
+                              QStringLiteral("select 1 from KJYWRXXB where KJYWRBM = ? and YXBZ = 1 limit 1"),
+                              {nsrsbh.trimmed()}, found)
+                && !found.rows.empty();
+        });
         return platform;
     });
 }

@@ -298,7 +298,8 @@ TEST_F(TDBAccessTest, TransactionTakesEffectWholeOrNotAtAll)
                       + count(QStringLiteral("KJYWRXXBMFB where KJYWRBM = '91110000MA00NEW001'")),
                   c.rekeyed);
         if (c.rekeyed) {
-            ASSERT_TRUE(exec(QStringLiteral("update KJYWRXXB set KJYWRBM = '914403001922038216' where DJXH = '10002'")));
+            ASSERT_TRUE(
+                exec(QStringLiteral("update KJYWRXXB set KJYWRBM = '914403001922038216' where DJXH = '10002'")));
             ASSERT_TRUE(exec(QStringLiteral("update KJYWRXXBMFB set KJYWRBM = '914403001922038216'")));
         }
     }

@@ -41,8 +41,8 @@ protected:
 
     std::shared_ptr<IServiceAddressEntry> address()
     {
-        auto a = Supports<IServiceAddress>(access->GetPlatformManager()->GetServiceAddress(
-            QStringLiteral("GRSDSFSJSCOMMUNICATION"), QString()));
+        auto a = Supports<IServiceAddress>(
+            access->GetPlatformManager()->GetServiceAddress(QStringLiteral("GRSDSFSJSCOMMUNICATION"), QString()));
         return a ? a->GetEntry() : nullptr;
     }
 
@@ -60,7 +60,7 @@ TEST_F(TLocalTaxServiceTest, WithoutAnAddressTheLoopbackServiceAnswersDownloads)
     EXPECT_EQ(entry->GetPort(), service.Server()->Port());
     EXPECT_EQ(service.Url(), QStringLiteral("http://127.0.0.1:%1").arg(entry->GetPort()));
     EXPECT_FALSE(access->PlatformManager()->HasConfiguredServiceAddress()) << "nothing of it is stored";
-    EXPECT_EQ(QFileInfo(TLocalTaxService::DataFolderIn(dir.path())).permissions() & 0077, 0);
+    EXPECT_EQ(QFileInfo(TLocalTaxService::DataFolderIn(dir.path())).permissions() & 0x0077, 0);
 
     // A download of the company base data, as the module asks for it, comes from the service.
     const QString request = access->AppEnvironment()->GetWorkDir() + QStringLiteral("6002_91110105MA00B7N85B_x.xml");
@@ -151,8 +151,9 @@ TEST_F(TLocalTaxServiceTest, QvhostSaysHowToPointItElsewhereAndStartsItsOwnServi
     EXPECT_TRUE(text.contains(QStringLiteral("qvtaxsim --key-file"))) << text.toStdString();
 
     QProcess run;
-    run.start(qvhost, {QStringLiteral("--data"), dir.filePath(QStringLiteral("run")), QStringLiteral("--quit-after"),
-                       QStringLiteral("0")});
+    run.start(qvhost,
+              {QStringLiteral("--data"), dir.filePath(QStringLiteral("run")), QStringLiteral("--quit-after"),
+               QStringLiteral("0")});
     ASSERT_TRUE(run.waitForFinished(60000));
     EXPECT_EQ(run.exitCode(), 0);
     const QString log = QString::fromUtf8(run.readAllStandardError());

@@ -2,6 +2,7 @@
 
 #include "host/services/TGlobalAccess.h"
 #include "host/services/TStringList.h"
+#include "host/services/store/TKPRXCompanyManager.h"
 #include "host/services/store/TPlatformManager.h"
 
 #include "platform/Gbk.h"
@@ -108,6 +109,21 @@ TEST_P(TPlatformManagerSwitch, AnswersAsTheRegisterKnowsTheCompany)
 
 INSTANTIATE_TEST_SUITE_P(Table, TPlatformManagerSwitch, ::testing::ValuesIn(switchCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TPlatformManagerTest, CompaniesOfTheHostsRecordsCanBeSwitchedTo)
+{
+    QString message;
+    ASSERT_TRUE(THostServices::instance().KPRXCompanyManager()->Register(
+        QStringLiteral("91110105MA00B7N85B"), QStringLiteral("甲公司"), QString(), 1, message))
+        << message.toStdString();
+    auto platform = access->GetPlatformManager();
+    EXPECT_EQ(platform->SwitchCompanyByNsrsbh(QStringLiteral(" 91110105MA00B7N85B ")), 0);
+    EXPECT_EQ(access->PlatformManager()->CurrentNsrsbh(), QStringLiteral("91110105MA00B7N85B"));
+    EXPECT_EQ(platform->SwitchCompanyByNsrsbh(QStringLiteral("91110108MA01C6QX2H")), -1);
+    EXPECT_EQ(platform->GetLastErrorText(), QStringLiteral("平台中没有纳税人识别号为91110108MA01C6QX2H的企业。"));
+    // A quote in the id is a character of it, nothing more.
+    EXPECT_EQ(platform->SwitchCompanyByNsrsbh(QStringLiteral("x' or '1'='1")), -1);
+}
 
 TEST_F(TPlatformManagerTest, ASuccessClearsTheLastErrorText)
 {

@@ -16,9 +16,9 @@ bool TTaxServiceSource::IsSecure(const QString& host)
 }
 
 TDownloadService::RequestSource TTaxServiceSource::Make(std::shared_ptr<TPlatformManager> platform,
-                                                       std::shared_ptr<IDebugger> debugger)
+                                                        std::shared_ptr<IDebugger> debugger, qint32 totalMs)
 {
-    return [platform, debugger](const TDownloadService::Request& task, QString& error) -> QByteArray {
+    return [platform, debugger, totalMs](const TDownloadService::Request& task, QString& error) -> QByteArray {
         auto address = std::dynamic_pointer_cast<IServiceAddress>(
             platform->GetServiceAddress(QStringLiteral("GRSDSFSJSCOMMUNICATION"), QString()));
         auto entry = address ? address->GetEntry() : nullptr;
@@ -27,6 +27,7 @@ TDownloadService::RequestSource TTaxServiceSource::Make(std::shared_ptr<TPlatfor
             return {};
         }
         THttpClient http(debugger);
+        http.setTimeouts(10000, totalMs);
         http.SetUseSSL(IsSecure(entry->GetHost()));
         http.SetURL(nullptr, UrlOf(entry->GetHost(), entry->GetPort(), entry->GetPath()), entry->GetPort(),
                     address->GetAddressKind(), 0, 0);

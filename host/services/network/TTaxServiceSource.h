@@ -16,9 +16,9 @@ class TPlatformManager;
 class QVSERVICES_EXPORT TTaxServiceSource
 {
 public:
-    // The client's failures go to debugger's log.
+    // The client's failures go to debugger's log; a download gives up after totalMs.
     static TDownloadService::RequestSource Make(std::shared_ptr<TPlatformManager> platform,
-                                                std::shared_ptr<IDebugger> debugger);
+                                                std::shared_ptr<IDebugger> debugger, qint32 totalMs = 60000);
     // The URL the module's exchange also builds: host, ":", port, "/", path.
     static QString UrlOf(const QString& host, qint32 port, const QString& path);
     static bool IsSecure(const QString& host);

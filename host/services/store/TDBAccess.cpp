@@ -357,8 +357,9 @@ bool TDBConnection::beginTransaction()
 {
     std::lock_guard guard(lock_);
     if (!open_ || inTransaction_) {
-        setError(QStringLiteral("BEGIN"), open_ ? QStringLiteral("a transaction is open already")
-                                                : QStringLiteral("the database %1 is not open").arg(fileName_));
+        setError(QStringLiteral("BEGIN"),
+                 open_ ? QStringLiteral("a transaction is open already")
+                       : QStringLiteral("the database %1 is not open").arg(fileName_));
         return false;
     }
     if (!db_.transaction()) {

@@ -13,7 +13,6 @@
 #include "shell/intf/f_DebugIntf.h"
 #include "shell/intf/f_ListIntf.h"
 
-
 namespace {
 
 struct TPlatformSetting
@@ -294,15 +293,34 @@ qint32 TPlatformManager::indexOfCompany(const QString& nsrsbh) const
 
 qint32 TPlatformManager::SwitchCompanyByNsrsbh(const QString& Nsrsbh)
 {
+    const QString id = Nsrsbh.trimmed();
+    CompanyLookup lookup;
+    {
+        std::lock_guard guard(lock_);
+        const qint32 i = id.isEmpty() ? -1 : indexOfCompany(id);
+        if (i >= 0) {
+            currentNsrsbh_ = companies_[i].nsrsbh;
+            lastErrorText_.clear();
+            return 0;
+        }
+        lookup = companyLookup_;
+    }
+    // The records are asked outside the lock: they reach the database.
+    const bool recorded = !id.isEmpty() && lookup && lookup(id);
     std::lock_guard guard(lock_);
-    const qint32 i = Nsrsbh.trimmed().isEmpty() ? -1 : indexOfCompany(Nsrsbh);
-    if (i < 0) {
-        lastErrorText_ = Nsrsbh.trimmed().isEmpty() ? QStringLiteral("纳税人识别号为空。") : unknownCompanyText(Nsrsbh);
+    if (!recorded) {
+        lastErrorText_ = id.isEmpty() ? QStringLiteral("纳税人识别号为空。") : unknownCompanyText(Nsrsbh);
         return -1;
     }
-    currentNsrsbh_ = companies_[i].nsrsbh;
+    currentNsrsbh_ = id;
     lastErrorText_.clear();
     return 0;
+}
+
+void TPlatformManager::SetCompanyLookup(CompanyLookup lookup)
+{
+    std::lock_guard guard(lock_);
+    companyLookup_ = std::move(lookup);
 }
 
 QString TPlatformManager::GetQyidByNsrsbh(const QString& Nsrsbh)

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -92,6 +93,11 @@ public:
     // The stored form of a remembered password, for DecodeSavedPassword; empty on failure.
     QString EncodeSavedPassword(const QString& plain);
 
+    // Whether the host's company records hold a valid company of that taxpayer id: the platform
+    // knows those too, beside the ones its register was told of.
+    using CompanyLookup = std::function<bool(const QString& Nsrsbh)>;
+    void SetCompanyLookup(CompanyLookup lookup);
+
     // The platform's taxpayer register; an empty qyid gets the next number.
     void AddKnownCompany(const QString& nsrsbh, const QString& qyid = QString());
     QStringList KnownCompanies() const;
@@ -124,6 +130,7 @@ private:
     QString defaultHost_;
     qint32 defaultPort_ = 0;
     QString defaultPath_;
+    CompanyLookup companyLookup_;
     QStringList startParams_;
     struct TKnownCompany
     {

@@ -70,11 +70,12 @@ TNetworkSettingsDialog::TNetworkSettingsDialog(std::shared_ptr<TPlatformManager>
     lblDefault->setWordWrap(true);
     if (!platform_->HasConfiguredServiceAddress()) {
         // What answers while nothing is configured here.
-        auto address = std::dynamic_pointer_cast<IServiceAddress>(platform_->GetServiceAddress(
-            QStringLiteral("GRSDSFSJSCOMMUNICATION"), QString()));
+        auto address = std::dynamic_pointer_cast<IServiceAddress>(
+            platform_->GetServiceAddress(QStringLiteral("GRSDSFSJSCOMMUNICATION"), QString()));
         auto entry = address ? address->GetEntry() : nullptr;
         if (entry && entry->GetPort() > 0)
-            lblDefault->setText(QStringLiteral("端口为0时使用本机模拟服务：%1:%2").arg(entry->GetHost()).arg(entry->GetPort()));
+            lblDefault->setText(
+                QStringLiteral("端口为0时使用本机模拟服务：%1:%2").arg(entry->GetHost()).arg(entry->GetPort()));
     }
     serviceForm->addRow(lblDefault);
     layout->addWidget(service);
@@ -125,8 +126,8 @@ TNetworkSettingsDialog::TNetworkSettingsDialog(std::shared_ptr<TPlatformManager>
 
 void TNetworkSettingsDialog::chkProxyToggled(bool on)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{edtProxyHost, edtProxyPort, cboProxyKind, edtProxyUser,
-                                                       edtProxyPassword})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{edtProxyHost, edtProxyPort, cboProxyKind, edtProxyUser, edtProxyPassword})
         w->setEnabled(on);
 }
 
