@@ -1,0 +1,117 @@
+#include "company/exchange/TXmlReader.h"
+
+#include <QFile>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstring>
+
+namespace {
+
+void freeDoc(xmlDoc* doc)
+{
+    if (doc)
+        xmlFreeDoc(doc);
+}
+
+QString fromXml(const xmlChar* text)
+{
+    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+}
+
+} // namespace
+
+TXmlReader::TXmlReader()
+    : doc_(nullptr, &freeDoc)
+{
+}
+
+TXmlReader::~TXmlReader() = default;
+
+bool TXmlReader::Load(const QString& FileName, QString& Error)
+{
+    doc_.reset();
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Error = QStringLiteral("无法读取文件%1：%2").arg(FileName, f.errorString());
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    // No DTD loading, no entity substitution, no network; errors are reported here, not printed.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+    xmlDoc* doc = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
+    if (!doc) {
+        const xmlError* e = xmlGetLastError();
+        Error = QStringLiteral("文件%1不是有效的XML：%2")
+                    .arg(FileName, e && e->message ? QString::fromUtf8(e->message).trimmed() : QString());
+        return false;
+    }
+    doc_.reset(doc);
+    if (doc->intSubset || doc->extSubset) {
+        Error = QStringLiteral("文件%1带有文档类型定义，不予读取。").arg(FileName);
+        doc_.reset();
+        return false;
+    }
+    if (!xmlDocGetRootElement(doc)) {
+        Error = QStringLiteral("文件%1没有根元素。").arg(FileName);
+        doc_.reset();
+        return false;
+    }
+    return true;
+}
+
+xmlNode* TXmlReader::Root() const
+{
+    return doc_ ? xmlDocGetRootElement(doc_.get()) : nullptr;
+}
+
+xmlNode* TXmlReader::Child(xmlNode* Parent, const char* LocalName)
+{
+    for (xmlNode* n = FirstElement(Parent); n; n = NextElement(n)) {
+        if (std::strcmp(reinterpret_cast<const char*>(n->name), LocalName) == 0)
+            return n;
+    }
+    return nullptr;
+}
+
+xmlNode* TXmlReader::FirstElement(xmlNode* Parent)
+{
+    if (!Parent)
+        return nullptr;
+    xmlNode* n = Parent->children;
+    while (n && n->type != XML_ELEMENT_NODE)
+        n = n->next;
+    return n;
+}
+
+xmlNode* TXmlReader::NextElement(xmlNode* Node)
+{
+    xmlNode* n = Node ? Node->next : nullptr;
+    while (n && n->type != XML_ELEMENT_NODE)
+        n = n->next;
+    return n;
+}
+
+QString TXmlReader::Text(xmlNode* Node)
+{
+    QString text;
+    if (!Node)
+        return text;
+    for (xmlNode* n = Node->children; n; n = n->next) {
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE)
+            text += fromXml(n->content);
+    }
+    return text;
+}
+
+QString TXmlReader::Attribute(xmlNode* Node, const char* Name)
+{
+    if (!Node)
+        return {};
+    xmlChar* value = xmlGetNoNsProp(Node, reinterpret_cast<const xmlChar*>(Name));
+    const QString s = fromXml(value);
+    if (value)
+        xmlFree(value);
+    return s;
+}
