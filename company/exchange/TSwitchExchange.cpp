@@ -285,6 +285,11 @@ QString TSwitchExchange::FetchNSRSBHByParamBJ(ITaxExchangeParts& Parts)
         const auto platform = need(GetPlatformManager(), "IPlatformManager");
         nsrsbh = platform->GetStartParam(QStringLiteral("nsrsbh"));
         if (!nsrsbh.isEmpty()) {
+            // The id goes on into requests and the database: only in the form registration accepts.
+            if (!exchange::IsValidTaxpayerId(nsrsbh)) {
+                LogError(QStringLiteral("外部传入的NSRSBH格式不正确，不予使用（%1个字符）。").arg(nsrsbh.size()));
+                return QString();
+            }
             LogError(QStringLiteral("外部传入了NSRSBH:[%1]").arg(nsrsbh));
             return nsrsbh;
         }

@@ -143,6 +143,12 @@ TEST(TSwitchExchange, BeijingTaxpayerIdOfAnExternalCall)
     EXPECT_EQ(host.access->GetUserConfig()->ReadString(QStringLiteral("CurrentNsrsbh_BJ"),
                                                        QStringLiteral("CurrentNsrsbh"), QString()),
               QStringLiteral("kept"));
+
+    // One that registration would not accept is not passed on, and no ticket is tried instead.
+    host.platform()->SetStartParams({QStringLiteral("nsrsbh=../x"), QStringLiteral("ticket=BJ-TICKET-0001")});
+    EXPECT_TRUE(TSwitchExchange::FetchNSRSBHByParamBJ(parts).isEmpty());
+    EXPECT_TRUE(host.taxsim->Requests().isEmpty());
+    EXPECT_TRUE(host.logged(QStringLiteral("外部传入的NSRSBH格式不正确，不予使用（4个字符）。")));
 }
 
 struct TNetCase
