@@ -8,10 +8,45 @@
 #include "shell/ServiceLink.h"
 #include "shell/TraceLog.h"
 
+#include <array>
+
 namespace {
 platform::TApplication* gModuleApplication = nullptr;
 bool gStarted = false;
+
+// Plain pointers in a fixed table: the stop may run after the static destructors.
+constexpr size_t MaxUnitFinalizations = 16;
+std::array<void (*)(), MaxUnitFinalizations> gUnitFinalizations{};
+size_t gUnitFinalizationCount = 0;
 } // namespace
+
+void AddUnitFinalization(void (*Proc)())
+{
+    if (!Proc)
+        return;
+    for (size_t i = 0; i < gUnitFinalizationCount; ++i) {
+        if (gUnitFinalizations[i] == Proc)
+            return;
+    }
+    if (gUnitFinalizationCount == gUnitFinalizations.size()) {
+        LogError(QStringLiteral("[AddUnitFinalization]单元终止过程过多"));
+        return;
+    }
+    gUnitFinalizations[gUnitFinalizationCount++] = Proc;
+}
+
+void RunUnitFinalizations()
+{
+    while (gUnitFinalizationCount > 0) {
+        void (*proc)() = gUnitFinalizations[--gUnitFinalizationCount];
+        gUnitFinalizations[gUnitFinalizationCount] = nullptr;
+        try {
+            proc();
+        } catch (...) {
+            // One unit's failure does not keep the others from letting their state go.
+        }
+    }
+}
 
 void ModuleStart()
 {
@@ -29,6 +64,7 @@ void ModuleStop()
     if (!gStarted)
         return;
     gStarted = false;
+    RunUnitFinalizations();
     FinalizeFrameworkExports();
     ClearHostInterfaceCache();
     FreeCompanyLibrary();

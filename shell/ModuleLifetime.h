@@ -9,6 +9,14 @@ class TApplication;
 void ModuleStart();
 void ModuleStop();
 
+// A unit above the shell that keeps module-wide state (the company manager, the registered forms)
+// registers its finalisation when it first makes that state. The module's stop runs them, last
+// registered first, before it lets the host link go; each runs once. A proc registered twice runs
+// once.
+void AddUnitFinalization(void (*Proc)());
+// Runs and forgets the registered finalisations: the module's stop, and tests between two hosts.
+void RunUnitFinalizations();
+
 // Detach handler: on reason 0 (process detach) puts the saved module application back as the
 // process-wide application object.
 void RestoreModuleApplication(int Reason);

@@ -88,6 +88,16 @@ public:
     virtual void SetIdentityCheckCallback(void* Proc, void* Data) = 0; // slot 10
 };
 
+// The routines behind the method references the module hands the host (the check handler's two
+// callbacks, the company-selection callback of IKPRXCompanyInfo and of EnterCompany). Data is the
+// object the routine runs on. They are the module's code: the host calls them only while they are
+// set, in its GUI thread, and the module takes them back before it unloads.
+using TCACheckProc = bool (*)(void* Data, bool AllowRetry);
+using TIdentityCheckProc = bool (*)(void* Data, const std::shared_ptr<IKjywrInfo>& Company);
+// Companies is the candidate list (IKjywrInfos); Selected comes back null when nothing was chosen.
+using TSelectCompanyProc = void (*)(void* Data, const std::shared_ptr<IInterface>& Companies,
+                                    std::shared_ptr<IInterface>& Selected);
+
 // The company that an outside program names, and the company-selection callback; obtained from
 // IKPRXManager.GetCompanyInfo.
 class IKPRXCompanyInfo : public virtual IInterface

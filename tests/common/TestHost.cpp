@@ -1,5 +1,6 @@
 #include "tests/common/TestHost.h"
 
+#include "shell/ModuleLifetime.h"
 #include "shell/ServiceLink.h"
 
 #include "host/services/TDebugger.h"
@@ -35,6 +36,8 @@ TestHost::TestHost(bool traceEnabled)
 
 TestHost::~TestHost()
 {
+    // What the module's units made for this host goes with it, as at the module's stop.
+    RunUnitFinalizations();
     UnloadServiceLibrary();
     THostServices::instance().Reset();
 }

@@ -128,12 +128,18 @@ bool TKPRXManager::RegisterThirdPartCompany(const std::shared_ptr<IKPRXCompanyIn
 bool TKPRXManager::EnterCompany(const std::shared_ptr<IKjywrInfo>& Company, bool LoggedIn,
                                 const std::shared_ptr<IMessageService>& MsgService, const TMethod& Callback)
 {
+    QString refusal;
     {
         std::lock_guard guard(lock_);
         calls_ << QStringLiteral("EnterCompany %1 %2").arg(Company ? Company->GetId() : 0).arg(LoggedIn ? 1 : 0);
         enterCallback_ = Callback;
+        refusal = enterRefusal_;
     }
     QString msg;
+    if (!refusal.isEmpty()) {
+        answer(-1, refusal, msg);
+        return false;
+    }
     if (!companies_->SwitchCompany(Company, MsgService)) {
         answer(-1, companies_->GetLastError()->GetMessage(), msg);
         return false;
@@ -202,6 +208,12 @@ void TKPRXManager::SetAfterLogInResult(qint32 code, const QString& message)
     std::lock_guard guard(lock_);
     afterLogInCode_ = code;
     afterLogInMessage_ = message;
+}
+
+void TKPRXManager::SetEnterRefusal(const QString& message)
+{
+    std::lock_guard guard(lock_);
+    enterRefusal_ = message;
 }
 
 TMethod TKPRXManager::EnterCallback() const

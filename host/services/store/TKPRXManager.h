@@ -59,6 +59,9 @@ public:
     // What InitBaseInfo and AfterLogIn answer; 0 by default.
     void SetInitBaseInfoResult(qint32 code, const QString& message = QString());
     void SetAfterLogInResult(qint32 code, const QString& message = QString());
+    // A non-empty message makes EnterCompany refuse with it (and leave the current company as it
+    // is); empty lets it enter again.
+    void SetEnterRefusal(const QString& message);
     TMethod EnterCallback() const;
     // "InitGlobalVars", "InitBaseInfo", "AfterLogIn", "VerifyIdentity <id>",
     // "RegisterThirdPartCompany <nsrsbh> <flag>", "EnterCompany <id> <0|1>", "CompaniesChanged",
@@ -86,5 +89,6 @@ private:
     qint32 afterLogInCode_ = 0;
     QString afterLogInMessage_;
     TMethod enterCallback_;
+    QString enterRefusal_;
     QStringList calls_;
 };

@@ -1,0 +1,128 @@
+#include "TCompanyDialogs.h"
+
+#include "branch/TFrmAddCompanyBMXX.h"
+#include "login/TFrmKPRXLogin.h"
+
+#include "Exception.h"
+#include "FormTypes.h"
+#include "HostAccess.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+
+namespace {
+
+std::shared_ptr<ICompanyDialogs>& installedDialogs()
+{
+    static std::shared_ptr<ICompanyDialogs> dialogs;
+    return dialogs;
+}
+
+// The form is not part of the module yet: the user learns why nothing opens, the road fails.
+[[noreturn]] void missing(const QString& form)
+{
+    const QString text = QStringLiteral("“%1”窗口尚未提供，无法继续。").arg(form);
+    if (const auto ui = GetUIService())
+        ui->ShowMessage(text, 0);
+    throw Exception(text);
+}
+
+QString formName(TNewCompanyForm form)
+{
+    switch (form) {
+    case TNewCompanyForm::Tfrm_NewCompany_STD:
+        return QStringLiteral("新增企业（Tfrm_NewCompany_STD）");
+    case TNewCompanyForm::Tfrm_NewCompany_ZJ:
+        return QStringLiteral("新增企业（Tfrm_NewCompany_ZJ）");
+    case TNewCompanyForm::Tfrm_NewCompany_SH:
+        return QStringLiteral("新增企业（Tfrm_NewCompany_SH）");
+    case TNewCompanyForm::Tfrm_NewCompany_SBMM:
+        return QStringLiteral("新增企业（Tfrm_NewCompany_SBMM）");
+    }
+    return QStringLiteral("新增企业");
+}
+
+} // namespace
+
+ICompanyDialogs& CompanyDialogs()
+{
+    static TCompanyDialogs own;
+    if (const auto& installed = installedDialogs())
+        return *installed;
+    return own;
+}
+
+void SetCompanyDialogs(std::shared_ptr<ICompanyDialogs> Dialogs)
+{
+    installedDialogs() = std::move(Dialogs);
+}
+
+int TCompanyDialogs::ShowRegisteCompany(const std::function<void(IRegisteWizard&)>& InitSteps)
+{
+    Q_UNUSED(InitSteps)
+    missing(QStringLiteral("企业注册向导（TFrmRegisteCompany）"));
+}
+
+int TCompanyDialogs::ShowCompanyMgr(int Mode)
+{
+    Q_UNUSED(Mode)
+    missing(QStringLiteral("多企业管理（TFrmCompanyMgr）"));
+}
+
+int TCompanyDialogs::ShowSelectCompany(const std::shared_ptr<IKjywrInfos>& List, std::shared_ptr<IKjywrInfo>& Item)
+{
+    Q_UNUSED(List)
+    Q_UNUSED(Item)
+    missing(QStringLiteral("单位选择（TfrmSelectQYXX）"));
+}
+
+int TCompanyDialogs::ShowSelectDepartment(const std::shared_ptr<IKjywrInfos>& List, std::shared_ptr<IKjywrInfo>& Item)
+{
+    Q_UNUSED(List)
+    Q_UNUSED(Item)
+    missing(QStringLiteral("分部门申报（Tfrm_SelectBM）"));
+}
+
+int TCompanyDialogs::ShowNewCompany(TNewCompanyForm Form)
+{
+    missing(formName(Form));
+}
+
+int TCompanyDialogs::ShowKPRXLogin()
+{
+    QPointer<TFrmKPRXLogin> form = Tfrm_CustomDlgNew::Create<TFrmKPRXLogin>(nullptr);
+    form->setPosition(vcl::poDesktopCenter);
+    const int result = form->ShowModal();
+    // The form frees itself after its run; let it go now, as the caller expects it gone.
+    if (form)
+        QCoreApplication::sendPostedEvents(form, QEvent::DeferredDelete);
+    return result;
+}
+
+void TCompanyDialogs::ShowDepartmentSetting()
+{
+    CreateDepartmentSettingForm(nullptr);
+}
+
+bool TCompanyDialogs::InputPrivateKeyPassword(QString& Password, const QString& Account, bool ShowRemember,
+                                              bool LoadSaved, const QString& Caption)
+{
+    Q_UNUSED(Password)
+    Q_UNUSED(Account)
+    Q_UNUSED(ShowRemember)
+    Q_UNUSED(LoadSaved)
+    Q_UNUSED(Caption)
+    missing(QStringLiteral("请输入CA密码（Tfrm_PrivateKeyInput）"));
+}
+
+void TCompanyDialogs::ShowCAErrorDialog(int Kind)
+{
+    Q_UNUSED(Kind)
+    missing(QStringLiteral("CA证书提示（Tfrm_CANumberErr）"));
+}
+
+void TCompanyDialogs::ShowNoDriverDialog()
+{
+    missing(QStringLiteral("CA驱动提示（Tfrm_NoDriver）"));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/ICompanyDialogs.h"
+
+// The module's own dialogs for the company manager: the real forms where they exist. A dialog
+// that is not there yet tells the user so and raises, so that the road fails with its name.
+class TCompanyDialogs : public ICompanyDialogs
+{
+public:
+    int ShowRegisteCompany(const std::function<void(IRegisteWizard&)>& InitSteps) override;
+    int ShowCompanyMgr(int Mode) override;
+    int ShowSelectCompany(const std::shared_ptr<IKjywrInfos>& List, std::shared_ptr<IKjywrInfo>& Item) override;
+    int ShowSelectDepartment(const std::shared_ptr<IKjywrInfos>& List, std::shared_ptr<IKjywrInfo>& Item) override;
+    int ShowNewCompany(TNewCompanyForm Form) override;
+    int ShowKPRXLogin() override;
+    void ShowDepartmentSetting() override;
+    bool InputPrivateKeyPassword(QString& Password, const QString& Account, bool ShowRemember, bool LoadSaved,
+                                 const QString& Caption) override;
+    void ShowCAErrorDialog(int Kind) override;
+    void ShowNoDriverDialog() override;
+};
