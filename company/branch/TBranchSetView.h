@@ -1,6 +1,6 @@
 #pragma once
 
-#include "company/branch/IBranchSetView.h"
+#include "f_KPRXCompanyMgrIntf.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "company/officer/ICZYDataCollectView.h"
+#include "f_KPRXCompanyMgrIntf.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/intf/IInterface.h"
+#include "f_KPRXCompanyMgrIntf.h"
 
 #include <QDialog>
 
@@ -11,17 +11,6 @@ class QTimer;
 namespace Ui {
 class TfrmKprxWelcome;
 }
-
-// The view the host's company manager shows the welcome picture through.
-class IWelcomeView : public virtual IInterface
-{
-public:
-    using Parent = IInterface;
-    static constexpr TGUID IID{};
-
-    // Shows the picture modally until it closes itself; the modal result.
-    virtual int ShowWelcome() = 0;
-};
 
 // The first-run welcome picture: a borderless window that closes itself after 180 ticks of its
 // 10 ms timer, about 1.8 seconds after a 500 ms pause.

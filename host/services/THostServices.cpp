@@ -100,6 +100,7 @@ std::shared_ptr<TServiceFactory> THostServices::Factory()
         factory_->SetCreator(IKPRXManager::IID,
                              [manager = kprxManager_]() -> std::shared_ptr<IInterface> { return manager; });
         shcaManager_ = std::make_shared<TSHCAManager>(globalAccess_, debugger_);
+        kprxCompanyManager_->SetFlowPartners(kprxManager_, czyManager_, shcaManager_);
         factory_->SetCreator(ISHCAManager::IID,
                              [manager = shcaManager_]() -> std::shared_ptr<IInterface> { return manager; });
         codeDictionary_ = std::make_shared<TCodeDictionary>();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "shell/intf/IInterface.h"
+#include "IInterface.h"
+#include "QvPlatformGlobal.h"
 
 class IErrorInfo;
 class IKjywrInfo;
@@ -52,4 +53,95 @@ public:
 
     // The chosen company, or null.
     virtual std::shared_ptr<IKjywrInfo> Select(const std::shared_ptr<IKjywrInfos>& List) = 0; // slot 3
+};
+
+// The routine of SetModeCallback: the host calls it during its company flow so that the module
+// announces the start mode. Arg is not read.
+using TModeCallbackProc = void(QV_STDCALL*)(quint32 Arg);
+
+// The views the module registers with the company manager. Each is one form's one-method view;
+// none has a GUID: the host keeps the object it was given and calls it directly, in its GUI
+// thread, until the module hands the registration back (Set...View with none) before it unloads.
+
+// The registration wizard. 0 with Company the registered company; 3 when the user cancelled; -1
+// on failure. Reserved is not read.
+class IRegisteView : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    virtual qint32 ShowRegiste(void* Reserved, std::shared_ptr<IKjywrInfo>& Company) = 0;
+};
+
+// The company view: the company the user chose to enter, or null.
+class ICompanyMgrView : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    virtual std::shared_ptr<IKjywrInfo> Select(const std::shared_ptr<IKjywrInfos>& List) = 0;
+};
+
+// The company picker over companies that share a taxpayer id: the confirmed company, or null.
+class ISelectQYXXView : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    virtual std::shared_ptr<IKjywrInfo> Pick(const std::shared_ptr<IKjywrInfos>& List) = 0;
+};
+
+// The department picker over the department records of one taxpayer id: the chosen one, or null.
+class ISelectBMView : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    virtual std::shared_ptr<IKjywrInfo> Select(const std::shared_ptr<IKjywrInfos>& List) = 0;
+};
+
+// The department settings of a company, shown modally: true when they were saved.
+class IBranchSetView : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    virtual bool BranchSet(const std::shared_ptr<IKjywrInfo>& Company) = 0;
+};
+
+// The log-in viewer (account, QR code or local password): true once the user is logged in.
+// Params is the host's parameter text; the viewer does not read it.
+class ILoginViewer : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    virtual bool ShowLongin(const QString& Params) = 0;
+};
+
+// The tax officer's data: shown modally when none exist yet; true once it was shown, false when
+// the data exist (nothing shown) or on failure.
+class ICZYDataCollectView : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    virtual bool Collect() = 0;
+};
+
+// The first-run welcome picture, shown modally until it closes itself; the modal result.
+class IWelcomeView : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    virtual int ShowWelcome() = 0;
 };

@@ -28,3 +28,14 @@ public:
     virtual qint32 VerifyCompany(const std::shared_ptr<IKjywrInfo>& Info, const QString& Key,
                                  const std::shared_ptr<IMessageService>& MsgService) = 0; // slot 27
 };
+
+// The certificate password prompt as the host's view (ISHCAManager.SetPrivateKeyInputView): 0
+// with Password the trimmed text the user confirmed, -1 otherwise (no company, cancelled).
+class IPrivateKeyInputView : public virtual IInterface
+{
+public:
+    using Parent = IInterface;
+    static constexpr TGUID IID{};
+
+    virtual qint32 ShowViewer(const std::shared_ptr<IKjywrInfo>& Company, QString& Password) = 0;
+};

@@ -7,6 +7,7 @@
 #include "host/services/store/TKjywrInfo.h"
 #include "host/services/store/TKjywrInfoManager.h"
 #include "host/services/store/TKjywrInfos.h"
+#include "host/services/config/TSysConfig.h"
 
 #include "shell/intf/f_CommonIntf.h"
 
@@ -208,7 +209,11 @@ INSTANTIATE_TEST_SUITE_P(TKPRXCompanyManager, TKPRXCompanyManagerView, ::testing
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
-void modeCallback() {}
+int modeCalls = 0;
+void QV_STDCALL modeCallback(quint32)
+{
+    ++modeCalls;
+}
 } // namespace
 
 TEST_F(TKPRXCompanyManagerTest, ModeCallbackIsStoredAndExecuteIsRecorded)
@@ -216,9 +221,14 @@ TEST_F(TKPRXCompanyManagerTest, ModeCallbackIsStoredAndExecuteIsRecorded)
     void* proc = reinterpret_cast<void*>(&modeCallback);
     manager()->SetModeCallback(proc);
     EXPECT_EQ(manager()->ModeCallback(), proc);
+    const auto company = registerCompany(QStringLiteral("A1"), QStringLiteral("甲"));
+    THostServices::instance().GlobalAccess()->SysConfig()->SetValue(QStringLiteral("IsMultiCompanyManage"), false);
     manager()->ClearCalls();
+    modeCalls = 0;
     EXPECT_TRUE(manager()->Execute(nullptr));
-    EXPECT_EQ(manager()->Calls(), QStringList{QStringLiteral("Execute")});
+    EXPECT_EQ(modeCalls, 1) << "the flow starts with the mode callback";
+    EXPECT_EQ(manager()->Calls(),
+              (QStringList{QStringLiteral("Execute"), QStringLiteral("SwitchCompany %1").arg(company->GetId())}));
 }
 
 TEST_F(TKPRXCompanyManagerTest, MutilSelectorAnswersTheHostsChoice)

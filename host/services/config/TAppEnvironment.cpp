@@ -40,7 +40,16 @@ QString TAppEnvironment::GetWorkDir()
 
 QString TAppEnvironment::GetAppDir()
 {
+    std::lock_guard guard(lock_);
+    if (!appDir_.isEmpty())
+        return appDir_;
     return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+void TAppEnvironment::SetAppDir(const QString& folder)
+{
+    std::lock_guard guard(lock_);
+    appDir_ = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 QString TAppEnvironment::GetConfigDir()

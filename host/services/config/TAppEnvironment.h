@@ -22,7 +22,7 @@ public:
     QString GetCurrentCompanyKey() override;
     // Each folder is made on first use.
     QString GetWorkDir() override;
-    // The folder of the host program.
+    // The folder of the host program, unless the host set another.
     QString GetAppDir() override;
     QString GetConfigDir() override;
     QString GetProductCode() override;
@@ -36,6 +36,8 @@ public:
     void SetMainWindow(HWND handle);
     void SetCurrentCompanyKey(const QString& key);
     void SetNewStyle(bool newStyle);
+    // Where the host's application files are (the switch tool among them); empty: the program's.
+    void SetAppDir(const QString& folder);
     QString CompanySettingsFile();
     QString ReadCompanySetting(const QString& Key, const QString& Name, const QString& Default = QString());
     QString DataFolder() const { return dataFolder_; }
@@ -48,4 +50,5 @@ private:
     std::atomic<bool> newStyle_{true};
     mutable std::mutex lock_;
     QString companyKey_;
+    QString appDir_;
 };

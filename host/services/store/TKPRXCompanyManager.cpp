@@ -1,14 +1,20 @@
 #include "host/services/store/TKPRXCompanyManager.h"
 
-#include "host/services/TErrorInfo.h"
-#include "host/services/TGlobalAccess.h"
-#include "host/services/files/TCommonFunctions.h"
-#include "host/services/store/HostSql.h"
-#include "host/services/store/TDBAccess.h"
-#include "host/services/store/TKPRXInfos.h"
-#include "host/services/store/TKjywrInfo.h"
-#include "host/services/store/TKjywrInfoManager.h"
-#include "host/services/store/TKjywrInfos.h"
+#include "HostSql.h"
+#include "TCZYManager.h"
+#include "TCompanyFlow.h"
+#include "TDebugger.h"
+#include "TCommonFunctions.h"
+#include "TDBAccess.h"
+#include "TErrorInfo.h"
+#include "TGlobalAccess.h"
+#include "TKPRXInfos.h"
+#include "TKPRXManager.h"
+#include "TKjywrInfo.h"
+#include "TKjywrInfoManager.h"
+#include "TKjywrInfos.h"
+#include "TSHCAManager.h"
+#include "Tessalib.h"
 
 #include "shell/intf/f_DebugIntf.h"
 
@@ -164,12 +170,34 @@ void TKPRXCompanyManager::SetModeCallback(void* Proc)
     modeCallback_ = Proc;
 }
 
+void TKPRXCompanyManager::SetFlowPartners(std::weak_ptr<TKPRXManager> system, std::weak_ptr<TCZYManager> officers,
+                                          std::weak_ptr<TSHCAManager> certificates)
+{
+    std::lock_guard guard(lock_);
+    system_ = std::move(system);
+    officers_ = std::move(officers);
+    certificates_ = std::move(certificates);
+}
+
 bool TKPRXCompanyManager::Execute(const std::shared_ptr<IMessageService>& MsgService)
 {
-    Q_UNUSED(MsgService);
-    // The company flow runs through the views once the module registers them; until then there is
-    // nothing to show, and the start-up goes on.
     record(QStringLiteral("Execute"));
+    TCompanyFlow::TPartners partners;
+    {
+        std::lock_guard guard(lock_);
+        partners.system = system_.lock();
+        partners.officers = officers_.lock();
+        partners.certificates = certificates_.lock();
+    }
+    partners.access = access_.lock();
+    partners.records = records_;
+    partners.companies = std::dynamic_pointer_cast<TKPRXCompanyManager>(shared_from_this());
+    partners.debugger = std::dynamic_pointer_cast<TDebugger>(debugger_);
+    if (!partners.access || !partners.system || !partners.officers || !partners.certificates)
+        return failed(QStringLiteral("Execute"), QStringLiteral("主机服务已关闭。"));
+    TCompanyFlow flow(std::move(partners));
+    if (!flow.Run(MsgService))
+        return failed(QStringLiteral("Execute"), flow.Failure());
     succeed();
     return true;
 }
@@ -268,6 +296,9 @@ bool TKPRXCompanyManager::SwitchCompany(const std::shared_ptr<IKjywrInfo>& Compa
     if (!company)
         return failed(QStringLiteral("SwitchCompany"), QStringLiteral("切换企业失败：") + message);
     company->InitContext();
+    tessalib::SetCompanyInfoVO(company->GetNsrsbh(), company->GetName());
+    if (!SwitchCompanyContext(company->GetNsrsbh(), QString()))
+        return failed(QStringLiteral("SwitchCompany"), QStringLiteral("切换企业失败：主机拒绝切换到该企业。"));
     succeed();
     return true;
 }

@@ -12,7 +12,10 @@
 #include <mutex>
 
 class IDebugger;
+class TCZYManager;
 class TErrorInfo;
+class TKPRXManager;
+class TSHCAManager;
 class TGlobalAccess;
 class TKjywrInfo;
 class TKjywrInfoManager;
@@ -58,12 +61,15 @@ public:
     void SetSelectBMView(const std::shared_ptr<IInterface>& View) override;
     void SetCZYDataCollectView(const std::shared_ptr<IInterface>& View) override;
     void SetModeCallback(void* Proc) override;
+    // The company flow (TCompanyFlow) through the registered views; false with GetLastError when no
+    // company was entered.
     bool Execute(const std::shared_ptr<IMessageService>& MsgService) override;
     // A new record from Reg, stored; null with GetLastError for an empty or already registered
     // taxpayer id or a database failure.
     std::shared_ptr<IKjywrInfo> RegisterCompany(const std::shared_ptr<IKPRXRegInfo>& Reg,
                                                 const std::shared_ptr<IMessageService>& MsgService) override;
-    // The stored record becomes the host's current company; false with GetLastError otherwise.
+    // The stored record becomes the host's current company, also in the framework library's
+    // context; false with GetLastError otherwise.
     bool SwitchCompany(const std::shared_ptr<IKjywrInfo>& Company,
                        const std::shared_ptr<IMessageService>& MsgService) override;
     // Removes the record and its further data; the current company is refused (GetLastError).
@@ -76,6 +82,9 @@ public:
     void SetWelcomeView(const std::shared_ptr<IInterface>& View) override;
 
     // Host side.
+    // The managers the company flow works with; the factory sets them once it has made them all.
+    void SetFlowPartners(std::weak_ptr<TKPRXManager> system, std::weak_ptr<TCZYManager> officers,
+                         std::weak_ptr<TSHCAManager> certificates);
     // Registers a company from the taxpayer id, name, account and register mode; the system manager
     // registers an outside program's company this way. Null with message set on refusal.
     std::shared_ptr<TKjywrInfo> Register(const QString& nsrsbh, const QString& name, const QString& account,
@@ -103,6 +112,9 @@ private:
     const std::shared_ptr<IDebugger> debugger_;
     const std::shared_ptr<TErrorInfo> error_;
     const std::shared_ptr<TMutilSelector> selector_;
+    std::weak_ptr<TKPRXManager> system_;
+    std::weak_ptr<TCZYManager> officers_;
+    std::weak_ptr<TSHCAManager> certificates_;
 
     mutable std::mutex lock_;
     std::array<std::shared_ptr<IInterface>, size_t(TCompanyView::Count)> views_;

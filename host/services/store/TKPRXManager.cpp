@@ -1,12 +1,14 @@
 #include "host/services/store/TKPRXManager.h"
 
-#include "host/services/TErrorInfo.h"
-#include "host/services/TGlobalAccess.h"
-#include "host/services/store/TKPRXCompanyManager.h"
-#include "host/services/store/TKPRXInfos.h"
-#include "host/services/store/TKjywrInfo.h"
+#include "TDebugger.h"
+#include "TErrorInfo.h"
+#include "TGlobalAccess.h"
+#include "TKPRXCompanyManager.h"
+#include "TKPRXInfos.h"
+#include "TKjywrInfo.h"
 
-#include "shell/intf/f_DebugIntf.h"
+#include "f_DebugIntf.h"
+#include "f_KPRXCompanyMgrIntf.h"
 
 TKPRXManager::TKPRXManager(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<TKPRXCompanyManager> companies,
                            std::shared_ptr<IDebugger> debugger)
@@ -102,7 +104,6 @@ qint32 TKPRXManager::VerifyIdentity(const std::shared_ptr<IKjywrInfo>& Company, 
 bool TKPRXManager::RegisterThirdPartCompany(const std::shared_ptr<IKPRXCompanyInfo>& Info,
                                             const std::shared_ptr<IMessageService>& MsgService, qint32 Flag)
 {
-    Q_UNUSED(MsgService);
     auto info = std::dynamic_pointer_cast<TKPRXCompanyInfo>(Info);
     const QString nsrsbh = info ? info->Nsrsbh() : QString();
     record(QStringLiteral("RegisterThirdPartCompany %1 %2").arg(nsrsbh).arg(Flag));
@@ -112,16 +113,30 @@ bool TKPRXManager::RegisterThirdPartCompany(const std::shared_ptr<IKPRXCompanyIn
         return false;
     }
     // The outside program may name a company the host has already: nothing to register.
+    std::shared_ptr<IKjywrInfo> company;
     const auto known = companies_->GetKjywrInfos();
-    for (qint32 i = 0; known && !nsrsbh.isEmpty() && i < known->Count(); ++i) {
+    for (qint32 i = 0; known && !nsrsbh.isEmpty() && i < known->Count() && !company; ++i) {
         if (known->GetItem(i)->GetNsrsbh() == nsrsbh)
-            return answer(0, QString(), msg) == 0;
+            company = known->GetItem(i);
     }
-    QString message;
-    if (!companies_->Register(nsrsbh, info->Name(), QString(), 0, message)) {
-        answer(-1, message, msg);
+    if (!company) {
+        QString message;
+        company = companies_->Register(nsrsbh, info->Name(), QString(), 0, message);
+        if (!company) {
+            answer(-1, message, msg);
+            return false;
+        }
+    }
+    // The company the outside program named is the one it works in.
+    if (!companies_->SwitchCompany(company, MsgService)) {
+        answer(-1, companies_->GetLastError()->GetMessage(), msg);
         return false;
     }
+    // The officer's data are collected while the company is registered, through the module's view.
+    if (auto officer = std::dynamic_pointer_cast<ICZYDataCollectView>(companies_->View(TCompanyView::CZYDataCollect)))
+        officer->Collect();
+    else if (auto debugger = std::dynamic_pointer_cast<TDebugger>(debugger_))
+        debugger->WriteHostLine(QStringLiteral("RegisterThirdPartCompany: no officer view registered, passed over"));
     return answer(0, QString(), msg) == 0;
 }
 

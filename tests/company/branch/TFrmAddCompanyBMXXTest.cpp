@@ -1,5 +1,5 @@
-#include "company/branch/TFrmAddCompanyBMXX.h"
-#include "company/branch/IBranchSetView.h"
+#include "branch/TFrmAddCompanyBMXX.h"
+#include "f_KPRXCompanyMgrIntf.h"
 
 #include "platform/TWindowHandle.h"
 #include "shell/HostAccess.h"

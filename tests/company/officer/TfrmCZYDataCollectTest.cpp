@@ -1,6 +1,6 @@
-#include "company/officer/CZYDataCollectExport.h"
-#include "company/officer/ICZYDataCollectView.h"
-#include "company/officer/Tfrm_CZYDataCollect.h"
+#include "officer/CZYDataCollectExport.h"
+#include "f_KPRXCompanyMgrIntf.h"
+#include "officer/Tfrm_CZYDataCollect.h"
 
 #include "shell/HostAccess.h"
 

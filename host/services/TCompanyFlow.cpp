@@ -1,0 +1,243 @@
+#include "TCompanyFlow.h"
+
+#include "TCZYManager.h"
+#include "TDebugger.h"
+#include "TGlobalAccess.h"
+#include "TKPRXCompanyManager.h"
+#include "TKPRXInfos.h"
+#include "TKPRXManager.h"
+#include "TKjywrInfoManager.h"
+#include "TPlatformManager.h"
+#include "TSHCAManager.h"
+#include "TSysConfig.h"
+
+#include "f_KjywrIntf.h"
+#include "f_SHCAMgrIntf.h"
+
+#include <exception>
+
+namespace {
+
+bool isShanghai(const QString& region)
+{
+    return region == QLatin1String("31") || region == QLatin1String("3100");
+}
+
+// The host clears the PIN it handed over once the check is done: it is not kept.
+struct TPinScope
+{
+    std::shared_ptr<TKPRXCheckHandler> handler;
+    TPinScope(const TPinScope&) = delete;
+    TPinScope& operator=(const TPinScope&) = delete;
+    explicit TPinScope(std::shared_ptr<TKPRXCheckHandler> h)
+        : handler(std::move(h))
+    {
+    }
+    ~TPinScope() { handler->SetPin(QString()); }
+};
+
+} // namespace
+
+TCompanyFlow::TCompanyFlow(TPartners partners)
+    : p_(std::move(partners))
+{
+}
+
+bool TCompanyFlow::fail(const QString& message)
+{
+    failure_ = message;
+    log(QStringLiteral("company flow failed: ") + message);
+    return false;
+}
+
+void TCompanyFlow::log(const QString& line)
+{
+    if (p_.debugger)
+        p_.debugger->WriteHostLine(line);
+}
+
+bool TCompanyFlow::Run(const std::shared_ptr<IMessageService>& MsgService)
+{
+    try {
+        if (auto mode = reinterpret_cast<TModeCallbackProc>(p_.companies->ModeCallback()))
+            mode(0);
+        else
+            log(QStringLiteral("company flow: no mode callback registered, passed over"));
+
+        std::shared_ptr<IKjywrInfos> all;
+        if (p_.records->LoadKjywrInfos(all, QString(), 1) != 0)
+            return fail(QStringLiteral("读取企业信息失败：") + p_.records->lastError());
+
+        std::shared_ptr<IKjywrInfo> company;
+        if (all->Count() == 0) {
+            company = registerFirstCompany();
+            if (!company)
+                return false;
+        } else {
+            if (!logIn())
+                return false;
+            company = choose(all);
+            if (!company)
+                return false;
+        }
+        if (!checks(company))
+            return false;
+        return enter(company, MsgService);
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("企业流程异常：") + QString::fromUtf8(e.what()));
+    }
+}
+
+std::shared_ptr<IKjywrInfo> TCompanyFlow::registerFirstCompany()
+{
+    if (auto welcome = std::dynamic_pointer_cast<IWelcomeView>(p_.companies->View(TCompanyView::Welcome)))
+        welcome->ShowWelcome();
+    else
+        log(QStringLiteral("company flow: no welcome view registered, passed over"));
+
+    auto registe = std::dynamic_pointer_cast<IRegisteView>(p_.companies->View(TCompanyView::Registe));
+    if (!registe) {
+        log(QStringLiteral("company flow: no registration view registered, passed over"));
+        fail(QStringLiteral("尚无企业，且注册企业的窗口尚未提供，无法进入企业。"));
+        return nullptr;
+    }
+    std::shared_ptr<IKjywrInfo> company;
+    const qint32 answer = registe->ShowRegiste(nullptr, company);
+    if (answer == 3) {
+        fail(QStringLiteral("企业注册已取消。"));
+        return nullptr;
+    }
+    if (answer != 0 || !company) {
+        fail(QStringLiteral("企业注册未完成。"));
+        return nullptr;
+    }
+    return company;
+}
+
+bool TCompanyFlow::logIn()
+{
+    if (!p_.officers->IsLoginPasswordEnabled())
+        return true;
+    auto viewer = std::dynamic_pointer_cast<ILoginViewer>(p_.companies->View(TCompanyView::Login));
+    if (!viewer) {
+        log(QStringLiteral("company flow: no log-in viewer registered while the log-in password is on"));
+        return fail(QStringLiteral("本机已启用登录密码，但登录窗口尚未提供，无法登录。"));
+    }
+    if (!viewer->ShowLongin(QString()))
+        return fail(QStringLiteral("未登录。"));
+    return true;
+}
+
+std::shared_ptr<IKjywrInfo> TCompanyFlow::choose(const std::shared_ptr<IKjywrInfos>& all)
+{
+    const auto platform = p_.access->PlatformManager();
+    QString nsrsbh = platform->GetStartParam(QStringLiteral("nsrsbh")).trimmed();
+    if (nsrsbh.isEmpty())
+        nsrsbh = platform->GetStartParam(QStringLiteral("QYSBH")).trimmed();
+
+    if (!nsrsbh.isEmpty()) {
+        std::shared_ptr<IKjywrInfos> matches;
+        if (p_.records->LoadKjywrInfos(matches, nsrsbh, 1) != 0) {
+            fail(QStringLiteral("读取企业信息失败：") + p_.records->lastError());
+            return nullptr;
+        }
+        if (matches->Count() == 0) {
+            fail(QStringLiteral("未找到纳税人识别号为%1的企业。").arg(nsrsbh));
+            return nullptr;
+        }
+        if (matches->Count() == 1)
+            return matches->GetItem(0);
+        bool departments = true;
+        for (qint32 i = 0; i < matches->Count(); ++i)
+            departments = departments && matches->GetItem(i)->GetBranchStatus() == 1;
+        std::shared_ptr<IKjywrInfo> chosen;
+        if (departments) {
+            if (auto picker = std::dynamic_pointer_cast<ISelectBMView>(p_.companies->View(TCompanyView::SelectBM)))
+                chosen = picker->Select(matches);
+            else {
+                log(QStringLiteral("company flow: no department picker registered, the first department is taken"));
+                chosen = matches->GetItem(0);
+            }
+        } else if (auto picker =
+                       std::dynamic_pointer_cast<ISelectQYXXView>(p_.companies->View(TCompanyView::SelectQYXX))) {
+            chosen = picker->Pick(matches);
+        } else {
+            log(QStringLiteral("company flow: no company picker registered, the first company is taken"));
+            chosen = matches->GetItem(0);
+        }
+        if (!chosen)
+            fail(QStringLiteral("未选择企业。"));
+        return chosen;
+    }
+
+    if (all->Count() > 1 || p_.access->SysConfig()->IsMultiCompanyManage()) {
+        auto view = std::dynamic_pointer_cast<ICompanyMgrView>(p_.companies->View(TCompanyView::CompanyMgr));
+        if (!view) {
+            log(QStringLiteral("company flow: no company view registered, the first company is taken"));
+            return all->GetItem(0);
+        }
+        auto chosen = view->Select(all);
+        if (!chosen)
+            fail(QStringLiteral("未选择企业。"));
+        return chosen;
+    }
+    return all->GetItem(0);
+}
+
+bool TCompanyFlow::checks(const std::shared_ptr<IKjywrInfo>& company)
+{
+    // A company registered in media mode has no certificate and no online identity to check.
+    if (company->GetRegisterMode() == 0)
+        return true;
+    const auto handler = p_.system->CheckHandler();
+    if (p_.access->SysConfig()->IsCACheckEnabled()) {
+        const TMethod ca = handler->CACheckCallback();
+        if (!ca.isAssigned()) {
+            log(QStringLiteral("company flow: no certificate check registered, passed over"));
+        } else {
+            TPinScope pinScope(handler);
+            if (isShanghai(p_.access->PlatformManager()->GetRegionCode())) {
+                auto input = std::dynamic_pointer_cast<IPrivateKeyInputView>(p_.certificates->PrivateKeyInputView());
+                if (input) {
+                    QString pin;
+                    if (input->ShowViewer(company, pin) == 0)
+                        handler->SetPin(pin);
+                } else {
+                    log(QStringLiteral("company flow: no private-key input view registered, the module asks itself"));
+                }
+            }
+            if (!reinterpret_cast<TCACheckProc>(ca.Code)(ca.Data, true))
+                return fail(QStringLiteral("CA证书校验未通过，无法进入企业。"));
+        }
+    }
+    const TMethod identity = handler->IdentityCheckCallback();
+    if (!identity.isAssigned()) {
+        log(QStringLiteral("company flow: no identity check registered, passed over"));
+        return true;
+    }
+    if (!reinterpret_cast<TIdentityCheckProc>(identity.Code)(identity.Data, company))
+        return fail(QStringLiteral("身份校验未通过，无法进入企业。"));
+    return true;
+}
+
+bool TCompanyFlow::enter(const std::shared_ptr<IKjywrInfo>& company, const std::shared_ptr<IMessageService>& MsgService)
+{
+    if (!p_.companies->SwitchCompany(company, MsgService))
+        return fail(p_.companies->GetLastError()->GetMessage());
+    log(QStringLiteral("company flow: entered %1 (%2)").arg(company->GetName(), company->GetNsrsbh()));
+
+    if (p_.officers->GetOfficerName().isEmpty()) {
+        if (auto officer =
+                std::dynamic_pointer_cast<ICZYDataCollectView>(p_.companies->View(TCompanyView::CZYDataCollect)))
+            officer->Collect();
+        else
+            log(QStringLiteral("company flow: no officer view registered, passed over"));
+    }
+    if (company->GetBranchStatus() == 1 && company->GetBranchNo().trimmed().isEmpty()) {
+        if (auto branch = std::dynamic_pointer_cast<IBranchSetView>(p_.companies->View(TCompanyView::BranchSet)))
+            branch->BranchSet(company);
+        else
+            log(QStringLiteral("company flow: no department view registered, passed over"));
+    }
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "HostServicesGlobal.h"
+
+#include <QString>
+
+#include <memory>
+
+class IKjywrInfo;
+class IKjywrInfos;
+class IMessageService;
+class TCZYManager;
+class TDebugger;
+class TGlobalAccess;
+class TKPRXCompanyManager;
+class TKPRXManager;
+class TKjywrInfoManager;
+class TSHCAManager;
+
+// The host's company flow behind IKPRXCompanyManager.Execute, through the views and callbacks the
+// module registered:
+//  1. the mode callback;
+//  2. no company yet: the welcome view, then the registration view; the registered company is
+//     the one entered;
+//  3. companies exist: the log-in viewer when the local log-in password is on;
+//  4. the choice: with a taxpayer id among the start parameters ("nsrsbh", else "QYSBH" of the
+//     first one) its records (several departments: the department picker; several companies:
+//     the company picker); otherwise the company view when there are several companies or
+//     multi-company management is on; a single company is taken as it is;
+//  5. the certificate and identity callbacks of the check handler, for a company not registered
+//     in media mode (the certificate check only when it is enabled); in the Shanghai region the
+//     private-key input view answers GetPin for the certificate check;
+//  6. entering: the company becomes current, then the officer view when no officer data exist,
+//     and the department view when the company has filed for department declaration but has no
+//     department number.
+// A view that is not registered is passed over with a line in the host log (a choice then takes
+// the first candidate), except the log-in viewer: with the password on and no viewer the flow
+// stops rather than letting the user in unasked. Every failure ends the flow with the company
+// manager's last error set.
+class QVSERVICES_EXPORT TCompanyFlow
+{
+public:
+    struct TPartners
+    {
+        std::shared_ptr<TGlobalAccess> access;
+        std::shared_ptr<TKjywrInfoManager> records;
+        std::shared_ptr<TKPRXCompanyManager> companies;
+        std::shared_ptr<TKPRXManager> system;
+        std::shared_ptr<TCZYManager> officers;
+        std::shared_ptr<TSHCAManager> certificates;
+        std::shared_ptr<TDebugger> debugger;
+    };
+
+    explicit TCompanyFlow(TPartners partners);
+
+    // True once a company was entered; false with Failure saying why.
+    bool Run(const std::shared_ptr<IMessageService>& MsgService);
+    QString Failure() const { return failure_; }
+
+private:
+    bool fail(const QString& message);
+    void log(const QString& line);
+    std::shared_ptr<IKjywrInfo> registerFirstCompany();
+    bool logIn();
+    std::shared_ptr<IKjywrInfo> choose(const std::shared_ptr<IKjywrInfos>& all);
+    bool checks(const std::shared_ptr<IKjywrInfo>& company);
+    bool enter(const std::shared_ptr<IKjywrInfo>& company, const std::shared_ptr<IMessageService>& MsgService);
+
+    TPartners p_;
+    QString failure_;
+};
