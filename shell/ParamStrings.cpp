@@ -132,3 +132,38 @@ QString SetParamValue(const QString& Params, const QString& Name, const QString&
     }
     return result;
 }
+
+namespace {
+bool secretName(QStringView name)
+{
+    const QString n = name.trimmed().toString().toLower();
+    for (const char* word : {"ticket", "token", "pass", "pwd"}) {
+        if (n.contains(QLatin1String(word)))
+            return true;
+    }
+    return n.endsWith(QLatin1String("mm"));
+}
+} // namespace
+
+QString MaskSecretParams(const QString& Params)
+{
+    QString result;
+    result.reserve(Params.size());
+    const QStringView all(Params);
+    for (qsizetype start = 0; start <= all.size();) {
+        const auto end = all.indexOf(ITEM_SEPARATOR, start);
+        const QStringView item = end < 0 ? all.mid(start) : all.mid(start, end - start);
+        const auto eq = item.indexOf(VALUE_SEPARATOR);
+        if (eq >= 0 && secretName(item.left(eq)) && eq + 1 < item.size()) {
+            result += item.left(eq + 1);
+            result += QLatin1String("***");
+        } else {
+            result += item;
+        }
+        if (end < 0)
+            break;
+        result += ITEM_SEPARATOR;
+        start = end + 1;
+    }
+    return result;
+}

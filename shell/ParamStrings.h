@@ -26,3 +26,8 @@ QString SetParamValue(const QString& Params, const QString& Name, const QString&
 
 // Names compare ignoring the case of A to Z only.
 bool SameParamName(QStringView a, QStringView b);
+
+// Params for a trace line: the value of every item whose name speaks of a secret (a ticket, a
+// token, a password: "ticket", "token", "pass", "pwd", or a name ending in "MM" as 密码 does) is
+// replaced by "***"; names, separators and every other item stay as they are.
+QString MaskSecretParams(const QString& Params);

@@ -1,5 +1,7 @@
 #include "TCompanyDialogs.h"
 
+#include "TModuleForms.h"
+
 #include "branch/TFrmAddCompanyBMXX.h"
 #include "login/TFrmKPRXLogin.h"
 
@@ -102,7 +104,8 @@ int TCompanyDialogs::ShowKPRXLogin()
 
 void TCompanyDialogs::ShowDepartmentSetting()
 {
-    CreateDepartmentSettingForm(nullptr);
+    // The module's one instance, also the host's registered view: every call reuses it.
+    TModuleForms::Instance().BranchSetForm()->CentreOnScreen();
 }
 
 bool TCompanyDialogs::InputPrivateKeyPassword(QString& Password, const QString& Account, bool ShowRemember,

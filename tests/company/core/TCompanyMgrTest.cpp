@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using coretest::CoreHost;
 using coretest::texts;
 
@@ -59,6 +61,11 @@ struct RegionCase
     QString code;
     TVariant variant;
 };
+
+void PrintTo(const RegionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CompanyManagerRegion : public ::testing::TestWithParam<RegionCase>
 {
@@ -158,6 +165,11 @@ struct CallModeCase
     QString logLine; // empty: none expected
 };
 
+void PrintTo(const CallModeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class LogInCallMode : public ::testing::TestWithParam<CallModeCase>
 {
 };
@@ -232,6 +244,11 @@ struct ShortCutCase
     QStringList dialogs;
     int enteredIndex; // -1: nothing entered
 };
+
+void PrintTo(const ShortCutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ShortCutRoad : public ::testing::TestWithParam<ShortCutCase>
 {
@@ -338,6 +355,11 @@ struct ExternalCase
     QStringList dialogs;
     QStringList messages;
 };
+
+void PrintTo(const ExternalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ExternalCallRoad : public ::testing::TestWithParam<ExternalCase>
 {
@@ -476,6 +498,11 @@ struct RestoreCase
     bool result;
 };
 
+void PrintTo(const RestoreCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CheckEnterCompanyContext : public ::testing::TestWithParam<RestoreCase>
 {
 };
@@ -521,6 +548,11 @@ struct CanEnterCase
     bool loginShown;
     bool identityChecked;
 };
+
+void PrintTo(const CanEnterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CanEnterCompanyCase : public ::testing::TestWithParam<CanEnterCase>
 {
@@ -580,6 +612,11 @@ struct StepsCase
     bool backup;
     QStringList steps;
 };
+
+void PrintTo(const StepsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class InitRegisteSteps : public ::testing::TestWithParam<StepsCase>
 {
@@ -641,6 +678,11 @@ struct AddCase
     int answer;
     QString form;
 };
+
+void PrintTo(const AddCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class AddCompanyForm : public ::testing::TestWithParam<AddCase>
 {

@@ -1,5 +1,6 @@
 #include "officer/CZYDataCollectExport.h"
 #include "f_KPRXCompanyMgrIntf.h"
+#include "startup/TModuleForms.h"
 #include "officer/Tfrm_CZYDataCollect.h"
 
 #include "shell/HostAccess.h"
@@ -349,7 +350,7 @@ TEST(TfrmCZYDataCollectGui, CollectShowsOnlyWithoutOfficerDataAndSurvivesItsClos
     EXPECT_FALSE(view->Collect()) << "the view outlives its dialog safely";
 }
 
-TEST(TfrmCZYDataCollectGui, ExportShowsWhateverDataExistAndFreesTheDialog)
+TEST(TfrmCZYDataCollectGui, ExportShowsWhateverDataExistInTheModulesOneDialog)
 {
     OfficerHost h;
     storeOfficer(*h.czy);
@@ -369,11 +370,20 @@ TEST(TfrmCZYDataCollectGui, ExportShowsWhateverDataExistAndFreesTheDialog)
     EXPECT_TRUE(ShowCZYDataCollect_FunCode(0, 0, 0));
     EXPECT_TRUE(seen);
     flushDeletes();
-    EXPECT_FALSE(shownDialog) << "freed by the export";
+    ASSERT_TRUE(shownDialog) << "the module keeps its one dialog";
+    EXPECT_EQ(shownDialog.data(), TModuleForms::Instance().CZYDataCollectForm());
+    EXPECT_FALSE(shownDialog->isVisible());
     EXPECT_EQ(h.czy->Stored().name, QStringLiteral("王五"));
 
     seen = false;
-    whenShown([](Tfrm_CZYDataCollect* shown) { shown->setModalResult(vcl::mrCancel); }, &seen);
+    QPointer<Tfrm_CZYDataCollect> shownAgain;
+    whenShown(
+        [&](Tfrm_CZYDataCollect* shown) {
+            shownAgain = shown;
+            shown->setModalResult(vcl::mrCancel);
+        },
+        &seen);
     EXPECT_FALSE(ShowCZYDataCollect_FunCode(0, 0, 0)) << "only a save answers true";
     EXPECT_TRUE(seen);
+    EXPECT_EQ(shownAgain, shownDialog) << "no second dialog";
 }

@@ -1,0 +1,25 @@
+#include "DepartmentInfoSettingExport.h"
+
+#include "core/TCompanyMgr.h"
+
+#include "Exception.h"
+#include "MainFrameMessages.h"
+#include "TraceLog.h"
+
+#include "TApplication.h"
+
+void QV_STDCALL DepartmentInfoSetting(quintptr AppHandle, quintptr Arg2, quintptr Arg3)
+{
+    Q_UNUSED(Arg2)
+    Q_UNUSED(Arg3)
+    try {
+        platform::Application()->SetHandle(AppHandle);
+        SendMainFrameCopyData(1316, QString());
+        if (TCompanyMgr* manager = CompanyManager())
+            manager->DepartmentInfoSetting();
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[DepartmentInfoSetting]") + ExceptionMessage(e));
+    } catch (...) {
+        LogError(QStringLiteral("[DepartmentInfoSetting]"));
+    }
+}

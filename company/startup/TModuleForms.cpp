@@ -1,0 +1,194 @@
+#include "TModuleForms.h"
+
+#include "StartupExports.h"
+
+#include "branch/TFrmAddCompanyBMXX.h"
+#include "officer/Tfrm_CZYDataCollect.h"
+
+#include "Exception.h"
+#include "Gbk.h"
+#include "HostIntf.h"
+#include "ModuleLifetime.h"
+#include "TfrmKprxWelcome.h"
+#include "TraceLog.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <iterator>
+
+namespace {
+
+TModuleForms* gForms = nullptr;
+
+enum class TTarget
+{
+    Companies,
+    ModeCallback,
+    Certificates,
+};
+
+bool inGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+// A row without a view maker is a form the module does not have yet.
+struct TModuleForms::TViewRow
+{
+    const char* form;
+    TTarget target;
+    void (IKPRXCompanyManager::*setter)(const std::shared_ptr<IInterface>&);
+    std::shared_ptr<IInterface> (TModuleForms::*view)();
+};
+
+const TModuleForms::TViewRow* TModuleForms::Table(size_t& Count)
+{
+    static const TViewRow table[] = {
+        {"TFrmRegisteCompany", TTarget::Companies, &IKPRXCompanyManager::SetRegisteView, nullptr},
+        {"TFrmCompanyMgrView", TTarget::Companies, &IKPRXCompanyManager::SetCompanyMgrView, nullptr},
+        {"TfrmSelectQYXX", TTarget::Companies, &IKPRXCompanyManager::SetSelectQYXXView, nullptr},
+        {"TFrmAddCompanyBMXX", TTarget::Companies, &IKPRXCompanyManager::SetBranchSetView,
+         &TModuleForms::BranchSetView},
+        {"Tfrm_LoginViewer", TTarget::Companies, &IKPRXCompanyManager::SetLoginViewer, nullptr},
+        {"Tfrm_SelectBM", TTarget::Companies, &IKPRXCompanyManager::SetSelectBMView, nullptr},
+        {"Tfrm_CZYDataCollect", TTarget::Companies, &IKPRXCompanyManager::SetCZYDataCollectView,
+         &TModuleForms::CZYDataCollectView},
+        {"SubAppModeCallback", TTarget::ModeCallback, nullptr, nullptr},
+        {"TfrmKprxWelcome", TTarget::Companies, &IKPRXCompanyManager::SetWelcomeView, &TModuleForms::WelcomeView},
+        {"Tfrm_PrivateKeyInput", TTarget::Certificates, nullptr, nullptr},
+    };
+    Count = std::size(table);
+    return table;
+}
+
+TModuleForms& TModuleForms::Instance()
+{
+    if (!gForms) {
+        gForms = new TModuleForms;
+        AddUnitFinalization(&TModuleForms::Release);
+    }
+    return *gForms;
+}
+
+void TModuleForms::Release()
+{
+    TModuleForms* forms = gForms;
+    gForms = nullptr;
+    delete forms;
+}
+
+TModuleForms::~TModuleForms()
+{
+    HandBack();
+    // Without the application, or outside its thread, widgets cannot be destroyed; the process is
+    // ending then, and the forms go with it.
+    if (!inGuiThread())
+        return;
+    if (!Tfrm_CustomDlgNew::Destroy(m_branchSet.data()))
+        LogError(QStringLiteral("[TModuleForms]窗体TFrmAddCompanyBMXX未能释放"));
+    if (!Tfrm_CustomDlgNew::Destroy(m_czyDataCollect.data()))
+        LogError(QStringLiteral("[TModuleForms]窗体Tfrm_CZYDataCollect未能释放"));
+    delete m_welcome.data();
+}
+
+void TModuleForms::RegisterViews(IKPRXCompanyManager& Companies, ISHCAManager* Certificates)
+{
+    size_t count = 0;
+    const TViewRow* table = Table(count);
+    for (size_t i = 0; i < count; ++i) {
+        const TViewRow& row = table[i];
+        switch (row.target) {
+        case TTarget::ModeCallback:
+            Companies.SetModeCallback(reinterpret_cast<void*>(&SubAppModeCallback));
+            break;
+        case TTarget::Companies:
+        case TTarget::Certificates:
+            if (!row.view) {
+                LogLevel(
+                    gbk::fromUnicode(QStringLiteral("%1尚未提供，未注册").arg(QLatin1String(row.form))).constData());
+                continue;
+            }
+            if (row.target == TTarget::Certificates) {
+                if (!Certificates)
+                    continue;
+                Certificates->SetPrivateKeyInputView((this->*row.view)());
+            } else {
+                (Companies.*row.setter)((this->*row.view)());
+            }
+            break;
+        }
+        m_registered |= 1u << i;
+    }
+    m_companies = std::dynamic_pointer_cast<IKPRXCompanyManager>(Companies.shared_from_this());
+    if (Certificates)
+        m_certificates = std::dynamic_pointer_cast<ISHCAManager>(Certificates->shared_from_this());
+}
+
+void TModuleForms::HandBack()
+{
+    const unsigned registered = m_registered;
+    m_registered = 0;
+    if (!registered)
+        return;
+    try {
+        const auto companies = m_companies.lock();
+        const auto certificates = m_certificates.lock();
+        size_t count = 0;
+        const TViewRow* table = Table(count);
+        for (size_t i = 0; i < count; ++i) {
+            if (!(registered & (1u << i)))
+                continue;
+            const TViewRow& row = table[i];
+            if (row.target == TTarget::ModeCallback && companies)
+                companies->SetModeCallback(nullptr);
+            else if (row.target == TTarget::Certificates && certificates)
+                certificates->SetPrivateKeyInputView(nullptr);
+            else if (row.target == TTarget::Companies && companies)
+                (companies.get()->*row.setter)(nullptr);
+        }
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[TModuleForms.HandBack]") + ExceptionMessage(e));
+    } catch (...) {
+        LogError(QStringLiteral("[TModuleForms.HandBack]"));
+    }
+}
+
+TFrmAddCompanyBMXX* TModuleForms::BranchSetForm()
+{
+    if (!m_branchSet)
+        m_branchSet = Tfrm_CustomDlgNew::Create<TFrmAddCompanyBMXX>(nullptr);
+    return m_branchSet;
+}
+
+Tfrm_CZYDataCollect* TModuleForms::CZYDataCollectForm()
+{
+    if (!m_czyDataCollect)
+        m_czyDataCollect = Tfrm_CustomDlgNew::Create<Tfrm_CZYDataCollect>(nullptr);
+    return m_czyDataCollect;
+}
+
+TfrmKprxWelcome* TModuleForms::WelcomeForm()
+{
+    if (!m_welcome)
+        m_welcome = new TfrmKprxWelcome(nullptr);
+    return m_welcome;
+}
+
+std::shared_ptr<IInterface> TModuleForms::BranchSetView()
+{
+    return BranchSetForm()->ViewIntf();
+}
+
+std::shared_ptr<IInterface> TModuleForms::CZYDataCollectView()
+{
+    return CZYDataCollectForm()->ViewIntf();
+}
+
+std::shared_ptr<IInterface> TModuleForms::WelcomeView()
+{
+    return WelcomeForm()->View();
+}

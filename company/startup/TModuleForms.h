@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPointer>
+
+#include <memory>
+
+class IInterface;
+class IKPRXCompanyManager;
+class ISHCAManager;
+class TFrmAddCompanyBMXX;
+class Tfrm_CZYDataCollect;
+class TfrmKprxWelcome;
+
+// The forms whose views the module registers with the host at start-up: one set for the module's
+// whole life, each made on first use without an owner. When the module stops it hands every
+// registration back to the host before it destroys the forms, so that the host holds nothing of
+// the module once it is unloaded.
+class TModuleForms
+{
+public:
+    // The module's set; made on first use.
+    static TModuleForms& Instance();
+    // The module's stop: registrations handed back, the forms destroyed.
+    static void Release();
+
+    TModuleForms() = default;
+    ~TModuleForms();
+    TModuleForms(const TModuleForms&) = delete;
+    TModuleForms& operator=(const TModuleForms&) = delete;
+
+    // Registers the views in the order of the start-up table: the registration wizard, the company
+    // view, the company picker, the department settings, the log-in viewer, the department picker,
+    // the officer dialog, the mode callback, the welcome picture, then the certificate password
+    // prompt with the certificate manager. A form that is not part of the module yet is skipped
+    // (with a trace line) and the rest keep their order.
+    void RegisterViews(IKPRXCompanyManager& Companies, ISHCAManager* Certificates);
+    // Every registration made by RegisterViews is handed back (the view set to none).
+    void HandBack();
+
+    TFrmAddCompanyBMXX* BranchSetForm();
+    Tfrm_CZYDataCollect* CZYDataCollectForm();
+    TfrmKprxWelcome* WelcomeForm();
+
+private:
+    struct TViewRow;
+    // The start-up table, in its order.
+    static const TViewRow* Table(size_t& Count);
+
+    std::shared_ptr<IInterface> BranchSetView();
+    std::shared_ptr<IInterface> CZYDataCollectView();
+    std::shared_ptr<IInterface> WelcomeView();
+
+    QPointer<TFrmAddCompanyBMXX> m_branchSet;
+    QPointer<Tfrm_CZYDataCollect> m_czyDataCollect;
+    QPointer<TfrmKprxWelcome> m_welcome;
+    // What was registered where, so that exactly that is handed back.
+    std::weak_ptr<IKPRXCompanyManager> m_companies;
+    std::weak_ptr<ISHCAManager> m_certificates;
+    unsigned m_registered = 0;
+};
