@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QvPlatformGlobal.h"
+#include "platform/QvPlatformGlobal.h"
 
 #include <QString>
 #include <QStringList>

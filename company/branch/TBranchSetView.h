@@ -1,6 +1,6 @@
 #pragma once
 
-#include "f_KPRXCompanyMgrIntf.h"
+#include "shell/intf/f_KPRXCompanyMgrIntf.h"
 
 #include <QPointer>
 

@@ -3,14 +3,14 @@
 // exchange yet: each operation says so in the error trace and the error information, the two that
 // a road depends on also tell the user, and every one of them answers as a failure.
 
-#include "TCompanyMgr.h"
-#include "TCompanyMgr_BJ.h"
-#include "TCompanyMgr_ZJ.h"
+#include "company/core/TCompanyMgr.h"
+#include "company/core/TCompanyMgr_BJ.h"
+#include "company/core/TCompanyMgr_ZJ.h"
 
-#include "Exception.h"
-#include "HostAccess.h"
-#include "Tessalib.h"
-#include "TraceLog.h"
+#include "shell/Exception.h"
+#include "shell/HostAccess.h"
+#include "shell/TraceLog.h"
+#include "shell/intf/TessalibIntf.h"
 
 namespace {
 

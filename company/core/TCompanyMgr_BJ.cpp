@@ -1,6 +1,6 @@
-#include "TCompanyMgr_BJ.h"
+#include "company/core/TCompanyMgr_BJ.h"
 
-#include "ICompanyDialogs.h"
+#include "company/core/ICompanyDialogs.h"
 
 // The exchange operations of this variant are with the others in TCompanyMgrExchange.cpp.
 

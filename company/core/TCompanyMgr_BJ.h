@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCompanyMgr.h"
+#include "company/core/TCompanyMgr.h"
 
 // The Beijing company manager: an external call may bring a log-in ticket, which the tax
 // authority turns into the taxpayer id.

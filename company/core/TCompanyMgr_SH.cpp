@@ -1,15 +1,15 @@
-#include "TCompanyMgr_SH.h"
+#include "company/core/TCompanyMgr_SH.h"
 
-#include "ICompanyDialogs.h"
-#include "IRegisteWizard.h"
+#include "company/core/ICompanyDialogs.h"
+#include "company/core/IRegisteWizard.h"
 
-#include "Exception.h"
-#include "HostAccess.h"
-#include "MainFrameMessages.h"
-#include "Tessalib.h"
-#include "TraceLog.h"
+#include "shell/Exception.h"
+#include "shell/HostAccess.h"
+#include "shell/MainFrameMessages.h"
+#include "shell/TraceLog.h"
+#include "shell/intf/TessalibIntf.h"
 
-#include "TClock.h"
+#include "platform/TClock.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCompanyMgr.h"
+#include "company/core/TCompanyMgr.h"
 
 // The Shanghai company manager: a company registered with a certificate key (register mode 1)
 // passes the key's PIN check and the identity check before it is entered.

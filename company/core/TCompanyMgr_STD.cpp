@@ -1,6 +1,6 @@
-#include "TCompanyMgr_STD.h"
+#include "company/core/TCompanyMgr_STD.h"
 
-#include "ICompanyDialogs.h"
+#include "company/core/ICompanyDialogs.h"
 
 bool TCompanyMgr_STD::AddCompany()
 {

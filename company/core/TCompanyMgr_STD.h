@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCompanyMgr.h"
+#include "company/core/TCompanyMgr.h"
 
 // The company manager of every region without a variant of its own.
 class TCompanyMgr_STD : public TCompanyMgr

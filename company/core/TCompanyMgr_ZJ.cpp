@@ -1,7 +1,7 @@
-#include "TCompanyMgr_ZJ.h"
+#include "company/core/TCompanyMgr_ZJ.h"
 
-#include "ICompanyDialogs.h"
-#include "IRegisteWizard.h"
+#include "company/core/ICompanyDialogs.h"
+#include "company/core/IRegisteWizard.h"
 
 // The exchange operations of this variant are with the others in TCompanyMgrExchange.cpp.
 

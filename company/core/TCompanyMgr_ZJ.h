@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TCompanyMgr.h"
+#include "company/core/TCompanyMgr.h"
 
 // The Zhejiang company manager: companies are added by the provincial net-tax system's account.
 class TCompanyMgr_ZJ : public TCompanyMgr

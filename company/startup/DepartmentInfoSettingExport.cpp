@@ -1,12 +1,12 @@
-#include "DepartmentInfoSettingExport.h"
+#include "company/startup/DepartmentInfoSettingExport.h"
 
-#include "core/TCompanyMgr.h"
+#include "company/core/TCompanyMgr.h"
 
-#include "Exception.h"
-#include "MainFrameMessages.h"
-#include "TraceLog.h"
+#include "shell/Exception.h"
+#include "shell/MainFrameMessages.h"
+#include "shell/TraceLog.h"
 
-#include "TApplication.h"
+#include "platform/TApplication.h"
 
 void QV_STDCALL DepartmentInfoSetting(quintptr AppHandle, quintptr Arg2, quintptr Arg3)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleExports.h"
+#include "shell/ModuleExports.h"
 
 // The department settings form without a company: the module's one instance, centred on the
 // screen and left hidden. Only the first argument, the host's application window, is read; the

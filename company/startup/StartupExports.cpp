@@ -1,17 +1,17 @@
-#include "StartupExports.h"
+#include "company/startup/StartupExports.h"
 
-#include "TModuleForms.h"
+#include "company/startup/TModuleForms.h"
 
-#include "core/TCompanyMgr.h"
+#include "company/core/TCompanyMgr.h"
 
-#include "Exception.h"
-#include "Gbk.h"
-#include "HostAccess.h"
-#include "MainFrameMessages.h"
-#include "ParamStrings.h"
-#include "Process.h"
-#include "Tessalib.h"
-#include "TraceLog.h"
+#include "platform/Gbk.h"
+#include "platform/Process.h"
+#include "shell/Exception.h"
+#include "shell/HostAccess.h"
+#include "shell/MainFrameMessages.h"
+#include "shell/ParamStrings.h"
+#include "shell/TraceLog.h"
+#include "shell/intf/TessalibIntf.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModuleExports.h"
+#include "shell/ModuleExports.h"
 
 // The start-up entry points of the company side.
 //

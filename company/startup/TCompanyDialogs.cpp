@@ -1,13 +1,13 @@
-#include "TCompanyDialogs.h"
+#include "company/startup/TCompanyDialogs.h"
 
-#include "TModuleForms.h"
+#include "company/startup/TModuleForms.h"
 
-#include "branch/TFrmAddCompanyBMXX.h"
-#include "login/TFrmKPRXLogin.h"
+#include "company/branch/TFrmAddCompanyBMXX.h"
+#include "company/login/TFrmKPRXLogin.h"
 
-#include "Exception.h"
-#include "FormTypes.h"
-#include "HostAccess.h"
+#include "shell/Exception.h"
+#include "shell/HostAccess.h"
+#include "ui/dialogs/FormTypes.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,16 +1,16 @@
-#include "TModuleForms.h"
+#include "company/startup/TModuleForms.h"
 
-#include "StartupExports.h"
+#include "company/startup/StartupExports.h"
 
-#include "branch/TFrmAddCompanyBMXX.h"
-#include "officer/Tfrm_CZYDataCollect.h"
+#include "company/branch/TFrmAddCompanyBMXX.h"
+#include "company/officer/Tfrm_CZYDataCollect.h"
 
-#include "Exception.h"
-#include "Gbk.h"
-#include "HostIntf.h"
-#include "ModuleLifetime.h"
-#include "TfrmKprxWelcome.h"
-#include "TraceLog.h"
+#include "company/welcome/TfrmKprxWelcome.h"
+#include "platform/Gbk.h"
+#include "shell/Exception.h"
+#include "shell/ModuleLifetime.h"
+#include "shell/TraceLog.h"
+#include "shell/intf/HostIntf.h"
 
 #include <QCoreApplication>
 #include <QThread>

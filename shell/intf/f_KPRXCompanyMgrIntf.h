@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IInterface.h"
-#include "QvPlatformGlobal.h"
+#include "platform/QvPlatformGlobal.h"
+#include "shell/intf/IInterface.h"
 
 class IErrorInfo;
 class IKjywrInfo;

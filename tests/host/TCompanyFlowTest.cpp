@@ -1,17 +1,17 @@
-#include "HostSession.h"
+#include "tests/host/HostSession.h"
 
-#include "TCZYManager.h"
-#include "TKPRXCompanyManager.h"
-#include "TKPRXInfos.h"
-#include "TKPRXManager.h"
-#include "TKjywrInfo.h"
-#include "TKjywrInfoManager.h"
-#include "TPlatformManager.h"
-#include "TSHCAManager.h"
-#include "TSysConfig.h"
+#include "host/services/config/TSysConfig.h"
+#include "host/services/store/TCZYManager.h"
+#include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/store/TKPRXInfos.h"
+#include "host/services/store/TKPRXManager.h"
+#include "host/services/store/TKjywrInfo.h"
+#include "host/services/store/TKjywrInfoManager.h"
+#include "host/services/store/TPlatformManager.h"
+#include "host/services/store/TSHCAManager.h"
 
-#include "f_KPRXCompanyMgrIntf.h"
-#include "f_SHCAMgrIntf.h"
+#include "shell/intf/f_KPRXCompanyMgrIntf.h"
+#include "shell/intf/f_SHCAMgrIntf.h"
 
 #include <gtest/gtest.h>
 

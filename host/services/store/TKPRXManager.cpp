@@ -1,14 +1,14 @@
 #include "host/services/store/TKPRXManager.h"
 
-#include "TDebugger.h"
-#include "TErrorInfo.h"
-#include "TGlobalAccess.h"
-#include "TKPRXCompanyManager.h"
-#include "TKPRXInfos.h"
-#include "TKjywrInfo.h"
+#include "host/services/TDebugger.h"
+#include "host/services/TErrorInfo.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/store/TKPRXInfos.h"
+#include "host/services/store/TKjywrInfo.h"
 
-#include "f_DebugIntf.h"
-#include "f_KPRXCompanyMgrIntf.h"
+#include "shell/intf/f_DebugIntf.h"
+#include "shell/intf/f_KPRXCompanyMgrIntf.h"
 
 TKPRXManager::TKPRXManager(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<TKPRXCompanyManager> companies,
                            std::shared_ptr<IDebugger> debugger)

@@ -1,5 +1,5 @@
-#include "branch/TFrmAddCompanyBMXX.h"
-#include "f_KPRXCompanyMgrIntf.h"
+#include "company/branch/TFrmAddCompanyBMXX.h"
+#include "shell/intf/f_KPRXCompanyMgrIntf.h"
 
 #include "platform/TWindowHandle.h"
 #include "shell/HostAccess.h"

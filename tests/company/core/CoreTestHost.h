@@ -1,24 +1,24 @@
 #pragma once
 
-#include "core/ICompanyDialogs.h"
-#include "core/IRegisteWizard.h"
-#include "core/TCompanyMgr.h"
+#include "company/core/ICompanyDialogs.h"
+#include "company/core/IRegisteWizard.h"
+#include "company/core/TCompanyMgr.h"
 
-#include "FormTypes.h"
-#include "HostAccess.h"
+#include "shell/HostAccess.h"
+#include "ui/dialogs/FormTypes.h"
 
-#include "TCZYManager.h"
-#include "TGlobalAccess.h"
-#include "THostServices.h"
-#include "TKPRXCompanyManager.h"
-#include "TKPRXInfos.h"
-#include "TKPRXManager.h"
-#include "TKjywrInfo.h"
-#include "TKjywrInfoManager.h"
-#include "TPlatformManager.h"
-#include "TSysConfig.h"
-#include "TUIService.h"
-#include "TestHost.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/THostServices.h"
+#include "host/services/config/TSysConfig.h"
+#include "host/services/store/TCZYManager.h"
+#include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/store/TKPRXInfos.h"
+#include "host/services/store/TKPRXManager.h"
+#include "host/services/store/TKjywrInfo.h"
+#include "host/services/store/TKjywrInfoManager.h"
+#include "host/services/store/TPlatformManager.h"
+#include "host/services/ui/TUIService.h"
+#include "tests/common/TestHost.h"
 
 #include <QStringList>
 

@@ -1,13 +1,13 @@
-#include "CoreTestHost.h"
+#include "tests/company/core/CoreTestHost.h"
 
-#include "core/TCompanyMgr_BJ.h"
-#include "core/TCompanyMgr_SH.h"
-#include "core/TCompanyMgr_STD.h"
-#include "core/TCompanyMgr_ZJ.h"
+#include "company/core/TCompanyMgr_BJ.h"
+#include "company/core/TCompanyMgr_SH.h"
+#include "company/core/TCompanyMgr_STD.h"
+#include "company/core/TCompanyMgr_ZJ.h"
 
-#include "Exception.h"
-#include "TErrorInfo.h"
-#include "TServiceFactory.h"
+#include "host/services/TErrorInfo.h"
+#include "host/services/TServiceFactory.h"
+#include "shell/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "officer/CZYDataCollectExport.h"
-#include "f_KPRXCompanyMgrIntf.h"
-#include "startup/TModuleForms.h"
-#include "officer/Tfrm_CZYDataCollect.h"
+#include "company/officer/CZYDataCollectExport.h"
+#include "company/officer/Tfrm_CZYDataCollect.h"
+#include "company/startup/TModuleForms.h"
+#include "shell/intf/f_KPRXCompanyMgrIntf.h"
 
 #include "shell/HostAccess.h"
 

@@ -1,18 +1,18 @@
-#include "TCompanyFlow.h"
+#include "host/services/store/TCompanyFlow.h"
 
-#include "TCZYManager.h"
-#include "TDebugger.h"
-#include "TGlobalAccess.h"
-#include "TKPRXCompanyManager.h"
-#include "TKPRXInfos.h"
-#include "TKPRXManager.h"
-#include "TKjywrInfoManager.h"
-#include "TPlatformManager.h"
-#include "TSHCAManager.h"
-#include "TSysConfig.h"
+#include "host/services/TDebugger.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/config/TSysConfig.h"
+#include "host/services/store/TCZYManager.h"
+#include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/store/TKPRXInfos.h"
+#include "host/services/store/TKPRXManager.h"
+#include "host/services/store/TKjywrInfoManager.h"
+#include "host/services/store/TPlatformManager.h"
+#include "host/services/store/TSHCAManager.h"
 
-#include "f_KjywrIntf.h"
-#include "f_SHCAMgrIntf.h"
+#include "shell/intf/f_KjywrIntf.h"
+#include "shell/intf/f_SHCAMgrIntf.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostServicesGlobal.h"
+#include "host/services/HostServicesGlobal.h"
 
 #include <QString>
 
