@@ -33,6 +33,12 @@ TMainFrame::TMainFrame(QWidget* parent)
         showStatus(confirmed ? QStringLiteral("办税人员信息已保存") : QStringLiteral("办税人员信息未保存"));
         Q_EMIT officerDataCollected(confirmed);
     });
+    departmentAction = company->addAction(QStringLiteral("分部门申报设置(&B)..."));
+    departmentAction->setEnabled(false);
+    connect(departmentAction, &QAction::triggered, this, [this] {
+        if (departmentEntry)
+            departmentEntry();
+    });
     company->addSeparator();
     company->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
     windowHandle = std::make_unique<platform::TWindowHandle>(
@@ -46,6 +52,12 @@ void TMainFrame::SetOfficerDataEntry(std::function<bool()> entry)
 {
     officerEntry = std::move(entry);
     officerAction->setEnabled(static_cast<bool>(officerEntry));
+}
+
+void TMainFrame::SetDepartmentSettingEntry(std::function<void()> entry)
+{
+    departmentEntry = std::move(entry);
+    departmentAction->setEnabled(static_cast<bool>(departmentEntry));
 }
 
 HWND TMainFrame::handle() const
@@ -96,7 +108,8 @@ LRESULT TMainFrame::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
             received.bytes = QByteArray(static_cast<const char*>(data->lpData), data->cbData);
         copyData.append(received);
         // The text ends at its terminating zero.
-        const QString text = gbk::toUnicode(QByteArrayView(received.bytes.constData(), qstrnlen(received.bytes.constData(), received.bytes.size())));
+        const QString text = gbk::toUnicode(
+            QByteArrayView(received.bytes.constData(), qstrnlen(received.bytes.constData(), received.bytes.size())));
         showStatus(QStringLiteral("[%1] %2").arg(received.code).arg(text));
         log(QStringLiteral("copy-data %1: %2").arg(received.code).arg(text));
         return 1;

@@ -37,6 +37,7 @@ public:
 
     // The module's entry points the host offers from its menu; empty ones stay disabled.
     void SetOfficerDataEntry(std::function<bool()> entry);
+    void SetDepartmentSettingEntry(std::function<void()> entry);
 
 Q_SIGNALS:
     void officerDataCollected(bool confirmed);
@@ -47,7 +48,9 @@ private:
 
     QLabel* status = nullptr;
     QAction* officerAction = nullptr;
+    QAction* departmentAction = nullptr;
     std::function<bool()> officerEntry;
+    std::function<void()> departmentEntry;
     QList<TCopyData> copyData;
     QList<int> states;
     int helpCount = 0;

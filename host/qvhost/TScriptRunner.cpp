@@ -242,6 +242,7 @@ bool TScriptRunner::runStep(const TStep& step)
 void TScriptRunner::fail(const QString& why)
 {
     timer_.stop();
+    failed_ = true;
     const TStep& step = steps_[current_];
     const QString text =
         QStringLiteral("script line %1 (%2 %3): %4").arg(step.line).arg(step.command, step.target, why);

@@ -44,6 +44,8 @@ public:
     static bool Parse(const QString& fileName, QList<TStep>* steps, QString* error);
 
     void Start();
+    // A step could not run: qvhost ends with status 2.
+    bool Failed() const { return failed_; }
 
 private:
     void tick();
@@ -64,4 +66,5 @@ private:
     qint64 stepStarted_ = 0;
     QString lastProblem_;
     QTimer timer_;
+    bool failed_ = false;
 };

@@ -5,11 +5,19 @@
 #include "host/services/TDebugger.h"
 #include "host/services/TGlobalAccess.h"
 #include "host/services/THostServices.h"
+#include "host/services/TServiceFactory.h"
 #include "host/services/config/TAppEnvironment.h"
 #include "host/services/files/HostFiles.h"
+#include "host/services/files/TCommonFunctions.h"
+#include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/store/TKPRXInfos.h"
+#include "host/services/store/TKPRXManager.h"
+#include "host/services/store/TPlatformManager.h"
 #include "host/services/ui/HostUi.h"
 #include "shell/intf/TessalibIntf.h"
+#include "shell/intf/f_KjywrIntf.h"
 
+#include "platform/Gbk.h"
 #include "platform/Library.h"
 #include "platform/SysString.h"
 #include "platform/TApplication.h"
@@ -24,6 +32,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -31,6 +40,47 @@ using TSetAppHandle = void (*)(HWND);
 using TServicesInit = void (*)(const char16_t*);
 using TServicesFinal = void (*)();
 using TShowCZYDataCollect = bool (*)(quintptr, quintptr, quintptr);
+using TShowInitSubApp = void (*)(quintptr, quintptr, char**);
+using TDepartmentInfoSetting = void (*)(quintptr, quintptr, quintptr);
+
+// The bytes ShowInitSubApp_CM may add to the caller's text (";ExecuteRet=False;returncode=1"), as
+// its header asks the caller to leave.
+constexpr int ShowInitSubAppResultRoom = 30;
+
+// Runs the module's start-up on Text and answers the updated text.
+QString runStartup(TShowInitSubApp startup, const QString& text)
+{
+    const QByteArray bytes = gbk::fromUnicode(text);
+    std::vector<char> buffer(static_cast<size_t>(bytes.size() + ShowInitSubAppResultRoom + 1), '\0');
+    std::copy(bytes.begin(), bytes.end(), buffer.begin());
+    char* address = buffer.data();
+    startup(0, 0, &address);
+    return gbk::toUnicode(QByteArrayView(address, qstrnlen(address, buffer.size())));
+}
+
+// What the module left with the host after it was unloaded; empty when nothing.
+QStringList leftWithTheHost()
+{
+    QStringList left;
+    auto& host = THostServices::instance();
+    if (const auto companies = host.KPRXCompanyManager()) {
+        for (int view = 0; view < int(TCompanyView::Count); ++view) {
+            if (companies->View(TCompanyView(view)))
+                left << QStringLiteral("view %1").arg(view);
+        }
+        if (companies->ModeCallback())
+            left << QStringLiteral("mode callback");
+    }
+    if (const auto system = host.KPRXManager()) {
+        if (system->CheckHandler()->CACheckCallback().isAssigned())
+            left << QStringLiteral("certificate check");
+        if (system->CheckHandler()->IdentityCheckCallback().isAssigned())
+            left << QStringLiteral("identity check");
+        if (system->CompanyInfo()->GetSelectCallback().isAssigned())
+            left << QStringLiteral("company selection");
+    }
+    return left;
+}
 
 bool hasDisplay()
 {
@@ -39,7 +89,8 @@ bool hasDisplay()
 
 QString defaultDataFolder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("qvhost"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("qvhost"));
 }
 
 template <class F>
@@ -70,27 +121,64 @@ int main(int argc, char** argv)
                                                  "(default: %1).")
                                       .arg(defaultDataFolder()),
                                   QStringLiteral("folder"), defaultDataFolder());
-    QCommandLineOption moduleOption(QStringLiteral("module"),
-                                    QStringLiteral("The module to load (default: libqvCompanyMgrView.so beside qvhost)."),
-                                    QStringLiteral("file"));
+    QCommandLineOption moduleOption(
+        QStringLiteral("module"), QStringLiteral("The module to load (default: libqvCompanyMgrView.so beside qvhost)."),
+        QStringLiteral("file"));
     QCommandLineOption noTraceOption(QStringLiteral("no-trace"), QStringLiteral("Write only error lines to the log."));
     QCommandLineOption quitOption(QStringLiteral("quit-after"),
-                                  QStringLiteral("Close by itself after this many seconds."), QStringLiteral("seconds"));
+                                  QStringLiteral("Close by itself after this many seconds."),
+                                  QStringLiteral("seconds"));
     QCommandLineOption scriptOption(QStringLiteral("script"),
                                     QStringLiteral("Run the steps of this file through the menu and the windows, "
                                                    "instead of a person (see host/qvhost/TScriptRunner.h); a step "
                                                    "that cannot run ends qvhost with status 2."),
                                     QStringLiteral("file"));
+    QCommandLineOption callModeOption(QStringLiteral("call-mode"),
+                                      QStringLiteral("How the client was started: 0 from the desktop short-cut, 1 by "
+                                                     "another program naming a company (default: 0)."),
+                                      QStringLiteral("mode"), QStringLiteral("0"));
+    QCommandLineOption nsrsbhOption(QStringLiteral("nsrsbh"),
+                                    QStringLiteral("Start parameter \"nsrsbh\": the "
+                                                   "taxpayer id an outside program names."),
+                                    QStringLiteral("id"));
+    QCommandLineOption ticketOption(QStringLiteral("ticket"),
+                                    QStringLiteral("Start parameter \"ticket\": a log-in ticket of the tax "
+                                                   "authority's web service."),
+                                    QStringLiteral("ticket"));
+    QCommandLineOption qysbhOption(QStringLiteral("qysbh"),
+                                   QStringLiteral("Start parameter \"QYSBH\": the company to switch to at start."),
+                                   QStringLiteral("id"));
+    QCommandLineOption tokenOption(QStringLiteral("Token"),
+                                   QStringLiteral("A token start (the module sees the first argument holding "
+                                                  "\"Token\"); must be the first argument."));
+    QCommandLineOption executeTypeOption(QStringLiteral("execute-type"),
+                                         QStringLiteral("\"ExecuteType\" of the start-up call (default: 1, the "
+                                                        "company flow runs in every host mode)."),
+                                         QStringLiteral("type"), QStringLiteral("1"));
+    QCommandLineOption noCompanyManagerOption(
+        QStringLiteral("no-company-manager"),
+        QStringLiteral("Offer the module no host company manager, so that its own log-in road runs."));
     // The data folder first: it is what a user sets most.
     parser.addOption(dataOption);
     parser.addOption(moduleOption);
     parser.addOption(noTraceOption);
     parser.addOption(quitOption);
     parser.addOption(scriptOption);
+    parser.addOption(callModeOption);
+    parser.addOption(nsrsbhOption);
+    parser.addOption(ticketOption);
+    parser.addOption(qysbhOption);
+    parser.addOption(tokenOption);
+    parser.addOption(executeTypeOption);
+    parser.addOption(noCompanyManagerOption);
     TLocalTaxService taxService;
     taxService.AddOptions(parser);
     parser.addHelpOption();
     parser.process(app);
+    if (parser.isSet(tokenOption) && QCoreApplication::arguments().value(1) != QLatin1String("--Token")) {
+        std::fprintf(stderr, "qvhost: --Token must be the first argument\n");
+        return 2;
+    }
     // After the options: their help stays as written. The host's boxes and dialogs read 确定 and
     // 取消, whatever the machine's language.
     if (!hostui::installQtTranslation())
@@ -137,9 +225,9 @@ int main(int argc, char** argv)
 
     // The application window: owner and taskbar entry of the module's forms.
     QWidget applicationWindow;
-    platform::TWindowHandle applicationHandle(QStringLiteral("TApplication"), &applicationWindow,
-                                              [](UINT, WPARAM, LPARAM) -> LRESULT { return 0; },
-                                              QStringLiteral("qvhost"));
+    platform::TWindowHandle applicationHandle(
+        QStringLiteral("TApplication"), &applicationWindow, [](UINT, WPARAM, LPARAM) -> LRESULT { return 0; },
+        QStringLiteral("qvhost"));
     platform::Application()->SetHandle(applicationHandle.handle());
 
     TMainFrame mainFrame;
@@ -174,26 +262,74 @@ int main(int argc, char** argv)
 
     if (auto officer = bind<TShowCZYDataCollect>(module, "ShowCZYDataCollect_FunCode"))
         mainFrame.SetOfficerDataEntry([officer] { return officer(0, 0, 0); });
+    if (auto department = bind<TDepartmentInfoSetting>(module, "DepartmentInfoSetting")) {
+        const HWND appHandle = applicationHandle.handle();
+        mainFrame.SetDepartmentSettingEntry([department, appHandle] { department(appHandle, 0, 0); });
+    }
 
-    mainFrame.showStatus(QStringLiteral("数据目录：%1").arg(dataFolder));
-    mainFrame.show();
+    // What the client's start-up hands over: the call mode and the start parameters.
+    globalAccess->SetCallMode(parser.value(callModeOption));
+    QStringList startParams;
+    for (const auto& [option, name] :
+         {std::pair{&nsrsbhOption, "nsrsbh"}, std::pair{&ticketOption, "ticket"}, std::pair{&qysbhOption, "QYSBH"}}) {
+        if (parser.isSet(*option))
+            startParams << QLatin1String(name) + QLatin1Char('=') + parser.value(*option);
+    }
+    globalAccess->PlatformManager()->SetStartParams(startParams);
+    if (parser.isSet(noCompanyManagerOption))
+        THostServices::instance().Factory()->SetCreator(IKPRXCompanyManager::IID,
+                                                        [] { return std::shared_ptr<IInterface>(); });
 
+    // The quit ends a start-up whose dialogs are still open too: exit, unlike quit, stops every
+    // event loop running, the dialogs' own among them, and any started after it.
+    bool quitRequested = false;
     if (parser.isSet(quitOption)) {
         const int seconds = parser.value(quitOption).toInt();
-        QTimer::singleShot(std::max(0, seconds) * 1000, &app, &QCoreApplication::quit);
+        QTimer::singleShot(std::max(0, seconds) * 1000, &app, [&quitRequested] {
+            quitRequested = true;
+            QCoreApplication::exit(0);
+        });
     }
+    // The script answers the start-up's windows too.
     TScriptRunner runner(&mainFrame, script);
     if (!script.isEmpty())
         runner.Start();
-    const int rc = app.exec();
+
+    if (auto startup = bind<TShowInitSubApp>(module, "ShowInitSubApp_CM")) {
+        const QString result =
+            runStartup(startup, QStringLiteral("ExecuteType=%1;").arg(parser.value(executeTypeOption)));
+        const auto common = globalAccess->CommonFunctions();
+        const QString line = QStringLiteral("ShowInitSubApp_CM: ExecuteRet=%1 returncode=%2")
+                                 .arg(common->GetParamValue(result, QStringLiteral("ExecuteRet")),
+                                      common->GetParamValue(result, QStringLiteral("returncode")));
+        std::printf("%s\n", line.toLocal8Bit().constData());
+        std::fflush(stdout);
+        THostServices::instance().Debugger()->WriteHostLine(line);
+    }
+    const auto current = globalAccess->GetCurrentCompany();
+    mainFrame.showStatus(current ? QStringLiteral("当前企业：%1（%2）").arg(current->GetName(), current->GetNsrsbh())
+                                 : QStringLiteral("未进入企业"));
+
+    // A script that failed during the start-up, or the quit, has ended it: the main loop would not.
+    int rc = 0;
+    if (runner.Failed()) {
+        rc = 2;
+    } else if (!quitRequested) {
+        mainFrame.show();
+        rc = app.exec();
+    }
 
     servicesFinal();
     // Nothing of the module may stay with the host once it is unloaded: its entry points go first.
     mainFrame.SetOfficerDataEntry(nullptr);
+    mainFrame.SetDepartmentSettingEntry(nullptr);
     platform::FreeLibrary(module);
     taxService.Stop();
     if (platform::Application()->Handle() != applicationHandle.handle())
         std::fprintf(stderr, "qvhost: the module did not give the application window back\n");
+    if (const QStringList left = leftWithTheHost(); !left.isEmpty())
+        std::fprintf(stderr, "qvhost: the module left with the host: %s\n",
+                     qPrintable(left.join(QStringLiteral(", "))));
     THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost ended with status %1").arg(rc));
     THostServices::instance().Reset();
     return rc;

@@ -1,5 +1,12 @@
+#include "host/services/TGlobalAccess.h"
 #include "host/services/THostServices.h"
 #include "host/services/TServiceFactory.h"
+#include "host/services/config/TAppEnvironment.h"
+#include "host/services/config/TSysConfig.h"
+#include "host/services/store/TCZYManager.h"
+#include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/store/TKPRXInfos.h"
+#include "host/services/store/TKPRXManager.h"
 
 #include "platform/Library.h"
 #include "platform/SysString.h"
@@ -8,6 +15,7 @@
 
 #include "tests/common/TestSupport.h"
 
+#include "shell/intf/f_KjywrIntf.h"
 #include "shell/intf/f_ServiceIntf.h"
 
 #include <QApplication>
@@ -28,6 +36,8 @@ using TServicesInit = void (*)(const char16_t*);
 using TServicesFinal = void (*)();
 using TGetServiceClass = qint32 (*)(const char16_t*, BSTR*);
 using TShowCZYDataCollect = bool (*)(quintptr, quintptr, quintptr);
+using TShowInitSubApp = void (*)(quintptr, quintptr, char**);
+using TDepartmentInfoSetting = void (*)(quintptr, quintptr, quintptr);
 
 QString modulePath()
 {
@@ -156,6 +166,9 @@ TEST(QvHost, LoadsAndUnloadsTheModuleAndExplainsItsOptions)
     EXPECT_TRUE(usage[options + 1].trimmed().startsWith(QStringLiteral("-d, --data <folder>")))
         << "the data folder is the first option: " << usage[options + 1].toStdString();
     EXPECT_TRUE(usage.join(u'\n').contains(QStringLiteral("--script <file>")));
+    for (const char* option : {"--call-mode <mode>", "--nsrsbh <id>", "--ticket <ticket>", "--qysbh <id>", "--Token",
+                               "--no-company-manager"})
+        EXPECT_TRUE(usage.join(u'\n').contains(QLatin1String(option))) << option;
 
     QTemporaryDir data;
     QProcess run;
@@ -208,6 +221,83 @@ TEST(ModuleLoad, UnloadTakesBackEveryCacheVariable)
     EXPECT_TRUE(factory->Calls().contains(QStringLiteral("UnRegisterInterfaceVar")));
     factory.reset();
     host.Reset(); // frees the factory: must not reach into the unloaded module
+}
+
+TEST(ModuleLoad, AFullStartUpHandsEveryRegistrationBackAtUnload)
+{
+    QTemporaryDir data;
+    auto& host = THostServices::instance();
+    host.Reset();
+    host.Configure(data.path());
+    auto access = host.GlobalAccess();
+    access->SysConfig()->SetValue(QStringLiteral("IsMultiCompanyManage"), false);
+    QString message;
+    ASSERT_TRUE(host.KPRXCompanyManager()->Register(QStringLiteral("91310000000000001X"), QStringLiteral("企业"),
+                                                    QString(), 1, message))
+        << message.toStdString();
+    auto officer = host.CZYManager();
+    officer->SetName(QStringLiteral("张三"));
+    officer->SetMobile(QStringLiteral("13800000000"));
+    officer->SetPosition(TCZYManager::Positions().value(0));
+    officer->SetEditState(1);
+    ASSERT_EQ(officer->Save(), 0);
+    auto companies = host.KPRXCompanyManager();
+    auto system = host.KPRXManager();
+    {
+        LoadedModule m;
+        ASSERT_NE(m.module, nullptr);
+        BSTR params = platform::toBSTR(
+            QStringLiteral("SERVICEDLL=%1;")
+                .arg(platform::ModuleFileName(reinterpret_cast<const void*>(&THostServices::instance))));
+        m.bind<TServicesInit>("ServicesInit_50F165E61988")(params);
+        SysFreeString(params);
+        char text[64] = "ExecuteType=1;";
+        char* address = text;
+        m.bind<TShowInitSubApp>("ShowInitSubApp_CM")(0, 0, &address);
+        EXPECT_STREQ(text, "ExecuteType=1;ExecuteRet=True");
+        ASSERT_NE(access->GetCurrentCompany(), nullptr);
+        // The department export makes the company manager, which hands the host its callbacks.
+        m.bind<TDepartmentInfoSetting>("DepartmentInfoSetting")(platform::Application()->Handle(), 0, 0);
+        EXPECT_NE(companies->View(TCompanyView::BranchSet), nullptr);
+        EXPECT_NE(companies->View(TCompanyView::CZYDataCollect), nullptr);
+        EXPECT_NE(companies->View(TCompanyView::Welcome), nullptr);
+        EXPECT_NE(companies->ModeCallback(), nullptr);
+        EXPECT_TRUE(system->CheckHandler()->CACheckCallback().isAssigned());
+        m.bind<TServicesFinal>("ServicesFinal_50F165E61988")();
+    }
+    for (int view = 0; view < int(TCompanyView::Count); ++view)
+        EXPECT_EQ(companies->View(TCompanyView(view)), nullptr) << "view " << view;
+    EXPECT_EQ(companies->ModeCallback(), nullptr);
+    for (const TMethod& method :
+         {system->CheckHandler()->CACheckCallback(), system->CheckHandler()->IdentityCheckCallback(),
+          system->CompanyInfo()->GetSelectCallback()})
+        EXPECT_FALSE(method.isAssigned());
+    companies.reset();
+    system.reset();
+    access.reset();
+    host.Reset(); // frees every service: must not reach into the unloaded module
+}
+
+TEST(QvHost, StartsUpOnAnEmptyDataFolderAndEndsWithAClearResult)
+{
+    QTemporaryDir data;
+    QProcess run;
+    run.start(QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvhost")),
+              {QStringLiteral("--data"), data.path(), QStringLiteral("--quit-after"), QStringLiteral("4")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(run.readAllStandardError());
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0) << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("ShowInitSubApp_CM: ExecuteRet=False returncode=1"))) << out.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("left with the host"))) << err.toStdString();
+    QFile log(QDir(data.path()).filePath(QStringLiteral("qvhost.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    // No company yet, and no registration wizard to make one: the flow says so and fails.
+    EXPECT_TRUE(text.contains(QStringLiteral("start-up state 2"))) << "the mode callback ran";
+    EXPECT_TRUE(text.contains(QStringLiteral("company flow: no registration view registered, passed over")));
+    EXPECT_TRUE(text.contains(QStringLiteral("尚无企业，且注册企业的窗口尚未提供，无法进入企业。")));
 }
 
 TEST(ModuleLoad, AHostThatExitsWithTheModuleLoadedEndsCleanly)

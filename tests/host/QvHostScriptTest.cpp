@@ -28,8 +28,13 @@ struct TRun
     QString log;
 };
 
-TRun runQvHost(const QString& dataFolder, const QString& script)
+// What the start-up of qvhost shows on an empty data folder, before the main window: the welcome
+// picture closes by itself, then the host says no company can be entered yet.
+constexpr const char16_t* kStartupSteps = u"box ok 尚无企业，且注册企业的窗口尚未提供，无法进入企业。\n";
+
+TRun runQvHost(const QString& dataFolder, const QString& steps)
 {
+    const QString script = QString::fromUtf16(kStartupSteps) + steps;
     const QString scriptFile = QDir(dataFolder).filePath(QStringLiteral("steps.txt"));
     QFile f(scriptFile);
     if (!f.open(QIODevice::WriteOnly) || f.write(script.toUtf8()) < 0)
@@ -86,11 +91,14 @@ struct TDialogUse
     const char16_t* menuEntry; // the dialog's entry in the main window's menu
     const char16_t* steps;
     const char16_t* quit; // how the person leaves qvhost
+    bool savesOfficer;    // else the entry only tells the main window (copy-data 1316)
 };
 
 const TDialogUse dialogUses[] = {
-    {"OfficerThenMenuQuit", u"办税人员信息", kOfficerSteps, u"menu 退出\n"},
-    {"OfficerThenCloseButton", u"办税人员信息", kOfficerSteps, u"close\n"},
+    {"OfficerThenMenuQuit", u"办税人员信息", kOfficerSteps, u"menu 退出\n", true},
+    {"OfficerThenCloseButton", u"办税人员信息", kOfficerSteps, u"close\n", true},
+    // The department settings without a company stay hidden: the main window hears of them.
+    {"DepartmentSettingThenMenuQuit", u"分部门申报设置", u"menu 分部门申报设置\nidle\n", u"menu 退出\n", false},
 };
 
 void PrintTo(const TDialogUse& use, std::ostream* os)
@@ -113,6 +121,10 @@ TEST_P(QvHostDialogs, UsedDialogThenQuitEndsWithStatusZero)
     EXPECT_EQ(run.status, QProcess::NormalExit) << run.errors.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("qvhost ended with status 0"))) << run.log.toStdString();
+    if (!use.savesOfficer) {
+        EXPECT_TRUE(run.log.contains(QStringLiteral("copy-data 1316: "))) << run.log.toStdString();
+        return;
+    }
     const TCZYData officer = storedOfficer(dir.path());
     EXPECT_EQ(officer.name, QStringLiteral("张三"));
     EXPECT_EQ(officer.mobile, QStringLiteral("13800138000"));
@@ -147,7 +159,7 @@ TEST(QvHostScript, AStepThatCannotRunEndsWithStatusTwoNamingItsLine)
     const TRun run = runQvHost(dir.path(), QStringLiteral("menu 办税人员信息\nclick btnNowhere\n"));
     EXPECT_EQ(run.status, QProcess::NormalExit) << run.errors.toStdString();
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 2 (click btnNowhere): no control \"btnNowhere\"")))
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 3 (click btnNowhere): no control \"btnNowhere\"")))
         << run.errors.toStdString();
     EXPECT_TRUE(storedOfficer(dir.path()).name.isEmpty());
 }
@@ -169,7 +181,7 @@ TEST(QvHostScript, AnUnreadableScriptIsRefusedBeforeStart)
     ASSERT_TRUE(dir.isValid());
     const TRun run = runQvHost(dir.path(), QStringLiteral("menu 办税人员信息\npress btnSave\n"));
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 2: unknown step \"press\"")))
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 3: unknown step \"press\"")))
         << run.errors.toStdString();
     EXPECT_TRUE(run.log.isEmpty()) << "nothing started";
 }
