@@ -7,6 +7,7 @@
 
 #include "company/welcome/TfrmKprxWelcome.h"
 #include "platform/Gbk.h"
+#include "shell/EdgeGuard.h"
 #include "shell/Exception.h"
 #include "shell/ModuleLifetime.h"
 #include "shell/TraceLog.h"
@@ -33,6 +34,58 @@ bool inGuiThread()
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
+
+} // namespace
+
+// The views handed to the host: each reaches its form through the set that made it, and answers
+// as a missing form would once the set is gone. Nothing leaves them.
+class TModuleForms::TFormView
+{
+public:
+    explicit TFormView(TModuleForms* owner)
+        : owner_(owner)
+    {
+    }
+    void Orphan() { owner_ = nullptr; }
+
+protected:
+    TModuleForms* owner_;
+};
+
+namespace {
+
+class TBranchSetFormView : public TModuleForms::TFormView, public TInterfacedObject<IBranchSetView>
+{
+public:
+    using TFormView::TFormView;
+    bool BranchSet(const std::shared_ptr<IKjywrInfo>& Company) override
+    {
+        return GuardEdge("TFrmAddCompanyBMXX.BranchSet", false,
+                         [&] { return owner_ && owner_->BranchSetForm()->BranchSet(Company); });
+    }
+};
+
+class TCZYDataCollectFormView : public TModuleForms::TFormView, public TInterfacedObject<ICZYDataCollectView>
+{
+public:
+    using TFormView::TFormView;
+    bool Collect() override
+    {
+        return GuardEdge("Tfrm_CZYDataCollect.Collect", false,
+                         [&] { return owner_ && owner_->CZYDataCollectForm()->Collect(); });
+    }
+};
+
+class TWelcomeFormView : public TModuleForms::TFormView, public TInterfacedObject<IWelcomeView>
+{
+public:
+    using TFormView::TFormView;
+    int ShowWelcome() override
+    {
+        return GuardEdge("TfrmKprxWelcome.ShowWelcome", 0,
+                         [&] { return owner_ ? owner_->WelcomeForm()->ShowWelcome() : 0; });
+    }
+};
 
 } // namespace
 
@@ -84,6 +137,10 @@ void TModuleForms::Release()
 TModuleForms::~TModuleForms()
 {
     HandBack();
+    for (const auto& view : {m_branchSetView, m_czyDataCollectView, m_welcomeView}) {
+        if (auto* own = dynamic_cast<TFormView*>(view.get()))
+            own->Orphan();
+    }
     // Without the application, or outside its thread, widgets cannot be destroyed; the process is
     // ending then, and the forms go with it.
     if (!inGuiThread())
@@ -180,15 +237,21 @@ TfrmKprxWelcome* TModuleForms::WelcomeForm()
 
 std::shared_ptr<IInterface> TModuleForms::BranchSetView()
 {
-    return BranchSetForm()->ViewIntf();
+    if (!m_branchSetView)
+        m_branchSetView = std::make_shared<TBranchSetFormView>(this);
+    return m_branchSetView;
 }
 
 std::shared_ptr<IInterface> TModuleForms::CZYDataCollectView()
 {
-    return CZYDataCollectForm()->ViewIntf();
+    if (!m_czyDataCollectView)
+        m_czyDataCollectView = std::make_shared<TCZYDataCollectFormView>(this);
+    return m_czyDataCollectView;
 }
 
 std::shared_ptr<IInterface> TModuleForms::WelcomeView()
 {
-    return WelcomeForm()->View();
+    if (!m_welcomeView)
+        m_welcomeView = std::make_shared<TWelcomeFormView>(this);
+    return m_welcomeView;
 }

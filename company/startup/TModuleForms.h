@@ -12,9 +12,11 @@ class Tfrm_CZYDataCollect;
 class TfrmKprxWelcome;
 
 // The forms whose views the module registers with the host at start-up: one set for the module's
-// whole life, each made on first use without an owner. When the module stops it hands every
-// registration back to the host before it destroys the forms, so that the host holds nothing of
-// the module once it is unloaded.
+// whole life. The host is handed a view per form at once; the form behind it is made, without an
+// owner, when the host first calls the view (or an export first needs it), so that the start-up
+// makes only the forms it shows. When the module stops it hands every registration back to the
+// host before it destroys the forms, so that the host holds nothing of the module once it is
+// unloaded.
 class TModuleForms
 {
 public:
@@ -41,6 +43,9 @@ public:
     Tfrm_CZYDataCollect* CZYDataCollectForm();
     TfrmKprxWelcome* WelcomeForm();
 
+    // What the views handed to the host share: the set that made them, cleared when it goes.
+    class TFormView;
+
 private:
     struct TViewRow;
     // The start-up table, in its order.
@@ -50,6 +55,9 @@ private:
     std::shared_ptr<IInterface> CZYDataCollectView();
     std::shared_ptr<IInterface> WelcomeView();
 
+    std::shared_ptr<IInterface> m_branchSetView;
+    std::shared_ptr<IInterface> m_czyDataCollectView;
+    std::shared_ptr<IInterface> m_welcomeView;
     QPointer<TFrmAddCompanyBMXX> m_branchSet;
     QPointer<Tfrm_CZYDataCollect> m_czyDataCollect;
     QPointer<TfrmKprxWelcome> m_welcome;

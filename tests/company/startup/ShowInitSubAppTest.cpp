@@ -388,7 +388,8 @@ TEST(ShowInitSubAppCM, TheModuleKeepsOneSetOfFormsForEveryCall)
     EXPECT_EQ(callShowInitSubApp("ExecuteType=1;").toStdString(), "ExecuteType=1;ExecuteRet=True");
     EXPECT_EQ(companies->View(TCompanyView::BranchSet), branchView);
     EXPECT_EQ(companies->View(TCompanyView::CZYDataCollect), officerView);
-    EXPECT_EQ(TModuleForms::Instance().BranchSetForm()->ViewIntf(), branchView);
+    // The officer data exist: the officer view shows nothing, whichever form serves it.
+    EXPECT_FALSE(std::dynamic_pointer_cast<ICZYDataCollectView>(officerView)->Collect());
 }
 
 TEST(ShowInitSubAppCM, TheTraceShowsNoTicketTokenOrPassword)
