@@ -6,15 +6,19 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
 const QColor kBand(0x2F, 0x6F, 0xB5);
 const QColor kBorder(0x3A, 0x78, 0xC2);
+const QColor kBusyTrack(0xE4, 0xEC, 0xF6);
 constexpr int kBandHeight = 6;
+constexpr int kBusyHeight = 6;
+constexpr int kBusySteps = 40;
+constexpr int kBusyInterval = 50;
 } // namespace
 
 TSplashForm::TSplashForm(QWidget* parent)
@@ -35,42 +39,57 @@ TSplashForm::TSplashForm(QWidget* parent)
     text.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
     lblStatus->setPalette(text);
 
-    pbBusy = new QProgressBar(this);
-    pbBusy->setObjectName(QStringLiteral("pbBusy"));
-    pbBusy->setTextVisible(false);
-    pbBusy->setFixedHeight(6);
-    pbBusy->setRange(0, 1);
+    busyTimer = new QTimer(this);
+    busyTimer->setInterval(kBusyInterval);
+    connect(busyTimer, &QTimer::timeout, this, &TSplashForm::busyTick);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, kBandHeight + 14, 24, 16);
     layout->setSpacing(10);
     layout->addWidget(lblStatus, 1);
-    layout->addWidget(pbBusy);
+    layout->addSpacing(kBusyHeight);
+}
+
+QRect TSplashForm::busyBand() const
+{
+    return QRect(24, height() - 16 - kBusyHeight, width() - 48, kBusyHeight);
+}
+
+void TSplashForm::busyTick()
+{
+    busyPhase = (busyPhase + 1) % kBusySteps;
+    update(busyBand());
 }
 
 void TSplashForm::showStatus(const QString& text)
 {
     lblStatus->setFont(QFont(tessalib::SkinFontName(), 11));
     lblStatus->setText(text);
-    pbBusy->setRange(0, 0); // busy
+    busy = true;
+    if (!busyTimer->isActive())
+        busyTimer->start();
     if (!isVisible()) {
         placeOnScreen();
         show();
         // The host usually works in this thread right after asking for the splash, so the window
-        // must reach the screen now; input stays queued (as QSplashScreen does).
+        // must reach the screen now; input stays queued (as QSplashScreen does). Its exposure
+        // paints it whole.
         QElapsedTimer waited;
         waited.start();
         while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 200)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        raise();
+        return;
     }
     raise();
+    // A new text on a splash already up: painted now, for the same reason.
     repaint();
 }
 
 void TSplashForm::stopStatus()
 {
-    pbBusy->setRange(0, 1);
-    pbBusy->setValue(0);
+    busy = false;
+    busyTimer->stop();
     lblStatus->clear();
     hide();
 }
@@ -82,7 +101,7 @@ QString TSplashForm::statusText() const
 
 bool TSplashForm::isBusy() const
 {
-    return pbBusy->maximum() == 0;
+    return busy;
 }
 
 void TSplashForm::paintEvent(QPaintEvent*)
@@ -91,6 +110,14 @@ void TSplashForm::paintEvent(QPaintEvent*)
     p.fillRect(0, 0, width(), kBandHeight, kBand);
     p.setPen(kBorder);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (!busy)
+        return;
+    const QRect band = busyBand();
+    p.fillRect(band, kBusyTrack);
+    // A block a quarter of the band wide runs along it and comes in again from the left.
+    const int block = band.width() / 4;
+    const int x = band.left() - block + (band.width() + block) * busyPhase / kBusySteps;
+    p.fillRect(QRect(x, band.top(), block, band.height()).intersected(band), kBand);
 }
 
 void TSplashForm::placeOnScreen()

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 class QLabel;
-class QProgressBar;
+class QTimer;
 
 // The host's splash: a small frameless window with a status line and a busy bar, shown over the
 // host main window (or the screen) while the host works. GUI thread only.
@@ -29,7 +29,13 @@ protected:
 
 private:
     void placeOnScreen();
+    QRect busyBand() const;
+    void busyTick();
 
     QLabel* lblStatus = nullptr;
-    QProgressBar* pbBusy = nullptr;
+    // The busy bar is painted here, a block running along the band: a style's progress bar costs a
+    // full widget repaint at every frame, while the host works in this thread.
+    QTimer* busyTimer = nullptr;
+    bool busy = false;
+    int busyPhase = 0;
 };
