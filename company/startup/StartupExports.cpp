@@ -68,6 +68,9 @@ bool runStartup(const QString& text)
         return manager && manager->LogIn();
     }
     TModuleForms::Instance().RegisterViews(*companies, GetSHCAManager().get());
+    // The company manager hands the host its certificate and identity checks, which the host's
+    // flow runs before it enters a company; without it (it logged why) the host passes them over.
+    CompanyManager();
     const auto ui = GetUIService();
     if (companies->Execute(ui->GetMessageService()))
         return true;

@@ -256,7 +256,8 @@ TEST(ModuleLoad, AFullStartUpHandsEveryRegistrationBackAtUnload)
         m.bind<TShowInitSubApp>("ShowInitSubApp_CM")(0, 0, &address);
         EXPECT_STREQ(text, "ExecuteType=1;ExecuteRet=True");
         ASSERT_NE(access->GetCurrentCompany(), nullptr);
-        // The department export makes the company manager, which hands the host its callbacks.
+        // The start-up made the company manager, which handed the host its checks; the department
+        // export uses it too.
         m.bind<TDepartmentInfoSetting>("DepartmentInfoSetting")(platform::Application()->Handle(), 0, 0);
         EXPECT_NE(companies->View(TCompanyView::BranchSet), nullptr);
         EXPECT_NE(companies->View(TCompanyView::CZYDataCollect), nullptr);

@@ -17,6 +17,7 @@
 #include "host/services/config/TSysConfig.h"
 #include "host/services/store/TCZYManager.h"
 #include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/store/TKPRXInfos.h"
 #include "host/services/store/TKPRXManager.h"
 #include "host/services/store/TPlatformManager.h"
 #include "host/services/store/TSHCAManager.h"
@@ -213,6 +214,9 @@ TEST_P(ShowInitSubAppCM, RunsTheStartUpAndReportsIt)
     for (int view = 0; view < int(TCompanyView::Count); ++view)
         EXPECT_EQ(companies->View(TCompanyView(view)), nullptr) << view;
     EXPECT_EQ(companies->ModeCallback(), nullptr);
+    const auto checks = THostServices::instance().KPRXManager()->CheckHandler();
+    EXPECT_FALSE(checks->CACheckCallback().isAssigned());
+    EXPECT_FALSE(checks->IdentityCheckCallback().isAssigned());
 }
 
 const QString unknownId = QStringLiteral("91310000000000009Z");
