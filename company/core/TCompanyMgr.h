@@ -104,6 +104,9 @@ public:
     std::shared_ptr<IErrorInfo> ErrorInfo() const { return m_errorInfo; }
 
 protected:
+    // The exchange pieces record their failures as the manager's own.
+    friend class TCompanyMgrExchangeParts;
+
     // A caught failure of the operation Tag: the error trace gets "[Tag]" and the message; with
     // Store the error information keeps the same text under code -1.
     void Failed(const char* Tag, const QString& Message, bool Store);

@@ -1,123 +1,96 @@
-// The company manager's exchanges with the tax authority's service: the ticket exchange with its
-// regional request and reply documents, and the company base-data refresh. The module has no such
-// exchange yet: each operation says so in the error trace and the error information, the two that
-// a road depends on also tell the user, and every one of them answers as a failure.
+// The company manager's exchanges with the tax authority's service: each operation runs the
+// exchange pieces over this manager, whose virtual operations keep the variant's own road.
 
 #include "company/core/TCompanyMgr.h"
 #include "company/core/TCompanyMgr_BJ.h"
 #include "company/core/TCompanyMgr_ZJ.h"
 
-#include "shell/Exception.h"
-#include "shell/HostAccess.h"
-#include "shell/TraceLog.h"
-#include "shell/intf/TessalibIntf.h"
+#include "company/exchange/ExchangeDocuments.h"
+#include "company/exchange/ITaxExchangeParts.h"
+#include "company/exchange/TBaseDataRefresh.h"
+#include "company/exchange/TSwitchExchange.h"
 
-namespace {
-
-const QString& missingExchange()
+// What the exchange pieces need of a manager, answered by the manager's own (virtual) operations.
+class TCompanyMgrExchangeParts final : public ITaxExchangeParts
 {
-    static const QString text = QStringLiteral("与税务局的数据交换尚未提供。");
-    return text;
-}
+public:
+    explicit TCompanyMgrExchangeParts(TCompanyMgr& Manager)
+        : m_manager(Manager)
+    {
+    }
 
-void tellUser(const QString& text)
-{
-    if (const auto ui = GetUIService())
-        ui->ShowMessage(text, 0);
-}
+    void SetNetParam() override { m_manager.SetNetParam(); }
+    qint32 TestConnection() override { return m_manager.TestConnection(); }
+    QString GetActionCode() override { return m_manager.GetActionCode(); }
+    bool DoGenerateSwitchRpt(const std::shared_ptr<IKPRXTicketInfo>& Info, QString& RequestFile) override
+    {
+        return m_manager.DoGenerateSwitchRpt(Info, RequestFile);
+    }
+    void DoParseSwitchResponseFile(const QStringList& Files, QString& Nsrsbh) override
+    {
+        m_manager.DoParseSwitchResponseFile(Files, Nsrsbh);
+    }
+    void Failed(const char* Tag, const QString& Message, bool Store) override
+    {
+        m_manager.Failed(Tag, Message, Store);
+    }
 
-} // namespace
+private:
+    TCompanyMgr& m_manager;
+};
+
+using exchange::TSwitchVariant;
 
 void TCompanyMgr::SetNetParam()
 {
-    TTraceScope trace("TCompanyMgr.SetNetParam");
-    Failed("TCompanyMgr.SetNetParam", missingExchange(), true);
+    TCompanyMgrExchangeParts parts(*this);
+    TSwitchExchange::SetNetParam(parts);
 }
 
 qint32 TCompanyMgr::TestConnection()
 {
-    TTraceScope trace("TCompanyMgr.TestConnection");
-    Failed("TCompanyMgr.TestConnection", missingExchange(), true);
-    return -1;
+    TCompanyMgrExchangeParts parts(*this);
+    return TSwitchExchange::TestConnection(parts);
 }
 
 void TCompanyMgr::SwitchInfoToNSRSBH(const std::shared_ptr<IKPRXTicketInfo>& Info, bool Decrypt, QString& Nsrsbh)
 {
-    TTraceScope trace("TCompanyMgr.SwitchInfoToNSRSBH");
-    Q_UNUSED(Info)
-    Q_UNUSED(Decrypt)
-    Nsrsbh.clear();
-    try {
-        Failed("TCompanyMgr.SwitchInfoToNSRSBH", missingExchange(), true);
-        CloseSplash();
-        tellUser(QStringLiteral("与税务局的数据交换尚未提供，无法由登录票据得到纳税人识别号。"));
-    } catch (const std::exception& e) {
-        Failed("TCompanyMgr.SwitchInfoToNSRSBH", ExceptionMessage(e), true);
-    }
+    TCompanyMgrExchangeParts parts(*this);
+    TSwitchExchange::SwitchInfoToNSRSBH(parts, Info, Decrypt, Nsrsbh);
 }
 
 bool TCompanyMgr::UpdateNSRSBHWhenThirdPartCall(const QString& Nsrsbh)
 {
-    TTraceScope trace("TCompanyMgr.UpdateNSRSBHWhenThirdPartCall");
-    try {
-        Failed("TCompanyMgr.UpdateNSRSBHWhenThirdPartCall", missingExchange(), true);
-        CloseSplash();
-        tellUser(QStringLiteral("与税务局的数据交换尚未提供，无法核对纳税人识别号为%1的企业信息。").arg(Nsrsbh));
-    } catch (const std::exception& e) {
-        Failed("TCompanyMgr.UpdateNSRSBHWhenThirdPartCall", ExceptionMessage(e), true);
-    }
-    return false;
+    TCompanyMgrExchangeParts parts(*this);
+    return TBaseDataRefresh::Run(parts, Nsrsbh);
 }
 
 QString TCompanyMgr_BJ::FetchNSRSBHByParam()
 {
-    TTraceScope trace("TCompanyMgr_BJ.FetchNSRSBHByParam");
-    QString nsrsbh;
-    try {
-        if (const auto platformManager = GetPlatformManager())
-            nsrsbh = platformManager->GetStartParam(QStringLiteral("nsrsbh"));
-        if (!nsrsbh.isEmpty()) {
-            LogError(QStringLiteral("外部传入了NSRSBH:[%1]").arg(nsrsbh));
-            return nsrsbh;
-        }
-        // The ticket goes nowhere: the exchange that would turn it into the id is not there.
-        SwitchInfoToNSRSBH(nullptr, false, nsrsbh);
-    } catch (const std::exception& e) {
-        Failed("TCompanyMgr_BJ.FetchNSRSBHByParam", ExceptionMessage(e), false);
-    }
-    return nsrsbh;
+    TCompanyMgrExchangeParts parts(*this);
+    return TSwitchExchange::FetchNSRSBHByParamBJ(parts);
 }
 
 bool TCompanyMgr_BJ::DoGenerateSwitchRpt(const std::shared_ptr<IKPRXTicketInfo>& Info, QString& RequestFile)
 {
-    TTraceScope trace("TCompanyMgr_BJ.DoGenerateSwitchRpt");
-    Q_UNUSED(Info)
-    RequestFile.clear();
-    Failed("TCompanyMgr_BJ.DoGenerateSwitchRpt", missingExchange(), true);
-    return false;
+    TCompanyMgrExchangeParts parts(*this);
+    return TSwitchExchange::GenerateRequest(parts, TSwitchVariant::Beijing, Info, RequestFile);
 }
 
 void TCompanyMgr_BJ::DoParseSwitchResponseFile(const QStringList& Files, QString& Nsrsbh)
 {
-    TTraceScope trace("TCompanyMgr_BJ.DoParseSwitchResponseFile");
-    Q_UNUSED(Files)
-    Nsrsbh.clear();
-    Failed("TCompanyMgr_BJ.DoParseSwitchResponseFile", missingExchange(), true);
+    TCompanyMgrExchangeParts parts(*this);
+    TSwitchExchange::ParseReply(parts, TSwitchVariant::Beijing, Files, Nsrsbh);
 }
 
 bool TCompanyMgr_ZJ::DoGenerateSwitchRpt(const std::shared_ptr<IKPRXTicketInfo>& Info, QString& RequestFile)
 {
-    TTraceScope trace("TCompanyMgr_ZJ.DoGenerateSwitchRpt");
-    Q_UNUSED(Info)
-    RequestFile.clear();
-    Failed("TCompanyMgr_ZJ.DoGenerateSwitchRpt", missingExchange(), true);
-    return false;
+    TCompanyMgrExchangeParts parts(*this);
+    return TSwitchExchange::GenerateRequest(parts, TSwitchVariant::Zhejiang, Info, RequestFile);
 }
 
 void TCompanyMgr_ZJ::DoParseSwitchResponseFile(const QStringList& Files, QString& Nsrsbh)
 {
-    TTraceScope trace("TCompanyMgr_ZJ.DoParseSwitchResponseFile");
-    Q_UNUSED(Files)
-    Nsrsbh.clear();
-    Failed("TCompanyMgr_ZJ.DoParseSwitchResponseFile", missingExchange(), true);
+    TCompanyMgrExchangeParts parts(*this);
+    TSwitchExchange::ParseReply(parts, TSwitchVariant::Zhejiang, Files, Nsrsbh);
 }

@@ -397,7 +397,8 @@ TEST_P(ExternalCallRoad, FindsOrRegistersTheCompany)
 const QString calledId = QStringLiteral("91310000000000009Z");
 const ExternalCase externalCases[] = {
     {"EmptyIdFailsSilently", QString(), 1, 0, -1, false, false, -1, {}, {}},
-    {"NoMatchAmongOthersNeedsTheMissingRefresh",
+    // The refresh asks the host's download service, which this host has not: its error is shown.
+    {"NoMatchAmongOthersRefreshWithoutADownloadService",
      calledId,
      2,
      0,
@@ -406,7 +407,7 @@ const ExternalCase externalCases[] = {
      false,
      -1,
      {},
-     {QStringLiteral("与税务局的数据交换尚未提供，无法核对纳税人识别号为91310000000000009Z的企业信息。")}},
+     {QStringLiteral("未配置下载服务。")}},
     {"OneMatchIsEntered", calledId, 1, 1, -1, false, true, 0, {}, {}},
     {"OneMatchRefusedShowsTheHostsError",
      calledId,
