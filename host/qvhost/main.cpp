@@ -307,8 +307,12 @@ int main(int argc, char** argv)
         THostServices::instance().Debugger()->WriteHostLine(line);
     }
     const auto current = globalAccess->GetCurrentCompany();
-    mainFrame.showStatus(current ? QStringLiteral("当前企业：%1（%2）").arg(current->GetName(), current->GetNsrsbh())
-                                 : QStringLiteral("未进入企业"));
+    const QString status = current
+        ? QStringLiteral("当前企业：%1（%2）").arg(current->GetName(), current->GetNsrsbh())
+        : QStringLiteral("未进入企业");
+    mainFrame.showStatus(status);
+    // The log says which company the start-up entered: what a run without a screen is judged by.
+    THostServices::instance().Debugger()->WriteHostLine(status);
 
     // A script that failed during the start-up, or the quit, has ended it: the main loop would not.
     int rc = 0;

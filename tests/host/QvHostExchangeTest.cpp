@@ -1,0 +1,141 @@
+// qvhost as a process on an external call ("1") with no host company manager: the module's own
+// road asks the loopback tax-authority service qvhost starts.
+#include "host/services/THostServices.h"
+#include "host/services/TGlobalAccess.h"
+#include "host/services/store/TPlatformManager.h"
+#include "host/services/store/TDBAccess.h"
+#include "host/services/store/TKPRXCompanyManager.h"
+
+#include "tests/common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TCompany
+{
+    QString nsrsbh;
+    QString name;
+    QString djxh;
+};
+
+// The data folder as earlier runs left it: the region and the local companies.
+void prepare(const QString& dataFolder, const QString& region, const QList<TCompany>& companies)
+{
+    auto& host = THostServices::instance();
+    host.Reset();
+    host.Configure(dataFolder);
+    auto access = host.GlobalAccess();
+    EXPECT_TRUE(access->PlatformManager()->SetValue(QStringLiteral("RegionCode"), region));
+    for (const TCompany& c : companies) {
+        QString message;
+        EXPECT_TRUE(host.KPRXCompanyManager()->Register(c.nsrsbh, c.name, QString(), 1, message))
+            << message.toStdString();
+        access->DBAccess()->connection()->withDatabase([&](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("update KJYWRXXB set DJXH = ? where KJYWRBM = ?"));
+            q.addBindValue(c.djxh);
+            q.addBindValue(c.nsrsbh);
+            EXPECT_TRUE(q.exec());
+            return true;
+        });
+    }
+    access.reset();
+    host.Reset();
+}
+
+// KJYWRBM of every company row, in the order of their ids.
+QStringList companyNumbers(const QString& dataFolder)
+{
+    auto& host = THostServices::instance();
+    host.Reset();
+    host.Configure(dataFolder);
+    QStringList numbers;
+    host.GlobalAccess()->DBAccess()->connection()->withDatabase([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("select KJYWRBM from KJYWRXXB order by KJYWRID"));
+        while (q.next())
+            numbers << q.value(0).toString();
+        return true;
+    });
+    host.Reset();
+    return numbers;
+}
+
+struct TRun
+{
+    int exitCode = -1;
+    QString out;
+    QString log;
+};
+
+TRun runQvHost(const QString& dataFolder, const QStringList& options)
+{
+    QProcess qvhost;
+    qvhost.start(QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvhost")),
+                 QStringList{QStringLiteral("--data"), dataFolder, QStringLiteral("--call-mode"), QStringLiteral("1"),
+                             QStringLiteral("--no-company-manager"), QStringLiteral("--quit-after"),
+                             QStringLiteral("0")}
+                     + options);
+    TRun run;
+    if (!qvhost.waitForFinished(120000)) {
+        ADD_FAILURE() << "qvhost did not end";
+        qvhost.kill();
+        qvhost.waitForFinished();
+    }
+    run.exitCode = qvhost.exitCode();
+    run.out = QString::fromLocal8Bit(qvhost.readAllStandardOutput() + qvhost.readAllStandardError());
+    QFile log(QDir(dataFolder).filePath(QStringLiteral("qvhost.log")));
+    if (log.open(QIODevice::ReadOnly))
+        run.log = QString::fromUtf8(log.readAll());
+    return run;
+}
+
+// The host line the start-up's end leaves in the log.
+bool entered(const TRun& Run, const QString& Name, const QString& Nsrsbh)
+{
+    return Run.log.contains(QStringLiteral("HOST 当前企业：%1（%2）\n").arg(Name, Nsrsbh));
+}
+
+const QString XINGHE = QStringLiteral("北京星河数据科技有限公司");
+const QString XINGHE_ID = QStringLiteral("91110108MA01C6QX2H");
+const QString CHAOYANG = QStringLiteral("北京朝阳商贸有限公司");
+const QString CHAOYANG_OLD = QStringLiteral("110105600123456");
+const QString CHAOYANG_NEW = QStringLiteral("91110105MA00B7N85B");
+
+TEST(QvHostExchange, BeijingTicketOnTheCommandLineEntersItsCompany)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = dir.filePath(QStringLiteral("qvhost"));
+    prepare(data, QStringLiteral("11"),
+            {{CHAOYANG_NEW, CHAOYANG, QStringLiteral("10111050000000000003")},
+             {XINGHE_ID, XINGHE, QStringLiteral("10111100000000000001")}});
+    const TRun run = runQvHost(data, {QStringLiteral("--ticket"), QStringLiteral("BJ-TICKET-0001")});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_TRUE(entered(run, XINGHE, XINGHE_ID)) << run.log.toStdString();
+    EXPECT_FALSE(run.log.contains(QLatin1String("BJ-TICKET-0001"))) << "the ticket is never logged in full";
+    EXPECT_EQ(companyNumbers(data), (QStringList{CHAOYANG_NEW, XINGHE_ID}));
+}
+
+TEST(QvHostExchange, TaxpayerIdKnownUnderANewNumberReKeysTheLocalCompanyAndEntersIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = dir.filePath(QStringLiteral("qvhost"));
+    prepare(data, QStringLiteral("11"),
+            {{CHAOYANG_OLD, CHAOYANG, QStringLiteral("10111050000000000003")},
+             {XINGHE_ID, XINGHE, QStringLiteral("10111100000000000001")}});
+    const TRun run = runQvHost(data, {QStringLiteral("--nsrsbh"), CHAOYANG_NEW});
+    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_TRUE(entered(run, CHAOYANG, CHAOYANG_NEW)) << run.log.toStdString();
+    EXPECT_EQ(companyNumbers(data), (QStringList{CHAOYANG_NEW, XINGHE_ID}));
+}
+
+} // namespace
