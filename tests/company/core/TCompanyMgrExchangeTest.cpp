@@ -6,11 +6,14 @@
 #include "company/core/TCompanyMgr.h"
 #include "company/core/TCompanyMgr_BJ.h"
 
+#include "host/services/store/TKPRXInfos.h"
 #include "host/services/store/TKPRXManager.h"
 
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -115,5 +118,60 @@ TEST(TCompanyMgrExchange, TaxpayerIdKnownUnderANewNumberReKeysTheLocalCompanyAnd
     EXPECT_EQ(coretest::texts(h.enterCalls()), QStringLiteral("EnterCompany %1 0").arg(id).toStdString());
     EXPECT_TRUE(h.messages().isEmpty()) << coretest::texts(h.messages());
 }
+
+// Each region's manager runs the exchange with its own action code, request and reply.
+struct TRegionSwitchCase
+{
+    const char* name;
+    QString region;
+    QString ticket;
+    QString user;
+    QString password;
+    bool decrypt;
+    QString nsrsbh; // empty: no exchange, and nothing sent
+    QString actionCode;
+};
+
+void PrintTo(const TRegionSwitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RegionSwitch : public ::testing::TestWithParam<TRegionSwitchCase>
+{
+};
+
+TEST_P(RegionSwitch, TheManagersOwnExchange)
+{
+    const TRegionSwitchCase& c = GetParam();
+    TCallHost h(c.region);
+    auto info = std::make_shared<TKPRXTicketInfo>();
+    info->SetTicket(c.ticket);
+    info->SetUserName(c.user);
+    info->SetPassword(c.password);
+    TCompanyMgr* manager = CompanyManager();
+    ASSERT_NE(manager, nullptr);
+    QString nsrsbh;
+    manager->SwitchInfoToNSRSBH(info, c.decrypt, nsrsbh);
+    EXPECT_EQ(nsrsbh, c.nsrsbh);
+    EXPECT_TRUE(h.messages().isEmpty()) << coretest::texts(h.messages());
+    if (c.actionCode.isEmpty()) {
+        EXPECT_TRUE(h.taxsim->Requests().isEmpty());
+    } else {
+        ASSERT_EQ(h.taxsim->Requests().size(), 1);
+        EXPECT_EQ(h.taxsim->Requests()[0].actionCode, c.actionCode);
+    }
+}
+
+const TRegionSwitchCase regionSwitchCases[] = {
+    {"BeijingTicket", QStringLiteral("11"), QStringLiteral("BJ-TICKET-0001"), {}, {}, false,
+     QStringLiteral("91110108MA01C6QX2H"), QStringLiteral("6058")},
+    {"ZhejiangAccount", QStringLiteral("33"), {}, QStringLiteral("张三"), QStringLiteral("Zj-2026-pass"), true,
+     QStringLiteral("91330106MA2H0LQX3B"), QStringLiteral("6071")},
+    {"StandardHasNoExchange", QString(), QStringLiteral("BJ-TICKET-0001"), {}, {}, false, {}, {}},
+    {"ShanghaiHasNoExchange", QStringLiteral("31"), QStringLiteral("BJ-TICKET-0001"), {}, {}, false, {}, {}},
+};
+INSTANTIATE_TEST_SUITE_P(TCompanyMgrExchange, RegionSwitch, ::testing::ValuesIn(regionSwitchCases),
+                         [](const ::testing::TestParamInfo<TRegionSwitchCase>& info) { return info.param.name; });
 
 } // namespace
