@@ -2,6 +2,7 @@
 
 #include "host/services/TDebugger.h"
 #include "host/services/TGlobalAccess.h"
+#include "host/services/TGlobalVarList.h"
 #include "host/services/TServiceFactory.h"
 #include "host/services/files/HostFiles.h"
 #include "host/services/store/TCZYManager.h"
@@ -82,6 +83,7 @@ std::shared_ptr<TServiceFactory> THostServices::Factory()
                                 QString(), -1);
         factory_ = std::make_shared<TServiceFactory>(debugger_);
         globalAccess_ = std::make_shared<TGlobalAccess>(dataFolder, debugger_);
+        factory_->SetGlobalVars(std::make_shared<TGlobalVarList>());
         // Asked again after the module let it go, it is the same object: the host's settings stay.
         factory_->SetCreator(IGlobalAccess::IID,
                              [access = globalAccess_]() -> std::shared_ptr<IInterface> { return access; });
@@ -89,6 +91,11 @@ std::shared_ptr<TServiceFactory> THostServices::Factory()
         kjywrInfoManager_ = std::make_shared<TKjywrInfoManager>(globalAccess_, debugger_);
         factory_->SetCreator(IKjywrInfoManager::IID,
                              [manager = kjywrInfoManager_]() -> std::shared_ptr<IInterface> { return manager; });
+        // Blank company records of the global access are the store's own records.
+        globalAccess_->SetKjywrInfoCreator([records = std::weak_ptr<TKjywrInfoManager>(kjywrInfoManager_)] {
+            const auto manager = records.lock();
+            return manager ? manager->NewKjywrInfo() : nullptr;
+        });
         czyManager_ = std::make_shared<TCZYManager>(globalAccess_, debugger_);
         factory_->SetCreator(ICZYManager::IID,
                              [manager = czyManager_]() -> std::shared_ptr<IInterface> { return manager; });

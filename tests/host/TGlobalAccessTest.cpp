@@ -95,16 +95,24 @@ INSTANTIATE_TEST_SUITE_P(Table, TGlobalAccessGetter, ::testing::ValuesIn(getterC
 
 TEST_F(TGlobalAccessTest, NoCompanyRecordUntilTheHostGivesOne)
 {
-    EXPECT_EQ(access->GetCurrentCompany(), nullptr);
-    EXPECT_EQ(access->NewKjywrInfo(), nullptr);
+    // A global access on its own has no company records; the host session gives it its store's.
+    TGlobalAccess bare(dir.path(), nullptr);
+    EXPECT_EQ(bare.GetCurrentCompany(), nullptr);
+    EXPECT_EQ(bare.NewKjywrInfo(), nullptr);
     int asked = 0;
-    access->SetKjywrInfoCreator([&] {
+    bare.SetKjywrInfoCreator([&] {
         ++asked;
         return std::shared_ptr<IKjywrInfo>();
     });
-    access->NewKjywrInfo();
-    access->NewKjywrInfo();
+    bare.NewKjywrInfo();
+    bare.NewKjywrInfo();
     EXPECT_EQ(asked, 2);
+
+    EXPECT_EQ(access->GetCurrentCompany(), nullptr);
+    const auto blank = access->NewKjywrInfo();
+    ASSERT_NE(blank, nullptr) << "the session's records are the company store's";
+    EXPECT_EQ(blank->GetId(), 0) << "blank: not stored yet";
+    EXPECT_NE(blank, access->NewKjywrInfo()) << "a new record on every call";
 }
 
 TEST_F(TGlobalAccessTest, CallModeIsTheHostsText)

@@ -18,6 +18,8 @@
 
 #include "shell/intf/f_DebugIntf.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr qsizetype maxBranchNo = 3;
@@ -250,8 +252,30 @@ std::shared_ptr<IKjywrInfo> TKPRXCompanyManager::RegisterCompany(const std::shar
         return nullptr;
     }
     QString message;
+    QString nsrsbh = reg->Nsrsbh();
+    QString name = reg->Name();
+    if (reg->Kind() == 2) {
+        // The web tax system names the company its user logs in for.
+        const QString user = reg->Account().trimmed();
+        bool known = false;
+        {
+            std::lock_guard guard(lock_);
+            for (const auto& account : netTaxAccounts_) {
+                if (account.userName == user && reg->PasswordIs(account.password)) {
+                    nsrsbh = account.nsrsbh;
+                    name = account.name;
+                    known = true;
+                    break;
+                }
+            }
+        }
+        if (!known) {
+            failed(where, QStringLiteral("网税系统用户名或密码错误，企业未注册。"));
+            return nullptr;
+        }
+    }
     // The register mode follows the network mode the module gives (0 media, 1 network).
-    auto company = Register(reg->Nsrsbh(), reg->Name(), reg->Account(), reg->NetMode(), message);
+    auto company = Register(nsrsbh, name, reg->Account(), reg->NetMode(), message);
     if (!company) {
         failed(where, message);
         return nullptr;
@@ -291,6 +315,8 @@ bool TKPRXCompanyManager::SwitchCompany(const std::shared_ptr<IKjywrInfo>& Compa
 {
     Q_UNUSED(MsgService);
     record(QStringLiteral("SwitchCompany %1").arg(Company ? Company->GetId() : 0));
+    if (takeSwitchFailure())
+        return failed(QStringLiteral("SwitchCompany"), QStringLiteral("切换企业失败：企业环境初始化未完成。"));
     QString message;
     auto company = StoredRecord(Company, message);
     if (!company)
@@ -417,7 +443,38 @@ void TKPRXCompanyManager::SaveBranchSetting(const std::shared_ptr<IKjywrInfo>& C
 
 std::shared_ptr<IKPRXRegInfo> TKPRXCompanyManager::NewRegInfo()
 {
-    return std::make_shared<TKPRXRegInfo>();
+    auto reg = std::make_shared<TKPRXRegInfo>();
+    std::lock_guard guard(lock_);
+    lastRegInfo_ = reg;
+    return reg;
+}
+
+void TKPRXCompanyManager::FailNextSwitches(int count)
+{
+    std::lock_guard guard(lock_);
+    failingSwitches_ = std::max(0, count);
+}
+
+bool TKPRXCompanyManager::takeSwitchFailure()
+{
+    std::lock_guard guard(lock_);
+    if (failingSwitches_ <= 0)
+        return false;
+    --failingSwitches_;
+    return true;
+}
+
+std::shared_ptr<TKPRXRegInfo> TKPRXCompanyManager::LastRegInfo() const
+{
+    std::lock_guard guard(lock_);
+    return lastRegInfo_;
+}
+
+void TKPRXCompanyManager::AddNetTaxAccount(const QString& userName, const QString& password, const QString& nsrsbh,
+                                           const QString& name)
+{
+    std::lock_guard guard(lock_);
+    netTaxAccounts_.append({userName.trimmed(), password, nsrsbh.trimmed(), name.trimmed()});
 }
 
 std::shared_ptr<IInterface> TKPRXCompanyManager::View(TCompanyView view) const

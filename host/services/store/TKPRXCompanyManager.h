@@ -19,6 +19,7 @@ class TSHCAManager;
 class TGlobalAccess;
 class TKjywrInfo;
 class TKjywrInfoManager;
+class TKPRXRegInfo;
 
 // The host's multi-company selector. The substitute has no window of its own for it: it answers the
 // item the host chose (the first by default).
@@ -65,7 +66,8 @@ public:
     // company was entered.
     bool Execute(const std::shared_ptr<IMessageService>& MsgService) override;
     // A new record from Reg, stored; null with GetLastError for an empty or already registered
-    // taxpayer id or a database failure.
+    // taxpayer id or a database failure. Kind 2 registers by the provincial web tax system's user
+    // name (Reg's account) and password, through the accounts the host knows (AddNetTaxAccount).
     std::shared_ptr<IKjywrInfo> RegisterCompany(const std::shared_ptr<IKPRXRegInfo>& Reg,
                                                 const std::shared_ptr<IMessageService>& MsgService) override;
     // The stored record becomes the host's current company, also in the framework library's
@@ -95,6 +97,12 @@ public:
     std::shared_ptr<IInterface> View(TCompanyView view) const;
     void* ModeCallback() const;
     std::shared_ptr<TMutilSelector> MutilSelector() const { return selector_; }
+    // A user of the provincial web tax system and the company it logs in for (kind 2).
+    void AddNetTaxAccount(const QString& userName, const QString& password, const QString& nsrsbh, const QString& name);
+    // The next SwitchCompany calls refuse, as a host that cannot enter the company would.
+    void FailNextSwitches(int count);
+    // The registration record NewRegInfo handed out last; null before.
+    std::shared_ptr<TKPRXRegInfo> LastRegInfo() const;
     // "Execute", "RegisterCompany <nsrsbh>", "SwitchCompany <id>", "DeleteCompany <id>",
     // "SaveBranchSetting <id>", "SetModeCallback <0|1>", "Set<View> <0|1>".
     QStringList Calls() const;
@@ -105,6 +113,7 @@ private:
     bool failed(const QString& where, const QString& message);
     void succeed();
     void record(const QString& call);
+    bool takeSwitchFailure();
     bool checkBranch(const std::shared_ptr<TKjywrInfo>& record, const QString& params, QString& message);
 
     const std::weak_ptr<TGlobalAccess> access_;
@@ -120,4 +129,14 @@ private:
     std::array<std::shared_ptr<IInterface>, size_t(TCompanyView::Count)> views_;
     void* modeCallback_ = nullptr;
     QStringList calls_;
+    struct TNetTaxAccount
+    {
+        QString userName;
+        QString password;
+        QString nsrsbh;
+        QString name;
+    };
+    QList<TNetTaxAccount> netTaxAccounts_;
+    std::shared_ptr<TKPRXRegInfo> lastRegInfo_;
+    int failingSwitches_ = 0;
 };

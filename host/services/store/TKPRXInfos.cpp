@@ -150,36 +150,42 @@ void TKPRXRegInfo::SetNsrsbh(const QString& S)
 {
     std::lock_guard guard(lock_);
     nsrsbh_ = S;
+    calls_ << QStringLiteral("SetNsrsbh ") + S;
 }
 
 void TKPRXRegInfo::SetName(const QString& S)
 {
     std::lock_guard guard(lock_);
     name_ = S;
+    calls_ << QStringLiteral("SetName ") + S;
 }
 
 void TKPRXRegInfo::SetPassword(const QString& S)
 {
     std::lock_guard guard(lock_);
     password_ = S;
+    calls_ << QStringLiteral("SetPassword");
 }
 
 void TKPRXRegInfo::SetNetMode(qint32 Value)
 {
     std::lock_guard guard(lock_);
     netMode_ = Value;
+    calls_ << QStringLiteral("SetNetMode %1").arg(Value);
 }
 
 void TKPRXRegInfo::SetKind(qint32 Value)
 {
     std::lock_guard guard(lock_);
     kind_ = Value;
+    calls_ << QStringLiteral("SetKind %1").arg(Value);
 }
 
 void TKPRXRegInfo::SetAccount(const QString& S)
 {
     std::lock_guard guard(lock_);
     account_ = S;
+    calls_ << QStringLiteral("SetAccount ") + S;
 }
 
 QString TKPRXRegInfo::Nsrsbh() const
@@ -216,6 +222,18 @@ bool TKPRXRegInfo::HasPassword() const
 {
     std::lock_guard guard(lock_);
     return !password_.isEmpty();
+}
+
+bool TKPRXRegInfo::PasswordIs(const QString& S) const
+{
+    std::lock_guard guard(lock_);
+    return password_ == S;
+}
+
+QStringList TKPRXRegInfo::Calls() const
+{
+    std::lock_guard guard(lock_);
+    return calls_;
 }
 
 void TKPRXRegInfo::SetUserName(const QString& S)

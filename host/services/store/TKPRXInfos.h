@@ -5,6 +5,7 @@
 #include "shell/intf/f_KPRXMgrIntf.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <mutex>
 
@@ -100,7 +101,12 @@ public:
     qint32 NetMode() const;
     qint32 Kind() const;
     bool HasPassword() const;
+    // Whether the password set is S; the password itself never leaves the record.
+    bool PasswordIs(const QString& S) const;
     void SetUserName(const QString& S);
+    // The setters in the order called: "SetNsrsbh <text>", "SetName <text>", "SetPassword" (the
+    // password is not recorded), "SetNetMode <n>", "SetKind <n>", "SetAccount <text>".
+    QStringList Calls() const;
 
 private:
     mutable std::mutex lock_;
@@ -111,4 +117,5 @@ private:
     QString account_;
     qint32 netMode_ = 0;
     qint32 kind_ = 0;
+    QStringList calls_;
 };

@@ -13,6 +13,9 @@
 #include "shell/intf/f_DebugIntf.h"
 #include "shell/intf/f_ListIntf.h"
 
+#include <stdexcept>
+#include <utility>
+
 namespace {
 
 struct TPlatformSetting
@@ -360,6 +363,8 @@ qint32 TPlatformManager::AddBsyUser(const QString& Mobile, qint32, const QString
                                     const QString& Address, const QString& CompanyId, QString& UserId, QString& Options)
 {
     UserId.clear();
+    if (takeBsyUserFailure())
+        return -1;
     if (Mobile.trimmed().isEmpty())
         return fail(QStringLiteral("办税员手机号码不能为空。"));
     if (Name.trimmed().isEmpty())
@@ -389,6 +394,8 @@ qint32 TPlatformManager::AddBsyUser(const QString& Mobile, qint32, const QString
 qint32 TPlatformManager::UpdateBsyUser(const QString& UserId, const QString& Mobile, qint32, const QString& Name,
                                        const QString& Role, const QString& Address, QString& Options)
 {
+    if (takeBsyUserFailure())
+        return -1;
     if (Mobile.trimmed().isEmpty())
         return fail(QStringLiteral("办税员手机号码不能为空。"));
     if (Name.trimmed().isEmpty())
@@ -407,6 +414,26 @@ qint32 TPlatformManager::UpdateBsyUser(const QString& UserId, const QString& Mob
     }
     lastErrorText_ = QStringLiteral("平台中没有编号为%1的办税员。").arg(UserId);
     return -1;
+}
+
+void TPlatformManager::FailNextBsyUserCall(TBsyUserFailure how)
+{
+    std::lock_guard guard(lock_);
+    nextBsyUserFailure_ = how;
+}
+
+bool TPlatformManager::takeBsyUserFailure()
+{
+    TBsyUserFailure how = TBsyUserFailure::None;
+    {
+        std::lock_guard guard(lock_);
+        std::swap(how, nextBsyUserFailure_);
+    }
+    if (how == TBsyUserFailure::Raise)
+        throw std::runtime_error("办税员平台服务无响应");
+    if (how == TBsyUserFailure::Refuse)
+        return fail(QStringLiteral("办税员平台服务暂不可用。")) != 0;
+    return false;
 }
 
 qint32 TPlatformManager::DeleteCompany(const QString& Nsrsbh)

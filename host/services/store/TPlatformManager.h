@@ -106,6 +106,15 @@ public:
     qint32 CurrentCompanyId() const;
     QString CryptType(const QString& id) const;
     QList<TBsyUser> Officers() const;
+    // How the next AddBsyUser or UpdateBsyUser fails, as a platform out of reach would: Refuse
+    // answers -1 with a last-error text, Raise throws. Once, then the calls work again.
+    enum class TBsyUserFailure
+    {
+        None,
+        Refuse,
+        Raise,
+    };
+    void FailNextBsyUserCall(TBsyUserFailure how);
 
     // The calls that only tell the platform something, in order: "SetCurrentCompanyId 5 0",
     // "SetCryptType <id> <code>", "ShowNetworkSettings", "FormActivated <handle>",
@@ -117,6 +126,8 @@ public:
 
 private:
     qint32 fail(const QString& text);
+    // The failure FailNextBsyUserCall set, used up: true when the call is to answer -1.
+    bool takeBsyUserFailure();
     void record(const QString& call);
     qint32 indexOfCompany(const QString& nsrsbh) const;
 
@@ -144,6 +155,7 @@ private:
     QHash<QString, QString> cryptTypes_;
     QList<TBsyUser> officers_;
     qint32 nextUserId_ = 1;
+    TBsyUserFailure nextBsyUserFailure_ = TBsyUserFailure::None;
     QString lastErrorText_;
     QStringList calls_;
 };
