@@ -1,0 +1,69 @@
+#include "company/wizard/BaseInfoFrameSupport.h"
+
+#include "company/wizard/WizardImages.h"
+
+#include "shell/HostAccess.h"
+#include "shell/intf/HostIntf.h"
+
+#include "ui/controls/TQmrtPanel.h"
+#include "ui/draw/VclColor.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace basesupport {
+
+void DecorateFrame(QWidget* Frame, QLabel* Logo, int Kind)
+{
+    Q_UNUSED(Frame)
+    if (Logo)
+        Logo->setPixmap(wizardimages::StepPicture(Logo->size(), Kind));
+}
+
+void SetModeArrow(QLabel* Arrow)
+{
+    if (Arrow)
+        Arrow->setPixmap(wizardimages::ModeArrow(Arrow->size()));
+}
+
+void SetHelpIcon(QLabel* Help)
+{
+    if (Help)
+        Help->setPixmap(wizardimages::HelpIcon(Help->size()));
+}
+
+void ColourModePanel(TQmrtPanel* Panel, bool Selected)
+{
+    if (Panel)
+        Panel->setColor(vcl::toQColor(Selected ? 15135487 : 15790320));
+}
+
+TTaxpayerIdCheck HostTaxpayerIdCheck()
+{
+    return [](const QString& id) {
+        const auto common = GetCommonFunctions();
+        return common && common->IsValidTaxpayerId(id);
+    };
+}
+
+void RefusePaste(QLineEdit* Edit)
+{
+    Q_UNUSED(Edit)
+}
+
+TNewCompanyEntry::THooks LockInputsOnRegistration(QWidget* Frame, TNewCompanyEntry::THooks Hooks)
+{
+    auto before = std::move(Hooks.beforeNotice);
+    Hooks.beforeNotice = [Frame, before](const std::shared_ptr<IKjywrInfo>& company) {
+        for (QLineEdit* edit : Frame->findChildren<QLineEdit*>())
+            edit->setReadOnly(true);
+        for (QAbstractButton* button : Frame->findChildren<QAbstractButton*>())
+            button->setEnabled(false);
+        if (before)
+            before(company);
+    };
+    return Hooks;
+}
+
+} // namespace basesupport

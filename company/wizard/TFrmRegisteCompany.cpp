@@ -1,0 +1,438 @@
+#include "company/wizard/TFrmRegisteCompany.h"
+#include "ui_TFrmRegisteCompany.h"
+
+#include "company/wizard/TFrameBaseInfo_STD.h"
+#include "company/wizard/TFrameRegBase.h"
+#include "company/wizard/TProcedureFlow.h"
+#include "company/wizard/TframeBaseInfo_SBMM.h"
+#include "company/wizard/TframeBaseInfo_SH.h"
+#include "company/wizard/TframeBaseInfo_ZJ.h"
+#include "company/wizard/TframeDBBackup.h"
+#include "company/wizard/TframePWDSet.h"
+#include "company/wizard/TframeTaxInfo.h"
+#include "company/wizard/TframeTaxorCollect.h"
+#include "company/wizard/WizardImages.h"
+
+#include "shell/EdgeGuard.h"
+#include "shell/Exception.h"
+#include "shell/HostAccess.h"
+#include "shell/ServiceLink.h"
+#include "shell/TraceLog.h"
+#include "shell/intf/HostIntf.h"
+#include "shell/intf/TessalibIntf.h"
+
+#include "platform/TApplication.h"
+#include "ui/controls/TPNGImageButton.h"
+#include "ui/controls/TQmrtPanel.h"
+#include "ui/hints/TCustomHint.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+constexpr QSize NextButtonSize(130, 42);
+
+const QString& editionFunctionCode()
+{
+    static const QString code = QStringLiteral("07570100010000");
+    return code;
+}
+
+} // namespace
+
+TFrmRegisteCompany::TFrmRegisteCompany(QWidget* AOwner)
+    : Tfrm_KPRXCustomDlg(AOwner)
+    , ui(std::make_unique<Ui::TFrmRegisteCompany>())
+{
+    ui->setupUi(pnlDlgClient());
+    setWindowTitle(QStringLiteral("单位新增"));
+    lblSysTitle()->setText(QStringLiteral("单位新增"));
+    // The wizard draws its own header and bottom: the inherited bars take no room.
+    pnl_Titile()->setFixedHeight(0);
+    pnl_Titile()->hide();
+    pnl_bottom()->setFixedHeight(0);
+    pnl_bottom()->hide();
+    pnlBody()->setBorderColor(Qt::black);
+    resize(859, 539);
+    setPosition(vcl::poDesktopCenter);
+
+    ui->img_Close->setPngImg(wizardimages::CloseImage(ui->img_Close->size(), false));
+    ui->img_Close->setPngOver(wizardimages::CloseImage(ui->img_Close->size(), true));
+    SetNextImage(QPixmap());
+    for (QWidget* panel : {ui->pnlStep1, ui->pnlStep2, ui->pnlStep3, ui->pnlStep4, ui->pnlStep5}) {
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    ui->lbl_NetConfig->installEventFilter(this);
+
+    connect(ui->btnNext, &QAbstractButton::clicked, this, &TFrmRegisteCompany::btnNextClick);
+    connect(ui->img_Close, &QAbstractButton::clicked, this, &TFrmRegisteCompany::img_CloseClick);
+    connect(ui->pnlHeader, &TQmrtPanel::mouseDown, this, &TFrmRegisteCompany::pnlHeaderMouseDown);
+
+    // FormCreate: no tabs, the first page.
+    ui->pgcStep->setCurrentIndex(0);
+}
+
+TFrmRegisteCompany::~TFrmRegisteCompany()
+{
+    // The frames go before the form's own widgets.
+    m_currentFrame = nullptr;
+    m_steps.clear();
+}
+
+QLabel* TFrmRegisteCompany::lblTaxInfo() const
+{
+    return ui->lblTaxInfo;
+}
+
+QStackedWidget* TFrmRegisteCompany::pgcStep() const
+{
+    return ui->pgcStep;
+}
+
+TPNGImageButton* TFrmRegisteCompany::btnNext() const
+{
+    return ui->btnNext;
+}
+
+TFrameRegBase* TFrmRegisteCompany::Step(int Index) const
+{
+    return Index >= 0 && Index < StepCount() ? m_steps[size_t(Index)].get() : nullptr;
+}
+
+void TFrmRegisteCompany::ApplySkin()
+{
+    SetSkinSchemeCtrls(this);
+}
+
+TFrameRegBase* TFrmRegisteCompany::CreateStep(TWizardStep Step)
+{
+    switch (Step) {
+    case TWizardStep::TFrameBaseInfo_STD:
+        return new TFrameBaseInfo_STD(this);
+    case TWizardStep::TframeBaseInfo_SBMM:
+        return new TframeBaseInfo_SBMM(this);
+    case TWizardStep::TframeBaseInfo_SH:
+        return new TframeBaseInfo_SH(this);
+    case TWizardStep::TframeBaseInfo_ZJ:
+        return new TframeBaseInfo_ZJ(this);
+    case TWizardStep::TframeTaxInfo:
+        return new TframeTaxInfo(this);
+    case TWizardStep::TframeTaxorCollect:
+        return new TframeTaxorCollect(this);
+    case TWizardStep::TframePWDSet:
+        return new TframePWDSet(this);
+    case TWizardStep::TframeDBBackup:
+        return new TframeDBBackup(this);
+    }
+    return nullptr;
+}
+
+void TFrmRegisteCompany::AddStep(TFrameRegBase* Frame, int Index)
+{
+    Q_UNUSED(Index)
+    TTraceScope trace("TFrmAddNewCompany.InitUI");
+    std::unique_ptr<TFrameRegBase> owned(Frame);
+    GuardEdge("TFrmAddNewCompany.InitUI", [&] {
+        if (!owned)
+            return;
+        m_steps.push_back(std::move(owned));
+        if (m_steps.size() == 1) {
+            m_currentFrame = m_steps.front().get();
+            m_currentFrame->InitFrameUI();
+            PlaceFrame(m_currentFrame);
+        }
+    });
+}
+
+void TFrmRegisteCompany::AddStep(TWizardStep Step, int Index)
+{
+    AddStep(CreateStep(Step), Index);
+}
+
+TQmrtPanel* TFrmRegisteCompany::StepPanel() const
+{
+    QWidget* page = ui->pgcStep->currentWidget();
+    auto* panel = page ? page->findChild<TQmrtPanel*>() : nullptr;
+    return panel ? panel : ui->pnlStep1;
+}
+
+void TFrmRegisteCompany::PlaceFrame(TFrameRegBase* Frame)
+{
+    if (!Frame)
+        return;
+    TQmrtPanel* panel = StepPanel();
+    Frame->setParent(panel);
+    panel->layout()->addWidget(Frame);
+    Frame->show();
+}
+
+void TFrmRegisteCompany::ShowTaxInfoOnly()
+{
+    ui->lblTaxInfo->show();
+    ui->pgcStep->setCurrentIndex(3);
+    // Mended: the step shows on the page shown, instead of on a page out of sight.
+    PlaceFrame(m_currentFrame);
+    btnNextClick();
+}
+
+void TFrmRegisteCompany::InitProcedureView()
+{
+    TTraceScope trace("TFrmRegisteCompany.InitProcedureView");
+    GuardEdge("TFrmRegisteCompany.InitProcedureView", [&] {
+        if (!m_steps.empty())
+            return;
+        const auto sysConfig = GetSysConfig();
+        const auto platform = GetPlatformManager();
+        TWizardConfig config;
+        config.specialMode = sysConfig && sysConfig->IsSpecialMode();
+        config.sbmmMode = sysConfig && sysConfig->IsSBMMMode();
+        config.regionCode = platform ? platform->GetRegionCode() : QString();
+        config.backupStepEnabled = sysConfig && sysConfig->IsDBBackupStepEnabled();
+        ui->imgProcedure->setVisible(!config.specialMode);
+        const QList<TWizardPage> pages = WizardPages(config);
+        if (config.specialMode) {
+            AddStep(TWizardStep::TframeTaxInfo, 0);
+            ui->lblTaxInfo->show();
+            return;
+        }
+        QStringList captions;
+        for (const TWizardPage& page : pages) {
+            captions << page.caption;
+            AddStep(page.step, int(captions.size()) - 1);
+        }
+        m_flow = std::make_unique<TProcedureFlow>(StepCount(), captions);
+    });
+}
+
+QSize TFrmRegisteCompany::GetImageSize() const
+{
+    return ui->imgProcedure->size();
+}
+
+void TFrmRegisteCompany::PaintFlow(int Step)
+{
+    if (!m_flow)
+        return;
+    m_procedureImage = QImage(GetImageSize(), QImage::Format_ARGB32);
+    m_flow->LocateFlow(m_procedureImage, Step, GetImageSize());
+    ui->imgProcedure->setPixmap(QPixmap::fromImage(m_procedureImage));
+}
+
+bool TFrmRegisteCompany::HasEditionFunctionCode()
+{
+    const auto factory = GetServiceFactory();
+    const auto lists = factory ? factory->GetListFactory() : nullptr;
+    const auto codes = lists ? lists->NewStringList() : nullptr;
+    const auto platform = GetPlatformManager();
+    if (!codes || !platform)
+        return false;
+    platform->GetFunctionCodes(codes);
+    return codes->IndexOf(editionFunctionCode()) != -1;
+}
+
+void TFrmRegisteCompany::FormShow()
+{
+    Tfrm_KPRXCustomDlg::FormShow();
+    CloseSplash();
+    TCustomHint::SetBalloonHints(true, platform::Application());
+    GuardEdge("TFrmRegisteCompany.FormShow", [&] {
+        const auto platform = GetPlatformManager();
+        const QString region = platform ? platform->GetRegionCode() : QString();
+        const bool edition = region.left(2) == QLatin1String("50") && HasEditionFunctionCode();
+        ui->lbl1->setText(WelcomeText(region, edition, ui->lbl1->text()));
+    });
+    InitProcedureView();
+    if (m_flow)
+        PaintFlow(1);
+}
+
+void TFrmRegisteCompany::FormClose(vcl::TCloseAction& Action)
+{
+    Tfrm_KPRXCustomDlg::FormClose(Action);
+    Action = vcl::caHide;
+    TCustomHint::SetBalloonHints(false, platform::Application());
+}
+
+void TFrmRegisteCompany::closeEvent(QCloseEvent* event)
+{
+    // Mended: with a company registered and entered, only Next goes on.
+    if (ClosingLocked()) {
+        event->ignore();
+        return;
+    }
+    Tfrm_KPRXCustomDlg::closeEvent(event);
+}
+
+void TFrmRegisteCompany::changeEvent(QEvent* event)
+{
+    Tfrm_KPRXCustomDlg::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        BringDialogToFront();
+}
+
+void TFrmRegisteCompany::BringDialogToFront()
+{
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isActiveWindow())
+        return;
+    // The window system decides about the foreground; there is no input attaching or lock
+    // time-out to work around here.
+    raise();
+    activateWindow();
+}
+
+bool TFrmRegisteCompany::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->lbl_NetConfig && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        lbl_NetConfigClick();
+        return true;
+    }
+    return Tfrm_KPRXCustomDlg::eventFilter(watched, event);
+}
+
+void TFrmRegisteCompany::NextStep()
+{
+    const TStepMove move = NextStepMove(m_stepIndex, StepCount());
+    if (move.saveIndex < 0)
+        return;
+    m_stepIndex = move.saveIndex;
+    m_currentFrame = Step(m_stepIndex);
+    if (!m_currentFrame->SaveInfo())
+        return;
+    if (move.finishes) {
+        setModalResult(vcl::mrOk);
+        return;
+    }
+    TFrameRegBase* old = m_currentFrame;
+    m_stepIndex = move.nextIndex;
+    // From the second step on the header offers no way out.
+    ui->lbl_NetConfig->hide();
+    ui->img_Close->hide();
+    if (ui->imgProcedure->isVisibleTo(this) && m_flow) {
+        ui->imgProcedure->clear();
+        PaintFlow(m_stepIndex + 1);
+    }
+    old->hide();
+    old->setParent(this);
+    old->hide();
+    m_currentFrame = Step(m_stepIndex);
+    m_currentFrame->InitFrameUI();
+    PlaceFrame(m_currentFrame);
+    m_currentFrame->setFocus(Qt::OtherFocusReason);
+    if (m_stepIndex == StepCount() - 1) {
+        const auto environment = GetAppEnvironment();
+        const QString dir = environment ? environment->GetImageDir() : QString();
+        const QString file = dir.isEmpty() ? QString() : QDir(dir).filePath(QStringLiteral("BeginAPP.png"));
+        QPixmap picture;
+        if (!file.isEmpty() && QFileInfo(file).isFile() && picture.load(file))
+            SetNextImage(picture);
+    }
+}
+
+void TFrmRegisteCompany::SetNextImage(const QPixmap& Picture)
+{
+    if (!Picture.isNull()) {
+        ui->btnNext->setPngImg(Picture);
+        ui->btnNext->setPngOver(Picture);
+        ui->btnNext->setPngDown(Picture);
+        return;
+    }
+    ui->btnNext->setPngImg(
+        wizardimages::ButtonFace(NextButtonSize, QColor(0xff, 0x84, 0x00), QStringLiteral("下一步")));
+    ui->btnNext->setPngOver(
+        wizardimages::ButtonFace(NextButtonSize, QColor(0xff, 0x9a, 0x2e), QStringLiteral("下一步")));
+    ui->btnNext->setPngDown(
+        wizardimages::ButtonFace(NextButtonSize, QColor(0xe0, 0x72, 0x00), QStringLiteral("下一步")));
+}
+
+void TFrmRegisteCompany::btnNextClick()
+{
+    // One save at a time: the button stays off until the step has answered.
+    ui->btnNext->setEnabled(false);
+    struct TEnableAgain
+    {
+        TPNGImageButton* button;
+        ~TEnableAgain() { button->setEnabled(true); }
+    } enableAgain{ui->btnNext};
+    GuardEdge("TFrmRegisteCompany.btnNextClick", [&] { NextStep(); });
+}
+
+void TFrmRegisteCompany::img_CloseClick()
+{
+    GuardEdge("TFrmRegisteCompany.img_CloseClick", [&] {
+        if (ClosingLocked())
+            return;
+        const auto uiService = GetUIService();
+        if (uiService && uiService->Confirm(QStringLiteral("软件设置还未完成，是否确认要退出系统？"), 0))
+            setModalResult(vcl::mrCancel);
+    });
+}
+
+void TFrmRegisteCompany::btnCloseSBMSClick()
+{
+    if (!ClosingLocked())
+        setModalResult(vcl::mrCancel);
+}
+
+void TFrmRegisteCompany::lbl_NetConfigClick()
+{
+    GuardEdge("TFrmRegisteCompany.lbl_NetConfigClick", [] {
+        if (const auto platform = GetPlatformManager())
+            platform->ShowNetworkSettings();
+    });
+}
+
+void TFrmRegisteCompany::pnlHeaderMouseDown()
+{
+    if (QWindow* window = windowHandle())
+        window->startSystemMove();
+}
+
+void TFrmRegisteCompany::NewCompany(const std::shared_ptr<IKjywrInfo>& Company)
+{
+    m_newCompany = Company;
+}
+
+void TFrmRegisteCompany::ResetSteps()
+{
+    m_currentFrame = nullptr;
+    m_steps.clear();
+    m_stepIndex = 0;
+    m_flow.reset();
+    m_newCompany.reset();
+    m_procedureImage = QImage();
+    ui->imgProcedure->clear();
+    ui->imgProcedure->show();
+    ui->lblTaxInfo->hide();
+    ui->lbl_NetConfig->show();
+    ui->img_Close->show();
+    ui->pgcStep->setCurrentIndex(0);
+    SetNextImage(QPixmap());
+}
+
+qint32 TFrmRegisteCompany::ShowRegiste(void* Reserved, std::shared_ptr<IKjywrInfo>& Company)
+{
+    Q_UNUSED(Reserved)
+    TTraceScope trace("TFrmRegisteCompany.ShowRegiste");
+    return GuardEdge("TFrmRegisteCompany.ShowRegiste", qint32(-1), [&] {
+        if (inModalRun())
+            throw Exception(QStringLiteral("注册向导已在显示中"));
+        // Mended: every showing starts afresh, never on the last step with the old company.
+        ResetSteps();
+        const qint32 result = RegisteResult(ShowModal());
+        if (result == 0)
+            Company = m_newCompany;
+        return result;
+    });
+}

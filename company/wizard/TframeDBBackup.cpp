@@ -1,0 +1,109 @@
+#include "company/wizard/TframeDBBackup.h"
+#include "ui_TframeDBBackup.h"
+
+#include "company/wizard/BaseInfoFrameSupport.h"
+
+#include "shell/EdgeGuard.h"
+#include "shell/HostAccess.h"
+#include "shell/TraceLog.h"
+#include "shell/intf/HostIntf.h"
+#include "shell/intf/TessalibIntf.h"
+
+#include "ui/controls/TYRNCheckBox.h"
+#include "ui/controls/TYRNEdit.h"
+#include "ui/controls/TYRNSpeedButton.h"
+
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+TframeDBBackup::TframeDBBackup(QWidget* Owner)
+    : TFrameRegBase(Owner)
+    , ui(std::make_unique<Ui::TframeDBBackup>())
+{
+    ui->setupUi(this);
+    basesupport::DecorateFrame(this, ui->imgLogo, 4);
+    ui->edt_Path->setText(DefaultBackupFolder());
+    connect(ui->btnLeft, &TYRNSpeedButton::clicked, this, &TframeDBBackup::btnLeftClick);
+    connect(ui->UpDown1, &QScrollBar::valueChanged, this, &TframeDBBackup::UpDown1Changed);
+    connect(ui->edtNum, &QLineEdit::textEdited, this, &TframeDBBackup::edtNumChanged);
+}
+
+TframeDBBackup::~TframeDBBackup() = default;
+
+void TframeDBBackup::InitFrameUI()
+{
+    TFrameRegBase::InitFrameUI();
+    GuardEdge("TframeDBBackup.InitFrameUI", [&] {
+        const auto platform = GetPlatformManager();
+        if (platform && BackupTipByDefault(platform->GetRegionCode()))
+            ui->chkBackupTip->setChecked(true);
+    });
+}
+
+TBackupSettings TframeDBBackup::Settings() const
+{
+    return TBackupSettings{ui->chkAutoBackup->isChecked(), ui->chkBackupTip->isChecked(), ui->edt_Path->text(),
+                           ui->chkAutoDel->isChecked(), ui->edtNum->text()};
+}
+
+void TframeDBBackup::btnLeftClick()
+{
+    GuardEdge("TframeDBBackup.btnLeftClick", [&] {
+        const auto uiService = GetUIService();
+        if (!uiService)
+            return;
+        QString dir;
+        uiService->SelectDirectory(dir, QStringLiteral("选择目录"));
+        if (!dir.isEmpty())
+            ui->edt_Path->setText(BackupFolderText(dir));
+    });
+}
+
+void TframeDBBackup::UpDown1Changed(int value)
+{
+    const QSignalBlocker blocker(ui->edtNum);
+    ui->edtNum->setText(QString::number(value));
+}
+
+void TframeDBBackup::edtNumChanged(const QString& text)
+{
+    bool isNumber = false;
+    const int value = text.trimmed().toInt(&isNumber);
+    if (isNumber && value >= ui->UpDown1->minimum() && value <= ui->UpDown1->maximum()) {
+        const QSignalBlocker blocker(ui->UpDown1);
+        ui->UpDown1->setValue(value);
+    }
+}
+
+bool TframeDBBackup::SaveInfo()
+{
+    TTraceScope trace("TframeDBBackup.SaveInfo");
+    return GuardEdge("TframeDBBackup.SaveInfo", false, [&] { return Save(); });
+}
+
+bool TframeDBBackup::Save()
+{
+    const TBackupSettings settings = Settings();
+    if (const auto failure = CheckBackupSettings(settings)) {
+        ShowHostMessage(failure->message);
+        FocusControl(failure->objectName);
+        return false;
+    }
+    const auto platform = GetPlatformManager();
+    if (!platform) {
+        ShowHostMessage(QStringLiteral("无法连接主程序的平台服务，自动备份未设置。"));
+        return false;
+    }
+    // Mended: versions compare as numbers, and a host too old is told about, not passed over.
+    if (!HostTakesBackupSettings(platform->GetHostVersion())) {
+        ShowHostMessage(QStringLiteral("当前主程序版本过低，无法设置自动备份。"));
+        return true;
+    }
+    if (!SetAutoDBSaveRestoreEx(BackupSettingsText(settings))) {
+        ShowHostMessage(QStringLiteral("自动备份设置未能保存，请检查备份路径后重试。"));
+        return false;
+    }
+    if (const auto config = GetUserConfig())
+        config->WriteString(QStringLiteral("SysConfig"), QStringLiteral("DBBackupTip"), QStringLiteral("1"));
+    return true;
+}

@@ -1,0 +1,166 @@
+#include "company/wizard/TframeTaxorCollect.h"
+#include "ui_TframeTaxorCollect.h"
+
+#include "company/officer/CZYDataCollectChecks.h"
+#include "company/wizard/BaseInfoFrameSupport.h"
+
+#include "shell/EdgeGuard.h"
+#include "shell/HostAccess.h"
+#include "shell/TraceLog.h"
+#include "shell/intf/HostIntf.h"
+
+#include "ui/controls/TQmrtPanel.h"
+#include "ui/controls/TYRNComboBox.h"
+#include "ui/controls/TYRNEdit.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace {
+QString lastErrorText(ICZYManager& czy)
+{
+    const auto error = czy.GetLastError();
+    return error ? error->GetMessage() : QString();
+}
+} // namespace
+
+TframeTaxorCollect::TframeTaxorCollect(QWidget* Owner)
+    : TFrameRegBase(Owner)
+    , ui(std::make_unique<Ui::TframeTaxorCollect>())
+{
+    ui->setupUi(this);
+    basesupport::DecorateFrame(this, ui->imgLogo, 2);
+    // uic reads a "Style" property as QWidget::setStyle.
+    ui->cbb_GW->setComboStyle(TYRNComboBox::csDropDownList);
+    ui->edt_SJ->installEventFilter(this);
+    ui->edt_GDDH->installEventFilter(this);
+}
+
+TframeTaxorCollect::~TframeTaxorCollect() = default;
+
+void TframeTaxorCollect::InitFrameUI()
+{
+    TFrameRegBase::InitFrameUI();
+    GuardEdge("TframeTaxorCollect.InitFrameUI", [&] {
+        const auto czy = GetCZYManager();
+        if (!czy)
+            return;
+        ui->cbb_GW->clear();
+        ui->cbb_GW->addItems(PositionItems(czy->GetPositionList()));
+        if (ui->cbb_GW->count() > 0)
+            ui->cbb_GW->setCurrentIndex(0);
+    });
+}
+
+bool TframeTaxorCollect::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != ui->edt_SJ && watched != ui->edt_GDDH)
+        return TFrameRegBase::eventFilter(watched, event);
+    const bool allowDash = watched == ui->edt_GDDH;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto typed = TypedChar(key->key(), key->modifiers(), key->text());
+        return typed && !KeyCharAccepted(*typed, allowDash);
+    }
+    if (event->type() == QEvent::InputMethod) {
+        // An input method types past the key events; its text meets the same filter.
+        const auto* im = static_cast<QInputMethodEvent*>(event);
+        const QString kept = FilterTypedText(im->commitString(), allowDash);
+        if (kept == im->commitString())
+            return false;
+        QInputMethodEvent filtered(im->preeditString(), im->attributes());
+        filtered.setCommitString(kept, im->replacementStart(), im->replacementLength());
+        QCoreApplication::sendEvent(watched, &filtered);
+        return true;
+    }
+    return TFrameRegBase::eventFilter(watched, event);
+}
+
+bool TframeTaxorCollect::SaveInfo()
+{
+    TTraceScope trace("TframeTaxorCollect.SaveInfo");
+    return GuardEdge("TframeTaxorCollect.SaveInfo", false, [&] { return Save(); });
+}
+
+bool TframeTaxorCollect::Save()
+{
+    const TOfficerInput input{ui->edt_XM->text().trimmed(), ui->edt_SJ->text().trimmed(),
+                              ui->edt_GDDH->text().trimmed(), ui->cbb_GW->currentText().trimmed(),
+                              ui->edt_LXDZ->text().trimmed()};
+    const auto failure = CheckOfficerInput(input, [](const QString& mobile) {
+        const auto common = GetCommonFunctions();
+        return common && common->IsValidMobile(mobile);
+    });
+    if (failure) {
+        ShowHostMessage(failure->message);
+        FocusControl(failure->objectName);
+        return false;
+    }
+    const auto czy = GetCZYManager();
+    if (!czy) {
+        ShowHostMessage(QStringLiteral("无法连接主程序的操作员服务，办税人员信息未保存。"));
+        return false;
+    }
+    czy->SetName(input.name);
+    czy->SetMobile(input.mobile);
+    czy->SetPhone(input.phone);
+    czy->SetPosition(input.position);
+    czy->SetAddress(input.address);
+    czy->SetEditState(1);
+
+    QString field;
+    if (czy->Validate(field) != 0) {
+        FocusControl(ControlForFieldCode(field));
+        ShowHostMessage(lastErrorText(*czy));
+        return false;
+    }
+    if (czy->Save() == -1) {
+        ShowHostMessage(lastErrorText(*czy));
+        return false;
+    }
+    return RegisterWithPlatform(input.name, input.mobile, input.address);
+}
+
+bool TframeTaxorCollect::RegisterWithPlatform(const QString& name, const QString& mobile, const QString& address)
+{
+    const auto platform = GetPlatformManager();
+    if (!platform) {
+        ShowHostMessage(QStringLiteral("新增办税员信息失败。"));
+        return false;
+    }
+    QString userId;
+    QString unused2;
+    QString unused3;
+    QString unused4;
+    QString unused5;
+    platform->GetBsyUser(userId, unused2, unused3, unused4, unused5);
+    if (!userId.isEmpty()) {
+        QString options = QStringLiteral("SyncType=2;VerifyMobile=2");
+        // Mended: a refused update stops the step, as a refused addition does.
+        if (platform->UpdateBsyUser(userId, mobile, 0, name, QStringLiteral("admin"), address, options) != 0) {
+            const QString reason = platform->GetLastErrorText();
+            ShowHostMessage(reason.isEmpty() ? QStringLiteral("更新办税员信息失败。")
+                                             : QStringLiteral("更新办税员信息失败：") + reason);
+            return false;
+        }
+        return true;
+    }
+    const auto company = GetCurrentCompany();
+    const QString companyId = company ? QString::number(company->GetId()) : QString();
+    QString options = QStringLiteral("SyncType=2");
+    qint32 answer = -1;
+    try {
+        answer = platform->AddBsyUser(mobile, 0, name, QStringLiteral("admin"), address, companyId, userId, options);
+    } catch (...) {
+        // Mended: an addition that fails by exception stops the step as a refused one does.
+        LogError(QStringLiteral("[TframeTaxorCollect.SaveInfo]单企业新增办税员信息失败。")
+                 + CaughtMessage(std::current_exception()));
+        answer = -1;
+    }
+    if (answer != 0) {
+        ShowHostMessage(QStringLiteral("新增办税员信息失败。"));
+        return false;
+    }
+    return true;
+}
