@@ -1,3 +1,4 @@
+#include "host/qvhost/THostImages.h"
 #include "host/qvhost/TLocalTaxService.h"
 #include "host/qvhost/TMainFrame.h"
 #include "host/qvhost/TScriptRunner.h"
@@ -7,6 +8,7 @@
 #include "host/services/THostServices.h"
 #include "host/services/TServiceFactory.h"
 #include "host/services/config/TAppEnvironment.h"
+#include "host/services/config/TUserConfig.h"
 #include "host/services/files/HostFiles.h"
 #include "host/services/files/TCommonFunctions.h"
 #include "host/services/store/TKPRXCompanyManager.h"
@@ -222,6 +224,11 @@ int main(int argc, char** argv)
         THostServices::instance().Debugger()->WriteHostLine(
             QStringLiteral("tax-authority service (taxsim) on %1").arg(taxService.Url()));
     }
+    // The framework library keeps the user configuration and the backup settings with the host's.
+    tessalib::SetUserConfigFile(globalAccess->UserConfig()->FileName());
+    tessalib::SetHostConfigFile(globalAccess->AppEnvironment()->GetConfigDir() + QStringLiteral("HostConfig.ini"));
+    if (!hostimages::InstallHostImages(globalAccess->AppEnvironment()->GetImageDir()))
+        std::fprintf(stderr, "qvhost: cannot write the pictures of its image folder\n");
 
     // The application window: owner and taskbar entry of the module's forms.
     QWidget applicationWindow;
