@@ -5,6 +5,7 @@
 #include "shell/HostAccess.h"
 #include "shell/intf/HostIntf.h"
 
+#include "ui/controls/TPasteGuard.h"
 #include "ui/controls/TQmrtPanel.h"
 #include "ui/draw/VclColor.h"
 
@@ -49,7 +50,8 @@ TTaxpayerIdCheck HostTaxpayerIdCheck()
 
 void RefusePaste(QLineEdit* Edit)
 {
-    Q_UNUSED(Edit)
+    // Mended: the clipboard stays the user's; only this edit refuses what it holds.
+    TPasteGuard::Install(Edit);
 }
 
 TNewCompanyEntry::THooks LockInputsOnRegistration(QWidget* Frame, TNewCompanyEntry::THooks Hooks)
