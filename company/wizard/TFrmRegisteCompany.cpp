@@ -29,6 +29,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -83,6 +84,7 @@ TFrmRegisteCompany::TFrmRegisteCompany(QWidget* AOwner)
 
 TFrmRegisteCompany::~TFrmRegisteCompany()
 {
+    BalloonHintsOff();
     // The frames go before the form's own widgets.
     m_currentFrame = nullptr;
     m_steps.clear();
@@ -244,6 +246,7 @@ void TFrmRegisteCompany::FormShow()
     Tfrm_KPRXCustomDlg::FormShow();
     CloseSplash();
     TCustomHint::SetBalloonHints(true, platform::Application());
+    m_balloonHints = true;
     GuardEdge("TFrmRegisteCompany.FormShow", [&] {
         const auto platform = GetPlatformManager();
         const QString region = platform ? platform->GetRegionCode() : QString();
@@ -259,6 +262,20 @@ void TFrmRegisteCompany::FormClose(vcl::TCloseAction& Action)
 {
     Tfrm_KPRXCustomDlg::FormClose(Action);
     Action = vcl::caHide;
+    BalloonHintsOff();
+}
+
+void TFrmRegisteCompany::hideEvent(QHideEvent* event)
+{
+    Tfrm_KPRXCustomDlg::hideEvent(event);
+    BalloonHintsOff();
+}
+
+void TFrmRegisteCompany::BalloonHintsOff()
+{
+    if (!m_balloonHints)
+        return;
+    m_balloonHints = false;
     TCustomHint::SetBalloonHints(false, platform::Application());
 }
 

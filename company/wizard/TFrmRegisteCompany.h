@@ -88,6 +88,7 @@ protected:
     void FormShow() override;
     void FormClose(vcl::TCloseAction& Action) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -107,6 +108,9 @@ private:
     TQmrtPanel* StepPanel() const;
     void BringDialogToFront();
     void SetNextImage(const QPixmap& Picture);
+    // Balloon hints go off whenever the wizard is no longer shown, also when its run ends without
+    // its close handler (the application quitting): the hint window is the module's.
+    void BalloonHintsOff();
 
     std::unique_ptr<Ui::TFrmRegisteCompany> ui;
     std::vector<std::unique_ptr<TFrameRegBase>> m_steps;
@@ -115,4 +119,5 @@ private:
     std::unique_ptr<TProcedureFlow> m_flow;
     std::shared_ptr<IKjywrInfo> m_newCompany;
     QImage m_procedureImage;
+    bool m_balloonHints = false;
 };

@@ -8,6 +8,7 @@
 
 #include "ui/controls/TPNGImageButton.h"
 #include "ui/controls/TYRNEdit.h"
+#include "ui/hints/TCustomHint.h"
 
 #include <QDir>
 #include <QLabel>
@@ -214,6 +215,23 @@ TEST(TFrmRegisteCompanyGui, WelcomeTextByRegion)
         EXPECT_EQ(findByName<QLabel>(&wizard, "lbl1")->text(), row.text) << row.region;
         wizard.close();
     }
+}
+
+TEST(TFrmRegisteCompanyGui, BalloonHintsWhileShown)
+{
+    WizardHost h;
+    TFrmRegisteCompany wizard;
+    EXPECT_FALSE(TCustomHint::BalloonHintsOn());
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    EXPECT_TRUE(TCustomHint::BalloonHintsOn());
+    // Hidden without its close handler, as when the application quits during the run.
+    wizard.hide();
+    EXPECT_FALSE(TCustomHint::BalloonHintsOn());
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    wizard.close();
+    EXPECT_FALSE(TCustomHint::BalloonHintsOn());
 }
 
 TEST(TFrmRegisteCompanyGui, NextStaysOnARefusalGoesOnAndFinishes)
