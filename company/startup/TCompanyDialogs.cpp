@@ -4,6 +4,7 @@
 
 #include "company/branch/TFrmAddCompanyBMXX.h"
 #include "company/login/TFrmKPRXLogin.h"
+#include "company/wizard/TFrmRegisteCompany.h"
 
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
@@ -62,8 +63,12 @@ void SetCompanyDialogs(std::shared_ptr<ICompanyDialogs> Dialogs)
 
 int TCompanyDialogs::ShowRegisteCompany(const std::function<void(IRegisteWizard&)>& InitSteps)
 {
-    Q_UNUSED(InitSteps)
-    missing(QStringLiteral("企业注册向导（TFrmRegisteCompany）"));
+    // The wizard only hides when it closes: it is freed here, on every way out.
+    std::unique_ptr<TFrmRegisteCompany> form(Tfrm_CustomDlgNew::Create<TFrmRegisteCompany>(nullptr));
+    form->CentreOnScreen();
+    if (InitSteps)
+        InitSteps(*form);
+    return form->ShowModal();
 }
 
 int TCompanyDialogs::ShowCompanyMgr(int Mode)

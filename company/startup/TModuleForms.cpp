@@ -4,6 +4,7 @@
 
 #include "company/branch/TFrmAddCompanyBMXX.h"
 #include "company/officer/Tfrm_CZYDataCollect.h"
+#include "company/wizard/TFrmRegisteCompany.h"
 
 #include "company/welcome/TfrmKprxWelcome.h"
 #include "platform/Gbk.h"
@@ -54,6 +55,17 @@ protected:
 
 namespace {
 
+class TRegisteFormView : public TModuleForms::TFormView, public TInterfacedObject<IRegisteView>
+{
+public:
+    using TFormView::TFormView;
+    qint32 ShowRegiste(void* Reserved, std::shared_ptr<IKjywrInfo>& Company) override
+    {
+        return GuardEdge("TFrmRegisteCompany.ShowRegiste", qint32(-1),
+                         [&] { return owner_ ? owner_->RegisteForm()->ShowRegiste(Reserved, Company) : qint32(-1); });
+    }
+};
+
 class TBranchSetFormView : public TModuleForms::TFormView, public TInterfacedObject<IBranchSetView>
 {
 public:
@@ -101,7 +113,7 @@ struct TModuleForms::TViewRow
 const TModuleForms::TViewRow* TModuleForms::Table(size_t& Count)
 {
     static const TViewRow table[] = {
-        {"TFrmRegisteCompany", TTarget::Companies, &IKPRXCompanyManager::SetRegisteView, nullptr},
+        {"TFrmRegisteCompany", TTarget::Companies, &IKPRXCompanyManager::SetRegisteView, &TModuleForms::RegisteView},
         {"TFrmCompanyMgrView", TTarget::Companies, &IKPRXCompanyManager::SetCompanyMgrView, nullptr},
         {"TfrmSelectQYXX", TTarget::Companies, &IKPRXCompanyManager::SetSelectQYXXView, nullptr},
         {"TFrmAddCompanyBMXX", TTarget::Companies, &IKPRXCompanyManager::SetBranchSetView,
@@ -137,7 +149,7 @@ void TModuleForms::Release()
 TModuleForms::~TModuleForms()
 {
     HandBack();
-    for (const auto& view : {m_branchSetView, m_czyDataCollectView, m_welcomeView}) {
+    for (const auto& view : {m_registeView, m_branchSetView, m_czyDataCollectView, m_welcomeView}) {
         if (auto* own = dynamic_cast<TFormView*>(view.get()))
             own->Orphan();
     }
@@ -145,6 +157,8 @@ TModuleForms::~TModuleForms()
     // ending then, and the forms go with it.
     if (!inGuiThread())
         return;
+    if (!Tfrm_CustomDlgNew::Destroy(m_registe.data()))
+        LogError(QStringLiteral("[TModuleForms]窗体TFrmRegisteCompany未能释放"));
     if (!Tfrm_CustomDlgNew::Destroy(m_branchSet.data()))
         LogError(QStringLiteral("[TModuleForms]窗体TFrmAddCompanyBMXX未能释放"));
     if (!Tfrm_CustomDlgNew::Destroy(m_czyDataCollect.data()))
@@ -214,6 +228,13 @@ void TModuleForms::HandBack()
     }
 }
 
+TFrmRegisteCompany* TModuleForms::RegisteForm()
+{
+    if (!m_registe)
+        m_registe = Tfrm_CustomDlgNew::Create<TFrmRegisteCompany>(nullptr);
+    return m_registe;
+}
+
 TFrmAddCompanyBMXX* TModuleForms::BranchSetForm()
 {
     if (!m_branchSet)
@@ -233,6 +254,13 @@ TfrmKprxWelcome* TModuleForms::WelcomeForm()
     if (!m_welcome)
         m_welcome = new TfrmKprxWelcome(nullptr);
     return m_welcome;
+}
+
+std::shared_ptr<IInterface> TModuleForms::RegisteView()
+{
+    if (!m_registeView)
+        m_registeView = std::make_shared<TRegisteFormView>(this);
+    return m_registeView;
 }
 
 std::shared_ptr<IInterface> TModuleForms::BranchSetView()

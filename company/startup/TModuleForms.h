@@ -8,6 +8,7 @@ class IInterface;
 class IKPRXCompanyManager;
 class ISHCAManager;
 class TFrmAddCompanyBMXX;
+class TFrmRegisteCompany;
 class Tfrm_CZYDataCollect;
 class TfrmKprxWelcome;
 
@@ -39,6 +40,7 @@ public:
     // Every registration made by RegisterViews is handed back (the view set to none).
     void HandBack();
 
+    TFrmRegisteCompany* RegisteForm();
     TFrmAddCompanyBMXX* BranchSetForm();
     Tfrm_CZYDataCollect* CZYDataCollectForm();
     TfrmKprxWelcome* WelcomeForm();
@@ -51,13 +53,16 @@ private:
     // The start-up table, in its order.
     static const TViewRow* Table(size_t& Count);
 
+    std::shared_ptr<IInterface> RegisteView();
     std::shared_ptr<IInterface> BranchSetView();
     std::shared_ptr<IInterface> CZYDataCollectView();
     std::shared_ptr<IInterface> WelcomeView();
 
+    std::shared_ptr<IInterface> m_registeView;
     std::shared_ptr<IInterface> m_branchSetView;
     std::shared_ptr<IInterface> m_czyDataCollectView;
     std::shared_ptr<IInterface> m_welcomeView;
+    QPointer<TFrmRegisteCompany> m_registe;
     QPointer<TFrmAddCompanyBMXX> m_branchSet;
     QPointer<Tfrm_CZYDataCollect> m_czyDataCollect;
     QPointer<TfrmKprxWelcome> m_welcome;

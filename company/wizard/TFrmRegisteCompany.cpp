@@ -115,24 +115,24 @@ void TFrmRegisteCompany::ApplySkin()
     SetSkinSchemeCtrls(this);
 }
 
-TFrameRegBase* TFrmRegisteCompany::CreateStep(TWizardStep Step)
+TFrameRegBase* TFrmRegisteCompany::CreateStep(TRegisteFrame Step)
 {
     switch (Step) {
-    case TWizardStep::TFrameBaseInfo_STD:
+    case TRegisteFrame::TFrameBaseInfo_STD:
         return new TFrameBaseInfo_STD(this);
-    case TWizardStep::TframeBaseInfo_SBMM:
+    case TRegisteFrame::TframeBaseInfo_SBMM:
         return new TframeBaseInfo_SBMM(this);
-    case TWizardStep::TframeBaseInfo_SH:
+    case TRegisteFrame::TframeBaseInfo_SH:
         return new TframeBaseInfo_SH(this);
-    case TWizardStep::TframeBaseInfo_ZJ:
+    case TRegisteFrame::TframeBaseInfo_ZJ:
         return new TframeBaseInfo_ZJ(this);
-    case TWizardStep::TframeTaxInfo:
+    case TRegisteFrame::TframeTaxInfo:
         return new TframeTaxInfo(this);
-    case TWizardStep::TframeTaxorCollect:
+    case TRegisteFrame::TframeTaxorCollect:
         return new TframeTaxorCollect(this);
-    case TWizardStep::TframePWDSet:
+    case TRegisteFrame::TframePWDSet:
         return new TframePWDSet(this);
-    case TWizardStep::TframeDBBackup:
+    case TRegisteFrame::TframeDBBackup:
         return new TframeDBBackup(this);
     }
     return nullptr;
@@ -155,7 +155,7 @@ void TFrmRegisteCompany::AddStep(TFrameRegBase* Frame, int Index)
     });
 }
 
-void TFrmRegisteCompany::AddStep(TWizardStep Step, int Index)
+void TFrmRegisteCompany::AddStep(TRegisteFrame Step, int Index)
 {
     AddStep(CreateStep(Step), Index);
 }
@@ -202,7 +202,7 @@ void TFrmRegisteCompany::InitProcedureView()
         ui->imgProcedure->setVisible(!config.specialMode);
         const QList<TWizardPage> pages = WizardPages(config);
         if (config.specialMode) {
-            AddStep(TWizardStep::TframeTaxInfo, 0);
+            AddStep(TRegisteFrame::TframeTaxInfo, 0);
             ui->lblTaxInfo->show();
             return;
         }

@@ -31,7 +31,7 @@ class TFrmRegisteCompany;
 // Once the first step has registered and entered a company, the wizard can only go on: its close
 // image is gone and closing it otherwise does nothing, so that no half-set-up company is answered
 // as cancelled.
-class TFrmRegisteCompany : public Tfrm_KPRXCustomDlg, public INewCompanyReceiver
+class TFrmRegisteCompany : public Tfrm_KPRXCustomDlg, public INewCompanyReceiver, public IRegisteWizard
 {
     Q_OBJECT
 
@@ -40,14 +40,14 @@ public:
     ~TFrmRegisteCompany() override;
 
     // A step frame made with this wizard as its owner; its class by Step.
-    TFrameRegBase* CreateStep(TWizardStep Step);
+    TFrameRegBase* CreateStep(TRegisteFrame Step);
     // Appends the frame, which the wizard then owns (Index is not read); the first one becomes the
     // current step. Null is ignored.
     void AddStep(TFrameRegBase* Frame, int Index);
-    void AddStep(TWizardStep Step, int Index);
+    void AddStep(TRegisteFrame Step, int Index) override;
     // The compact road of the company manager: the tax-info label instead of the strip, the step
     // page 4, and Next run at once.
-    void ShowTaxInfoOnly();
+    void ShowTaxInfoOnly() override;
     // The wizard's own steps, when none were put in.
     void InitProcedureView();
     // Saves the current step and goes on, or closes with OK after the last one.

@@ -5,23 +5,23 @@
 QList<TWizardPage> WizardPages(const TWizardConfig& config)
 {
     if (config.specialMode)
-        return {{TWizardStep::TframeTaxInfo, QString()}};
-    TWizardStep baseInfo = TWizardStep::TFrameBaseInfo_STD;
+        return {{TRegisteFrame::TframeTaxInfo, QString()}};
+    TRegisteFrame baseInfo = TRegisteFrame::TFrameBaseInfo_STD;
     // kept: the whole code counts, so "3101" is a standard installation.
     if (config.sbmmMode)
-        baseInfo = TWizardStep::TframeBaseInfo_SBMM;
+        baseInfo = TRegisteFrame::TframeBaseInfo_SBMM;
     else if (config.regionCode == QLatin1String("31") || config.regionCode == QLatin1String("3100"))
-        baseInfo = TWizardStep::TframeBaseInfo_SH;
+        baseInfo = TRegisteFrame::TframeBaseInfo_SH;
     else if (config.regionCode == QLatin1String("33") || config.regionCode == QLatin1String("3300"))
-        baseInfo = TWizardStep::TframeBaseInfo_ZJ;
+        baseInfo = TRegisteFrame::TframeBaseInfo_ZJ;
     QList<TWizardPage> pages{
         {baseInfo, QStringLiteral("录入单位信息")},
-        {TWizardStep::TframeTaxInfo, QStringLiteral("获取办税信息")},
-        {TWizardStep::TframeTaxorCollect, QStringLiteral("备案办税人员信息")},
-        {TWizardStep::TframePWDSet, QStringLiteral("设置登录密码")},
+        {TRegisteFrame::TframeTaxInfo, QStringLiteral("获取办税信息")},
+        {TRegisteFrame::TframeTaxorCollect, QStringLiteral("备案办税人员信息")},
+        {TRegisteFrame::TframePWDSet, QStringLiteral("设置登录密码")},
     };
     if (config.backupStepEnabled)
-        pages.append({TWizardStep::TframeDBBackup, QStringLiteral("设置数据自动备份")});
+        pages.append({TRegisteFrame::TframeDBBackup, QStringLiteral("设置数据自动备份")});
     return pages;
 }
 

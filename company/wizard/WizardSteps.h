@@ -1,22 +1,11 @@
 #pragma once
 
+#include "company/core/IRegisteWizard.h"
+
 #include <QList>
 #include <QString>
 
 // Which steps the registration wizard walks and in which order, without widgets.
-
-// The step frames, by their classes.
-enum class TWizardStep
-{
-    TFrameBaseInfo_STD,
-    TframeBaseInfo_SBMM,
-    TframeBaseInfo_SH,
-    TframeBaseInfo_ZJ,
-    TframeTaxInfo,
-    TframeTaxorCollect,
-    TframePWDSet,
-    TframeDBBackup,
-};
 
 // What the choice of steps depends on: the host's system configuration and its region code.
 struct TWizardConfig
@@ -29,7 +18,7 @@ struct TWizardConfig
 
 struct TWizardPage
 {
-    TWizardStep step;
+    TRegisteFrame step;
     QString caption; // the step strip's caption; empty in compact mode, which has no strip
 };
 

@@ -295,10 +295,12 @@ TEST(QvHost, StartsUpOnAnEmptyDataFolderAndEndsWithAClearResult)
     QFile log(QDir(data.path()).filePath(QStringLiteral("qvhost.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
-    // No company yet, and no registration wizard to make one: the flow says so and fails.
+    // No company yet: the registration wizard is shown, and quitting while it is open leaves it
+    // unconfirmed, so the flow says so and fails.
     EXPECT_TRUE(text.contains(QStringLiteral("start-up state 2"))) << "the mode callback ran";
-    EXPECT_TRUE(text.contains(QStringLiteral("company flow: no registration view registered, passed over")));
-    EXPECT_TRUE(text.contains(QStringLiteral("尚无企业，且注册企业的窗口尚未提供，无法进入企业。")));
+    EXPECT_FALSE(text.contains(QStringLiteral("company flow: no registration view registered")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ENTER TFrmRegisteCompany.ShowRegiste")));
+    EXPECT_TRUE(text.contains(QStringLiteral("企业注册已取消。")));
 }
 
 TEST(ModuleLoad, AHostThatExitsWithTheModuleLoadedEndsCleanly)

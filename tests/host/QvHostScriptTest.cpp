@@ -29,8 +29,11 @@ struct TRun
 };
 
 // What the start-up of qvhost shows on an empty data folder, before the main window: the welcome
-// picture closes by itself, then the host says no company can be entered yet.
-constexpr const char16_t* kStartupSteps = u"box ok 尚无企业，且注册企业的窗口尚未提供，无法进入企业。\n";
+// picture closes by itself, then the registration wizard, which the user leaves, so the host says
+// no company was entered.
+constexpr const char16_t* kStartupSteps = u"click img_Close\n"
+                                          u"box ok 软件设置还未完成，是否确认要退出系统？\n"
+                                          u"box ok 企业注册已取消。\n";
 
 TRun runQvHost(const QString& dataFolder, const QString& steps)
 {
@@ -159,7 +162,7 @@ TEST(QvHostScript, AStepThatCannotRunEndsWithStatusTwoNamingItsLine)
     const TRun run = runQvHost(dir.path(), QStringLiteral("menu 办税人员信息\nclick btnNowhere\n"));
     EXPECT_EQ(run.status, QProcess::NormalExit) << run.errors.toStdString();
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 3 (click btnNowhere): no control \"btnNowhere\"")))
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 5 (click btnNowhere): no control \"btnNowhere\"")))
         << run.errors.toStdString();
     EXPECT_TRUE(storedOfficer(dir.path()).name.isEmpty());
 }
@@ -181,7 +184,7 @@ TEST(QvHostScript, AnUnreadableScriptIsRefusedBeforeStart)
     ASSERT_TRUE(dir.isValid());
     const TRun run = runQvHost(dir.path(), QStringLiteral("menu 办税人员信息\npress btnSave\n"));
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 3: unknown step \"press\"")))
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 5: unknown step \"press\"")))
         << run.errors.toStdString();
     EXPECT_TRUE(run.log.isEmpty()) << "nothing started";
 }

@@ -9,6 +9,14 @@
 #include "host/services/TServiceFactory.h"
 #include "shell/Exception.h"
 
+#include "company/wizard/TFrmRegisteCompany.h"
+#include "tests/common/TestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -726,10 +734,20 @@ TEST(TCompanyMgr, AMissingFormIsAFailureTheUserIsToldOf)
     EXPECT_EQ(texts(h.messages()), text.toStdString());
     EXPECT_EQ(manager->ErrorInfo()->GetMessage().toStdString(),
               (QStringLiteral("[TCompanyMgr_STD.AddCompany]") + text).toStdString());
-    // With no company the road needs the wizard, which is not there either: the log-in fails.
+    // With no company the road opens the module's registration wizard; cancelled, the log-in fails.
+    h.access->UIService()->SetNextConfirmAnswers({true});
+    bool wizardShown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* wizard = qobject_cast<TFrmRegisteCompany*>(w); wizard && wizard->isVisible()) {
+                wizardShown = true;
+                QTest::mouseClick(testsupport::findByName<QAbstractButton>(wizard, "img_Close"), Qt::LeftButton);
+            }
+        }
+    });
     EXPECT_FALSE(manager->LogIn());
-    EXPECT_TRUE(
-        logged(h, QStringLiteral("[TCompanyMgr.DoLogInByShortCut]“企业注册向导（TFrmRegisteCompany）”窗口尚未提供")));
+    EXPECT_TRUE(wizardShown);
+    EXPECT_FALSE(logged(h, QStringLiteral("TFrmRegisteCompany）”窗口尚未提供")));
 }
 
 // ---- password view and operator notice ----------------------------------------------------------

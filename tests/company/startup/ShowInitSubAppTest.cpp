@@ -4,6 +4,7 @@
 #include "company/branch/TFrmAddCompanyBMXX.h"
 
 #include "company/core/TCompanyMgr.h"
+#include "company/wizard/TFrmRegisteCompany.h"
 
 #include "platform/Gbk.h"
 #include "shell/HostAccess.h"
@@ -26,11 +27,14 @@
 #include "tests/common/TestHost.h"
 #include "tests/common/TestSupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -143,8 +147,9 @@ QString callShowInitSubApp(const QByteArray& text, bool* guardIntact = nullptr)
     return gbk::toUnicode(QByteArrayView(address, qstrlen(address)));
 }
 
-const QStringList allRegistrations{QStringLiteral("SetBranchSetView 1"), QStringLiteral("SetCZYDataCollectView 1"),
-                                   QStringLiteral("SetModeCallback 1"), QStringLiteral("SetWelcomeView 1")};
+const QStringList allRegistrations{QStringLiteral("SetRegisteView 1"), QStringLiteral("SetBranchSetView 1"),
+                                   QStringLiteral("SetCZYDataCollectView 1"), QStringLiteral("SetModeCallback 1"),
+                                   QStringLiteral("SetWelcomeView 1")};
 
 struct StartCase
 {
@@ -188,6 +193,19 @@ TEST_P(ShowInitSubAppCM, RunsTheStartUpAndReportsIt)
     if (!c.hostManager)
         h.host.factory()->SetCreator(IKPRXCompanyManager::IID, [] { return std::shared_ptr<IInterface>(); });
 
+    // A registration wizard that opens is cancelled by its close image, the user confirming.
+    h.access->UIService()->SetNextConfirmAnswers({true});
+    QTimer cancelWizard;
+    QObject::connect(&cancelWizard, &QTimer::timeout, [&cancelWizard] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* wizard = qobject_cast<TFrmRegisteCompany*>(w); wizard && wizard->isVisible()) {
+                cancelWizard.stop();
+                QTest::mouseClick(testsupport::findByName<QAbstractButton>(wizard, "img_Close"), Qt::LeftButton);
+                return;
+            }
+        }
+    });
+    cancelWizard.start(20);
     bool guardIntact = false;
     EXPECT_EQ(callShowInitSubApp(c.text, &guardIntact).toStdString(), c.result.toStdString());
     EXPECT_TRUE(guardIntact) << "nothing written past the room the caller left";
@@ -305,7 +323,7 @@ const StartCase startCases[] = {
      false,
      true,
      {}},
-    {"WithoutHostCompanyManagerTheCoreNeedsTheWizard",
+    {"WithoutHostCompanyManagerACancelledWizardFails",
      "ExecuteType=1;",
      false,
      false,
@@ -315,7 +333,7 @@ const StartCase startCases[] = {
      {},
      QStringLiteral("ExecuteType=1;ExecuteRet=False;returncode=1"),
      {},
-     {QStringLiteral("“企业注册向导（TFrmRegisteCompany）”窗口尚未提供，无法继续。")},
+     {QStringLiteral("软件设置还未完成，是否确认要退出系统？")},
      false,
      false,
      {}},
