@@ -136,6 +136,18 @@ TEST_P(TKjywrInfoGetter, AnswersItsColumnAfterLoadById)
     EXPECT_EQ(GetParam().get(*loaded), GetParam().expected);
 }
 
+// A listed record reads its texts only when asked: each getter alone still finds its own column.
+TEST_P(TKjywrInfoGetter, AnswersItsColumnInALoadedList)
+{
+    auto record = blank();
+    record->SetData(full);
+    ASSERT_EQ(record->Save(QStringLiteral("SAVETYPE=INSERT;")), 0);
+    std::shared_ptr<IKjywrInfos> list;
+    ASSERT_EQ(manager()->LoadKjywrInfos(list, QString(), 1), 0);
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(GetParam().get(*list->GetItem(0)), GetParam().expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(TKjywrInfo, TKjywrInfoGetter, ::testing::ValuesIn(getterCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -290,6 +302,26 @@ TEST_P(TKjywrInfoLoad, ListsTheMatchingRecordsInIdOrder)
 
 INSTANTIATE_TEST_SUITE_P(TKjywrInfo, TKjywrInfoLoad, ::testing::ValuesIn(loadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TKjywrInfoTest, ListedRecordSavedAfterOneChangeKeepsEveryOtherColumn)
+{
+    auto record = blank();
+    record->SetData(full);
+    ASSERT_EQ(record->Save(QStringLiteral("SAVETYPE=INSERT;")), 0);
+    std::shared_ptr<IKjywrInfos> list;
+    ASSERT_EQ(manager()->LoadKjywrInfos(list, QString(), 1), 0);
+    auto listed = std::dynamic_pointer_cast<TKjywrInfo>(list->GetItem(0));
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->GetName(), full.name);
+    listed->SetRemark(QStringLiteral("新备注"));
+    ASSERT_EQ(listed->Save(QStringLiteral("SAVETYPE=UPDATE;")), 0);
+    auto loaded = blank();
+    loaded->LoadById(record->GetId());
+    TKjywrData expected = full;
+    expected.id = record->GetId();
+    expected.remark = QStringLiteral("新备注");
+    EXPECT_EQ(loaded->Data(), expected);
+}
 
 TEST_F(TKjywrInfoTest, LoadMakesAListWhenGivenNoneAndRefusesAnotherFlag)
 {

@@ -87,15 +87,21 @@ std::shared_ptr<IDeclareInfo> TDeclareInfos::GetItem(qint32 Index)
 void TDeclareInfos::Clear()
 {
     items_.clear();
+    firstOfCompany_.clear();
 }
 
 qint32 TDeclareInfos::IndexOfCompany(qint32 CompanyId)
 {
-    for (qsizetype i = 0; i < items_.size(); ++i) {
-        if (items_[i]->companyId() == CompanyId)
-            return static_cast<qint32>(i);
-    }
-    return -1;
+    return firstOfCompany_.value(CompanyId, -1);
+}
+
+void TDeclareInfos::add(std::shared_ptr<TDeclareInfo> info)
+{
+    if (!info)
+        return;
+    if (!firstOfCompany_.contains(info->companyId()))
+        firstOfCompany_.insert(info->companyId(), static_cast<qint32>(items_.size()));
+    items_.append(std::move(info));
 }
 
 // --- service ------------------------------------------------------------------------------

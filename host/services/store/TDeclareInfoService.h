@@ -4,6 +4,7 @@
 
 #include "shell/intf/f_DeclareInfoIntf.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -64,10 +65,12 @@ public:
     qint32 IndexOfCompany(qint32 CompanyId) override;
 
     qint32 count() const { return static_cast<qint32>(items_.size()); }
-    void add(std::shared_ptr<TDeclareInfo> info) { items_.append(std::move(info)); }
+    void add(std::shared_ptr<TDeclareInfo> info);
 
 private:
     QList<std::shared_ptr<TDeclareInfo>> items_;
+    // Where each company's first declaration stands: the lists look it up for every company row.
+    QHash<qint32, qint32> firstOfCompany_;
 };
 
 // Declarations from the host's register. The register and the period are the host's, shared by

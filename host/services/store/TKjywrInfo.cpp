@@ -43,9 +43,9 @@ const QStringList valueColumns{
     QStringLiteral("FZJGZT"),  QStringLiteral("FZJGBH"),  QStringLiteral("FZJGMC"),  QStringLiteral("SFQYFZJG"),
     QStringLiteral("BZ"),      QStringLiteral("YXBZ")};
 
-QString text(const QSqlRecord& r, const char* name)
+QString columnText(const QSqlRecord& r, int column)
 {
-    const QVariant v = r.value(QLatin1String(name));
+    const QVariant v = r.value(column);
     return v.isNull() ? QString() : v.toString();
 }
 
@@ -53,11 +53,102 @@ QString text(const QSqlRecord& r, const char* name)
 
 const QString TKjywrInfo::COLUMNS = QStringLiteral("KJYWRID, ") + valueColumns.join(QStringLiteral(", "));
 
+namespace {
+
+// The texts of TKjywrRawTexts, in its order, with their columns in COLUMNS.
+struct TRawText
+{
+    QString TKjywrData::*field;
+    int column;
+};
+constexpr TRawText rawTexts[TKjywrRawTexts::Count] = {
+    {&TKjywrData::nsrsbh, 1},       {&TKjywrData::name, 2},         {&TKjywrData::authorityNsrsbh, 3},
+    {&TKjywrData::swdjzh, 4},       {&TKjywrData::djxh, 5},         {&TKjywrData::account, 6},
+    {&TKjywrData::legalPerson, 7},  {&TKjywrData::address, 8},      {&TKjywrData::phone, 9},
+    {&TKjywrData::taxOffice, 10},   {&TKjywrData::taxBranch, 11},   {&TKjywrData::registerType, 12},
+    {&TKjywrData::taxpayerState, 14}, {&TKjywrData::caId, 15},      {&TKjywrData::branchNo, 18},
+    {&TKjywrData::branchName, 19},  {&TKjywrData::remark, 21},
+};
+enum TRawIndex
+{
+    rNsrsbh,
+    rName,
+    rAuthorityNsrsbh,
+    rSwdjzh,
+    rDjxh,
+    rAccount,
+    rLegalPerson,
+    rAddress,
+    rPhone,
+    rTaxOffice,
+    rTaxBranch,
+    rRegisterType,
+    rTaxpayerState,
+    rCaId,
+    rBranchNo,
+    rBranchName,
+    rRemark,
+};
+constexpr quint32 allTexts = (1u << TKjywrRawTexts::Count) - 1;
+
+} // namespace
+
+const std::array<int, TKjywrRawTexts::Count>& TKjywrInfo::RawTextColumns()
+{
+    static const std::array<int, TKjywrRawTexts::Count> columns = [] {
+        std::array<int, TKjywrRawTexts::Count> c{};
+        for (int i = 0; i < TKjywrRawTexts::Count; ++i)
+            c[size_t(i)] = rawTexts[i].column;
+        return c;
+    }();
+    return columns;
+}
+
 TKjywrInfo::TKjywrInfo(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDebugger> debugger)
     : access_(std::move(access))
     , debugger_(std::move(debugger))
-    , error_(std::make_shared<TErrorInfo>())
 {
+}
+
+TKjywrInfo::TKjywrInfo(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDebugger> debugger,
+                       const TKjywrData& data, TKjywrRawTexts texts)
+    : access_(std::move(access))
+    , debugger_(std::move(debugger))
+    , raw_(std::move(texts))
+    , undecoded_(allTexts)
+{
+    data_.id = data.id;
+    data_.registerDate = data.registerDate;
+    data_.registerMode = data.registerMode;
+    data_.branchStatus = data.branchStatus;
+    data_.branchEnabled = data.branchEnabled;
+    data_.valid = data.valid;
+}
+
+const QString& TKjywrInfo::textLocked(int index) const
+{
+    const quint32 bit = 1u << index;
+    QString& value = data_.*rawTexts[index].field;
+    if (undecoded_ & bit) {
+        const qint32 from = index == 0 ? 0 : raw_.ends[size_t(index - 1)];
+        value = QString::fromUtf8(raw_.bytes.constData() + from, raw_.ends[size_t(index)] - from);
+        undecoded_ &= ~bit;
+        if (!undecoded_)
+            raw_ = TKjywrRawTexts();
+    }
+    return value;
+}
+
+QString TKjywrInfo::text(int index) const
+{
+    std::lock_guard guard(lock_);
+    return textLocked(index);
+}
+
+void TKjywrInfo::decodeAllLocked() const
+{
+    for (int i = 0; undecoded_ && i < TKjywrRawTexts::Count; ++i)
+        textLocked(i);
 }
 
 TKjywrInfo::~TKjywrInfo() = default;
@@ -69,36 +160,22 @@ double TKjywrInfo::DayCount(const QDate& date)
 
 TKjywrData TKjywrInfo::FromRecord(const QSqlRecord& r)
 {
+    // By position: the record holds COLUMNS in their order.
     TKjywrData d;
-    d.id = r.value(QStringLiteral("KJYWRID")).toInt();
-    d.nsrsbh = text(r, "KJYWRBM");
-    d.name = text(r, "KJYWRMC");
-    d.authorityNsrsbh = text(r, "NSRSBH");
-    d.swdjzh = text(r, "SWDJZH");
-    d.djxh = text(r, "DJXH");
-    d.account = text(r, "DZBSZHH");
-    d.legalPerson = text(r, "FDDBR");
-    d.address = text(r, "DZ");
-    d.phone = text(r, "LXDH");
-    d.taxOffice = text(r, "ZGSWJG");
-    d.taxBranch = text(r, "ZGSWKFJ");
-    d.registerType = text(r, "DJZCLX");
-    d.registerDate = r.value(QStringLiteral("DJRQ")).toDouble();
-    d.taxpayerState = text(r, "NSRZT");
-    d.caId = text(r, "CAID");
-    d.registerMode = r.value(QStringLiteral("ZCMS")).toInt();
-    d.branchStatus = r.value(QStringLiteral("FZJGZT")).toInt();
-    d.branchNo = text(r, "FZJGBH");
-    d.branchName = text(r, "FZJGMC");
-    d.branchEnabled = r.value(QStringLiteral("SFQYFZJG")).toInt() != 0;
-    d.remark = text(r, "BZ");
-    d.valid = r.value(QStringLiteral("YXBZ")).toInt() != 0;
+    d.id = r.value(0).toInt();
+    for (const TRawText& t : rawTexts)
+        d.*t.field = columnText(r, t.column);
+    d.registerDate = r.value(13).toDouble();
+    d.registerMode = r.value(16).toInt();
+    d.branchStatus = r.value(17).toInt();
+    d.branchEnabled = r.value(20).toInt() != 0;
+    d.valid = r.value(22).toInt() != 0;
     return d;
 }
 
 qint32 TKjywrInfo::fail(const QString& where, const QString& message)
 {
-    error_->SetError(-1, message);
+    GetLastError()->SetError(-1, message);
     if (debugger_)
         debugger_->LogError(QStringLiteral("[TKjywrInfo.%1] ").arg(where) + message, QString(), -1);
     return -1;
@@ -106,7 +183,13 @@ qint32 TKjywrInfo::fail(const QString& where, const QString& message)
 
 void TKjywrInfo::succeed()
 {
-    error_->SetError(0, QString());
+    std::shared_ptr<TErrorInfo> error;
+    {
+        std::lock_guard guard(lock_);
+        error = error_;
+    }
+    if (error)
+        error->SetError(0, QString());
 }
 
 // --- the module's operations ----------------------------------------------------------------
@@ -143,6 +226,9 @@ void TKjywrInfo::Assign(const std::shared_ptr<IKjywrInfo>& Source)
 
 std::shared_ptr<IErrorInfo> TKjywrInfo::GetLastError()
 {
+    std::lock_guard guard(lock_);
+    if (!error_)
+        error_ = std::make_shared<TErrorInfo>();
     return error_;
 }
 
@@ -154,50 +240,42 @@ qint32 TKjywrInfo::GetId()
 
 QString TKjywrInfo::GetLegalPerson()
 {
-    std::lock_guard guard(lock_);
-    return data_.legalPerson;
+    return text(rLegalPerson);
 }
 
 QString TKjywrInfo::GetAddress()
 {
-    std::lock_guard guard(lock_);
-    return data_.address;
+    return text(rAddress);
 }
 
 QString TKjywrInfo::GetAccount()
 {
-    std::lock_guard guard(lock_);
-    return data_.account;
+    return text(rAccount);
 }
 
 QString TKjywrInfo::GetNsrsbh()
 {
-    std::lock_guard guard(lock_);
-    return data_.nsrsbh;
+    return text(rNsrsbh);
 }
 
 QString TKjywrInfo::GetTaxOffice()
 {
-    std::lock_guard guard(lock_);
-    return data_.taxOffice;
+    return text(rTaxOffice);
 }
 
 QString TKjywrInfo::GetPhone()
 {
-    std::lock_guard guard(lock_);
-    return data_.phone;
+    return text(rPhone);
 }
 
 QString TKjywrInfo::GetName()
 {
-    std::lock_guard guard(lock_);
-    return data_.name;
+    return text(rName);
 }
 
 QString TKjywrInfo::GetRemark()
 {
-    std::lock_guard guard(lock_);
-    return data_.remark;
+    return text(rRemark);
 }
 
 void TKjywrInfo::LoadById(qint32 Id)
@@ -224,24 +302,28 @@ void TKjywrInfo::LoadById(qint32 Id)
 void TKjywrInfo::SetAccount(const QString& S)
 {
     std::lock_guard guard(lock_);
+    decodeAllLocked();
     data_.account = S;
 }
 
 void TKjywrInfo::SetNsrsbh(const QString& S)
 {
     std::lock_guard guard(lock_);
+    decodeAllLocked();
     data_.nsrsbh = S;
 }
 
 void TKjywrInfo::SetCAId(const QString& S)
 {
     std::lock_guard guard(lock_);
+    decodeAllLocked();
     data_.caId = S;
 }
 
 void TKjywrInfo::SetRemark(const QString& S)
 {
     std::lock_guard guard(lock_);
+    decodeAllLocked();
     data_.remark = S;
 }
 
@@ -316,14 +398,12 @@ qint32 TKjywrInfo::GetBranchStatus()
 
 QString TKjywrInfo::GetBranchNo()
 {
-    std::lock_guard guard(lock_);
-    return data_.branchNo;
+    return text(rBranchNo);
 }
 
 QString TKjywrInfo::GetBranchName()
 {
-    std::lock_guard guard(lock_);
-    return data_.branchName;
+    return text(rBranchName);
 }
 
 bool TKjywrInfo::IsBranchEnabled()
@@ -334,14 +414,12 @@ bool TKjywrInfo::IsBranchEnabled()
 
 QString TKjywrInfo::GetTaxBranch()
 {
-    std::lock_guard guard(lock_);
-    return data_.taxBranch;
+    return text(rTaxBranch);
 }
 
 QString TKjywrInfo::GetRegisterType()
 {
-    std::lock_guard guard(lock_);
-    return data_.registerType;
+    return text(rRegisterType);
 }
 
 double TKjywrInfo::GetRegisterDate()
@@ -352,8 +430,7 @@ double TKjywrInfo::GetRegisterDate()
 
 QString TKjywrInfo::GetTaxpayerState()
 {
-    std::lock_guard guard(lock_);
-    return data_.taxpayerState;
+    return text(rTaxpayerState);
 }
 
 // --- host side ------------------------------------------------------------------------------
@@ -361,6 +438,7 @@ QString TKjywrInfo::GetTaxpayerState()
 TKjywrData TKjywrInfo::Data() const
 {
     std::lock_guard guard(lock_);
+    decodeAllLocked();
     return data_;
 }
 
@@ -368,12 +446,15 @@ void TKjywrInfo::SetData(const TKjywrData& data)
 {
     std::lock_guard guard(lock_);
     data_ = data;
+    raw_ = TKjywrRawTexts();
+    undecoded_ = 0;
 }
 
 template <class T>
 void TKjywrInfo::set(T TKjywrData::*field, const T& value)
 {
     std::lock_guard guard(lock_);
+    decodeAllLocked();
     data_.*field = value;
 }
 
@@ -469,6 +550,5 @@ void TKjywrInfo::SetValid(bool value)
 
 QString TKjywrInfo::GetCAId()
 {
-    std::lock_guard guard(lock_);
-    return data_.caId;
+    return text(rCaId);
 }

@@ -4,10 +4,12 @@
 
 #include "shell/intf/f_KjywrIntf.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QSqlRecord>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <mutex>
 
@@ -45,11 +47,24 @@ struct TKjywrData
     friend bool operator==(const TKjywrData&, const TKjywrData&) = default;
 };
 
+// The text columns of one stored row, in the order of TKjywrInfo::COLUMNS, as SQLite hands them
+// out (UTF-8, one after the other): a record made from them decodes a text when it is first read,
+// so that a list of many companies pays only for the texts it shows.
+struct TKjywrRawTexts
+{
+    static constexpr int Count = 17;
+    QByteArray bytes;
+    std::array<qint32, Count> ends{}; // where each text ends in bytes
+};
+
 // One withholding agent's record over KJYWRXXB of the host's database.
 class QVSERVICES_EXPORT TKjywrInfo : public TInterfacedObject<IKjywrInfo>
 {
 public:
     TKjywrInfo(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDebugger> debugger);
+    // A stored row: the numbers of data, the texts from texts (those of data are not read).
+    TKjywrInfo(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDebugger> debugger, const TKjywrData& data,
+               TKjywrRawTexts texts);
     ~TKjywrInfo() override;
 
     // Every column, the id included: the module swaps the current company's context this way. A
@@ -115,16 +130,26 @@ public:
     static TKjywrData FromRecord(const QSqlRecord& record);
     // Every column, in the order FromRecord and the statements use.
     static const QString COLUMNS;
+    // The position in COLUMNS of each text of TKjywrRawTexts.
+    static const std::array<int, TKjywrRawTexts::Count>& RawTextColumns();
 
 private:
     qint32 fail(const QString& where, const QString& message);
     void succeed();
     template <class T>
     void set(T TKjywrData::*field, const T& value);
+    // The text at position index of TKjywrRawTexts, decoded on first use; under lock_.
+    const QString& textLocked(int index) const;
+    QString text(int index) const;
+    // Every text still undecoded is decoded; under lock_, before the data are copied or changed.
+    void decodeAllLocked() const;
 
     const std::weak_ptr<TGlobalAccess> access_;
     const std::shared_ptr<IDebugger> debugger_;
-    const std::shared_ptr<TErrorInfo> error_;
     mutable std::mutex lock_;
-    TKjywrData data_;
+    // Made when first asked for or needed: most records of a list never fail.
+    std::shared_ptr<TErrorInfo> error_;
+    mutable TKjywrData data_;
+    mutable TKjywrRawTexts raw_;
+    mutable quint32 undecoded_ = 0; // one bit per text of raw_
 };

@@ -8,6 +8,76 @@
 
 #include "shell/intf/f_DebugIntf.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace {
+
+// The SQLite handle behind the host's connection; null when the driver is not SQLite's.
+sqlite3* sqliteHandle(QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+// Runs sql (the columns of TKjywrInfo::COLUMNS, at most one bound text) straight on SQLite and
+// makes one record per row, each keeping its texts undecoded: a list of every company is read
+// in one pass, without a copy of each row in between. False with error when SQLite refuses.
+bool readRecords(sqlite3* db, const QString& sql, const QString& nsrsbh, const std::weak_ptr<TGlobalAccess>& access,
+                 const std::shared_ptr<IDebugger>& debugger, std::vector<std::shared_ptr<IKjywrInfo>>& records,
+                 QString& error)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    if (!nsrsbh.isEmpty())
+        sqlite3_bind_text16(stmt, 1, nsrsbh.utf16(), int(nsrsbh.size() * 2), SQLITE_TRANSIENT);
+    const auto& textColumns = TKjywrInfo::RawTextColumns();
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        TKjywrData numbers;
+        numbers.id = sqlite3_column_int(stmt, 0);
+        numbers.registerDate = sqlite3_column_double(stmt, 13);
+        numbers.registerMode = sqlite3_column_int(stmt, 16);
+        numbers.branchStatus = sqlite3_column_int(stmt, 17);
+        numbers.branchEnabled = sqlite3_column_int(stmt, 20) != 0;
+        numbers.valid = sqlite3_column_int(stmt, 22) != 0;
+        TKjywrRawTexts texts;
+        qint32 size = 0;
+        for (int i = 0; i < TKjywrRawTexts::Count; ++i) {
+            sqlite3_column_text(stmt, textColumns[size_t(i)]);
+            size += sqlite3_column_bytes(stmt, textColumns[size_t(i)]);
+        }
+        texts.bytes.resize(size);
+        char* out = texts.bytes.data();
+        qint32 at = 0;
+        for (int i = 0; i < TKjywrRawTexts::Count; ++i) {
+            const int column = textColumns[size_t(i)];
+            const int bytes = sqlite3_column_bytes(stmt, column);
+            if (bytes > 0)
+                std::memcpy(out + at, sqlite3_column_text(stmt, column), size_t(bytes));
+            at += bytes;
+            texts.ends[size_t(i)] = at;
+        }
+        records.push_back(std::make_shared<TKjywrInfo>(access, debugger, numbers, std::move(texts)));
+    }
+    if (rc != SQLITE_DONE)
+        error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+} // namespace
+
 TKjywrInfoManager::TKjywrInfoManager(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDebugger> debugger)
     : access_(std::move(access))
     , debugger_(std::move(debugger))
@@ -57,18 +127,37 @@ qint32 TKjywrInfoManager::LoadKjywrInfos(std::shared_ptr<IKjywrInfos>& List, con
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY KJYWRID");
 
-    THostSqlResult result;
-    if (!RunHostSql(*access->DBAccess()->connection(), sql, values, result))
-        return fail(QStringLiteral("加载企业信息失败：") + result.error);
+    std::vector<std::shared_ptr<IKjywrInfo>> records;
+    QString error;
+    bool direct = false;
+    const bool reached = access->DBAccess()->connection()->withDatabase([&](QSqlDatabase& db) {
+        sqlite3* handle = sqliteHandle(db);
+        if (!handle)
+            return true;
+        direct = true;
+        return readRecords(handle, sql, nsrsbh, access_, debugger_, records, error);
+    });
+    if (!reached)
+        return fail(QStringLiteral("加载企业信息失败：") + (error.isEmpty() ? access->DBAccess()->lastError() : error));
+    if (!direct) {
+        THostSqlResult result;
+        if (!RunHostSql(*access->DBAccess()->connection(), sql, values, result))
+            return fail(QStringLiteral("加载企业信息失败：") + result.error);
+        for (const QSqlRecord& row : result.rows) {
+            auto record = std::make_shared<TKjywrInfo>(access_, debugger_);
+            record->SetData(TKjywrInfo::FromRecord(row));
+            records.push_back(std::move(record));
+        }
+    }
 
     if (!List)
         List = NewKjywrInfos();
     List->Clear();
-    for (const QSqlRecord& row : result.rows) {
-        auto record = std::make_shared<TKjywrInfo>(access_, debugger_);
-        record->SetData(TKjywrInfo::FromRecord(row));
-        List->Add(record);
-    }
+    if (auto own = std::dynamic_pointer_cast<TKjywrInfos>(List))
+        own->Append(std::move(records));
+    else
+        for (const auto& record : records)
+            List->Add(record);
     std::lock_guard guard(lock_);
     lastError_.clear();
     return 0;

@@ -27,3 +27,18 @@ void TKjywrInfos::Add(const std::shared_ptr<IKjywrInfo>& Item)
     std::lock_guard guard(lock_);
     items_.push_back(Item);
 }
+
+void TKjywrInfos::Append(std::vector<std::shared_ptr<IKjywrInfo>>&& Items)
+{
+    std::lock_guard guard(lock_);
+    if (items_.empty()) {
+        items_ = std::move(Items);
+        std::erase(items_, nullptr);
+        return;
+    }
+    items_.reserve(items_.size() + Items.size());
+    for (auto& item : Items) {
+        if (item)
+            items_.push_back(std::move(item));
+    }
+}

@@ -19,6 +19,9 @@ public:
     // A null item is not added.
     void Add(const std::shared_ptr<IKjywrInfo>& Item) override;
 
+    // Host side: the records after those held, in order; null ones are left out.
+    void Append(std::vector<std::shared_ptr<IKjywrInfo>>&& Items);
+
 private:
     std::mutex lock_;
     std::vector<std::shared_ptr<IKjywrInfo>> items_;
