@@ -1,0 +1,57 @@
+#include "company/lists/TCompanyCellDelegate.h"
+
+#include "ui/draw/VclColor.h"
+
+#include <QPainter>
+
+namespace {
+constexpr vcl::TColor OddRowColor = 15921906;
+constexpr int TextMargin = 4;
+} // namespace
+
+TCompanyCellDelegate::TCompanyCellDelegate(QObject* parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+QColor TCompanyCellDelegate::RowColor(int Row)
+{
+    return Row % 2 == 0 ? QColor(Qt::white) : vcl::toQColor(OddRowColor);
+}
+
+QColor TCompanyCellDelegate::SelectionColor()
+{
+    return QColor(0xCC, 0xE8, 0xFF);
+}
+
+void TCompanyCellDelegate::PaintGround(QPainter* painter, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const
+{
+    painter->fillRect(option.rect, RowColor(index.row()));
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(option.rect, SelectionColor());
+}
+
+void TCompanyCellDelegate::PaintText(QPainter* painter, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index, const QRect& Rect) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return;
+    const QFont font = m_cellFont.value_or(option.font);
+    const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    const QRect area = Rect.adjusted(TextMargin, 0, -TextMargin, 0);
+    painter->save();
+    painter->setFont(font);
+    painter->setPen(option.palette.color(QPalette::Active, QPalette::Text));
+    painter->drawText(area, int(alignment ? alignment : Qt::AlignLeft | Qt::AlignVCenter),
+                      QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));
+    painter->restore();
+}
+
+void TCompanyCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const
+{
+    PaintGround(painter, option, index);
+    PaintText(painter, option, index, option.rect);
+}

@@ -1,0 +1,383 @@
+// The company grid shared by the company view and the multi-company manager: its model and
+// sort-and-filter step under Qt's model checker, the search, the cell texts, the sorting by header
+// clicks, the check boxes and the enter image's hit area.
+#include "company/lists/TCompanyGrid.h"
+#include "company/lists/TCompanyGridHeader.h"
+#include "company/lists/TCompanyGridModel.h"
+#include "company/lists/TCompanyGridProxy.h"
+
+#include "tests/company/lists/ListsTestHost.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Col = TCompanyGridModel::TColumn;
+
+std::shared_ptr<IKjywrInfos> allCompanies()
+{
+    return THostServices::instance().KPRXCompanyManager()->GetKjywrInfos();
+}
+
+// The grid's rows: one column's texts, top to bottom.
+QStringList columnTexts(const TCompanyGrid& grid, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < grid.ShownCount(); ++row)
+        texts << grid.Proxy()->index(row, column).data().toString();
+    return texts;
+}
+
+// A grid of its own size, shown, so that its header and cells have their places.
+struct TShownGrid
+{
+    explicit TShownGrid(TCompanyGrid::TLook look)
+    {
+        grid.SetLook(look);
+        grid.resize(900, 400);
+        grid.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+    void clickHeader(int column)
+    {
+        const int x = grid.Header()->sectionViewportPosition(column) + grid.Header()->sectionSize(column) / 2;
+        QTest::mouseClick(grid.Header()->viewport(), Qt::LeftButton, {}, QPoint(x, TCompanyGridHeader::Height / 2));
+    }
+
+    TCompanyGrid grid;
+};
+
+// Whatever Qt's model checker finds goes to the test as a failure.
+class TModelCheckLog
+{
+public:
+    TModelCheckLog() { previous = qInstallMessageHandler(&TModelCheckLog::handle); }
+    ~TModelCheckLog() { qInstallMessageHandler(previous); }
+    static QStringList& found()
+    {
+        static QStringList lines;
+        return lines;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type != QtDebugMsg && context.category && QByteArray(context.category).startsWith("qt.modeltest"))
+            found() << message;
+    }
+    QtMessageHandler previous = nullptr;
+};
+
+} // namespace
+
+TEST(TCompanyGridModel, PassesTheModelCheckerThroughLoadsSearchesAndSorts)
+{
+    TListsHost h;
+    h.store(QStringLiteral("91110000MA0000001X"), QStringLiteral("北京甲有限公司"));
+    h.store(QStringLiteral("91110000MA0000002Y"), QStringLiteral("北京乙有限公司"));
+    h.store(QStringLiteral("91310000MA0000003Z"), QStringLiteral("上海甲有限公司"));
+    TModelCheckLog log;
+    TModelCheckLog::found().clear();
+    TCompanyGrid grid;
+    QAbstractItemModelTester modelCheck(grid.CompanyModel(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester proxyCheck(grid.Proxy(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy resets(grid.CompanyModel(), &QAbstractItemModel::modelReset);
+    grid.LoadCompanies(allCompanies());
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(grid.ShownCount(), 3);
+    grid.Search(QString(), QStringLiteral("甲"));
+    EXPECT_EQ(grid.ShownCount(), 2);
+    grid.Proxy()->sort(Col::colName, Qt::DescendingOrder);
+    grid.Search(QStringLiteral("不存在"), QString());
+    EXPECT_EQ(grid.ShownCount(), 0);
+    grid.LoadCompanies(nullptr);
+    grid.LoadCompanies(allCompanies());
+    EXPECT_EQ(grid.CompanyModel()->columnCount(), TCompanyGridModel::ColumnCount);
+    EXPECT_TRUE(TModelCheckLog::found().isEmpty()) << TModelCheckLog::found().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(TCompanyGridModel, OnlyTheRemarkCanBeEdited)
+{
+    TListsHost h;
+    h.store(QStringLiteral("91110000MA0000001X"), QStringLiteral("北京甲有限公司"));
+    TCompanyGridModel model;
+    model.SetCompanies(allCompanies());
+    for (int column = 0; column < TCompanyGridModel::ColumnCount; ++column) {
+        const QModelIndex cell = model.index(0, column);
+        EXPECT_EQ(bool(model.flags(cell) & Qt::ItemIsEditable), column == Col::colRemark) << column;
+        if (column != Col::colRemark) {
+            EXPECT_FALSE(model.setData(cell, QStringLiteral("改了"))) << column;
+        }
+    }
+    EXPECT_EQ(h.stored(model.Company(0)->GetId())->GetName(), QStringLiteral("北京甲有限公司"));
+}
+
+namespace {
+
+struct FilterCase
+{
+    const char* name;
+    QString nsrsbh;
+    QString company;
+    QStringList shown;   // names, top to bottom
+    QStringList numbers; // the multi-company manager's "序号"
+};
+
+void PrintTo(const FilterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const FilterCase filterCases[] = {
+    {"BothEmptyListsEveryCompany", QString(), QString(),
+     {QStringLiteral("北京甲科技有限公司"), QStringLiteral("北京乙商贸有限公司"), QStringLiteral("上海甲科技有限公司"),
+      QStringLiteral("abc公司")},
+     {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}},
+    {"IdSubstring", QStringLiteral("0000002"), QString(), {QStringLiteral("北京乙商贸有限公司")}, {QStringLiteral("1")}},
+    {"NameSubstringNumbersFromOne", QString(), QStringLiteral("甲科技"),
+     {QStringLiteral("北京甲科技有限公司"), QStringLiteral("上海甲科技有限公司")}, {QStringLiteral("1"), QStringLiteral("2")}},
+    {"BothMustMatch", QStringLiteral("9111"), QStringLiteral("甲"), {QStringLiteral("北京甲科技有限公司")},
+     {QStringLiteral("1")}},
+    {"OuterBlanksIgnored", QStringLiteral("  MA0000003Z\t"), QStringLiteral(" 上海 "),
+     {QStringLiteral("上海甲科技有限公司")}, {QStringLiteral("1")}},
+    {"LetterCaseCounts", QStringLiteral("ABC"), QString(), {}, {}},
+    {"InnerBlankIsPartOfTheText", QStringLiteral("9111 0000"), QString(), {}, {}},
+    {"NothingMatches", QString(), QStringLiteral("广州"), {}, {}},
+};
+
+class TCompanyGridFilter : public ::testing::TestWithParam<FilterCase>
+{
+};
+
+} // namespace
+
+TEST_P(TCompanyGridFilter, ShowsTheMatchingCompaniesNumberedAfresh)
+{
+    const FilterCase& c = GetParam();
+    TListsHost h;
+    h.store(QStringLiteral("91110000MA0000001X"), QStringLiteral("北京甲科技有限公司"));
+    h.store(QStringLiteral("91110000MA0000002Y"), QStringLiteral("北京乙商贸有限公司"));
+    h.store(QStringLiteral("91310000MA0000003Z"), QStringLiteral("上海甲科技有限公司"));
+    h.store(QStringLiteral("abc123"), QStringLiteral("abc公司"));
+    TCompanyGrid grid;
+    grid.SetLook(TCompanyGrid::CompanyMgrLook);
+    grid.LoadCompanies(allCompanies());
+    // An earlier search first: the numbers start again at 1 for this one.
+    grid.Search(QString(), QStringLiteral("上海"));
+    ASSERT_EQ(columnTexts(grid, Col::colIndex), QStringList{QStringLiteral("1")});
+    grid.Search(c.nsrsbh, c.company);
+    EXPECT_EQ(columnTexts(grid, Col::colName), c.shown);
+    EXPECT_EQ(columnTexts(grid, Col::colIndex), c.numbers);
+    // The first row is the focused and selected one.
+    if (!c.shown.isEmpty()) {
+        EXPECT_EQ(grid.currentIndex().row(), 0);
+        EXPECT_TRUE(grid.IsChecked(0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, TCompanyGridFilter, ::testing::ValuesIn(filterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct CellCase
+{
+    const char* name;
+    qint32 branchStatus;
+    bool branchEnabled;
+    qint32 declareState; // -1: no declaration this period
+    QString branch;
+    QString branchDeclare;
+    QString declared; // empty: the host's text of the state
+};
+
+void PrintTo(const CellCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CellCase cellCases[] = {
+    {"FiledAndEnabled", 1, true, -1, QStringLiteral("[101]销售部"), QStringLiteral("已启用"), QStringLiteral("未申报")},
+    {"FiledNotEnabled", 1, false, 5, QString(), QStringLiteral("未启用"), QString()},
+    {"NotFiledThoughEnabled", 0, true, 0, QString(), QStringLiteral("未备案"), QString()},
+    {"OtherStatus", 2, false, 9, QString(), QStringLiteral("未备案"), QString()},
+};
+
+class TCompanyGridCells : public ::testing::TestWithParam<CellCase>
+{
+};
+
+} // namespace
+
+TEST_P(TCompanyGridCells, DepartmentAndDeclarationColumns)
+{
+    const CellCase& c = GetParam();
+    TListsHost h;
+    auto company = h.store({QStringLiteral("91110000MA0000001X"), QStringLiteral("北京甲科技有限公司"), QStringLiteral("备注一"),
+                            c.branchStatus, c.branchEnabled, QStringLiteral("101"), QStringLiteral("销售部")});
+    if (c.declareState >= 0)
+        h.declare(company, c.declareState);
+    auto service = GetDeclareInfoService();
+    auto declarations = service->NewDeclareInfos();
+    ASSERT_EQ(service->LoadDeclareInfos(declarations, service->GetCurrentPeriod(), -1), 0);
+    TCompanyGridModel model;
+    model.SetCompanies(allCompanies());
+    model.SetDeclarations(declarations);
+    const QString declared = c.declared.isEmpty() ? TDeclareInfo::stateText(c.declareState) : c.declared;
+    const QStringList expected{QString(),        QString(),     QStringLiteral("91110000MA0000001X"),
+                               QStringLiteral("北京甲科技有限公司"), c.branch,  c.branchDeclare,
+                               declared,         QStringLiteral("备注一"), QString()};
+    QStringList texts;
+    for (int column = 0; column < TCompanyGridModel::ColumnCount; ++column)
+        texts << model.index(0, column).data().toString();
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(model.AnyBranchEnabled(), c.branchEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TCompanyGridCells, ::testing::ValuesIn(cellCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct SortCase
+{
+    const char* name;
+    TCompanyGrid::TLook look;
+    QList<int> clicks; // header columns, in order
+    int column;        // the column read back
+    QStringList order;
+};
+
+void PrintTo(const SortCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Stored in this order: ids and names out of order, two names equal but for letter case.
+const QStringList sortIds{QStringLiteral("9111000000000002"), QStringLiteral("9111000000000004"),
+                          QStringLiteral("9111000000000001"), QStringLiteral("9111000000000003")};
+const QStringList sortNames{QStringLiteral("Bcd公司"), QStringLiteral("abc公司"), QStringLiteral("ABC公司"),
+                            QStringLiteral("bcd公司")};
+
+const SortCase sortCases[] = {
+    {"TaxpayerIdFirstClickIsDescending", TCompanyGrid::CompanyViewLook, {Col::colNsrsbh}, Col::colNsrsbh,
+     {sortIds[1], sortIds[3], sortIds[0], sortIds[2]}},
+    {"TaxpayerIdSecondClickIsAscending", TCompanyGrid::CompanyViewLook, {Col::colNsrsbh, Col::colNsrsbh}, Col::colNsrsbh,
+     {sortIds[2], sortIds[0], sortIds[3], sortIds[1]}},
+    {"NameAscendingTakesABCAsAbc", TCompanyGrid::CompanyViewLook, {Col::colName}, Col::colName,
+     {sortNames[1], sortNames[2], sortNames[0], sortNames[3]}},
+    {"NameDescendingKeepsEqualNamesInOrder", TCompanyGrid::CompanyViewLook, {Col::colName, Col::colName}, Col::colName,
+     {sortNames[0], sortNames[3], sortNames[1], sortNames[2]}},
+    {"ViewNumbersFollowTheRows", TCompanyGrid::CompanyViewLook, {Col::colName}, Col::colIndex,
+     {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+    {"ManagerNumbersStayWithTheirCompany", TCompanyGrid::CompanyMgrLook, {Col::colName}, Col::colIndex,
+     {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("4")}},
+    // Equal names keep the order of the sort before.
+    {"AnotherColumnStartsAscending", TCompanyGrid::CompanyViewLook, {Col::colNsrsbh, Col::colName}, Col::colName,
+     {sortNames[1], sortNames[2], sortNames[3], sortNames[0]}},
+};
+
+class TCompanyGridSort : public ::testing::TestWithParam<SortCase>
+{
+};
+
+} // namespace
+
+TEST_P(TCompanyGridSort, HeaderClicksSortTheRows)
+{
+    const SortCase& c = GetParam();
+    TListsHost h;
+    for (int i = 0; i < sortIds.size(); ++i)
+        h.store(sortIds[i], sortNames[i]);
+    TShownGrid shown(c.look);
+    shown.grid.LoadCompanies(allCompanies());
+    for (int column : c.clicks)
+        shown.clickHeader(column);
+    EXPECT_EQ(columnTexts(shown.grid, c.column), c.order);
+    EXPECT_EQ(shown.grid.Header()->SortGlyphColumn(), c.clicks.last());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, TCompanyGridSort, ::testing::ValuesIn(sortCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TCompanyGridSort, NumberColumnSortsTenAfterNine)
+{
+    TListsHost h;
+    for (int i = 1; i <= 10; ++i)
+        h.store(QStringLiteral("91110000000000%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("企业%1").arg(i));
+    TShownGrid shown(TCompanyGrid::CompanyMgrLook);
+    shown.grid.LoadCompanies(allCompanies());
+    shown.clickHeader(Col::colName);
+    shown.clickHeader(Col::colName);
+    shown.clickHeader(Col::colIndex);
+    QStringList expected;
+    for (int i = 1; i <= 10; ++i)
+        expected << QString::number(i);
+    EXPECT_EQ(columnTexts(shown.grid, Col::colIndex), expected);
+    // A search lists the rows in the list's order again; the next click on the column turns round.
+    shown.grid.Search(QString(), QString());
+    EXPECT_EQ(columnTexts(shown.grid, Col::colIndex), expected);
+    shown.clickHeader(Col::colIndex);
+    EXPECT_EQ(columnTexts(shown.grid, Col::colIndex).first(), QStringLiteral("10"));
+}
+
+TEST(TCompanyGridChecks, CheckBoxesMirrorTheSelection)
+{
+    TListsHost h;
+    for (int i = 1; i <= 3; ++i)
+        h.store(QStringLiteral("9111000000000000%1").arg(i), QStringLiteral("企业%1").arg(i));
+    TShownGrid shown(TCompanyGrid::CompanyViewLook);
+    TCompanyGrid& grid = shown.grid;
+    QSignalSpy allChecked(&grid, &TCompanyGrid::AllCheckedChanged);
+    grid.LoadCompanies(allCompanies());
+    ASSERT_TRUE(grid.IsChecked(0)) << "the first row starts selected";
+    // A check box adds its row and leaves the others.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CheckBoxRect(2).center());
+    EXPECT_TRUE(grid.IsChecked(0));
+    EXPECT_FALSE(grid.IsChecked(1));
+    EXPECT_TRUE(grid.IsChecked(2));
+    ASSERT_FALSE(allChecked.isEmpty());
+    EXPECT_FALSE(allChecked.last().at(0).toBool());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CheckBoxRect(1).center());
+    EXPECT_TRUE(allChecked.last().at(0).toBool());
+    // A click on a row's text selects that row alone, and its mark with it.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, Col::colName).center());
+    EXPECT_FALSE(grid.IsChecked(0));
+    EXPECT_TRUE(grid.IsChecked(1));
+    EXPECT_FALSE(allChecked.last().at(0).toBool());
+    // Unticking the last mark leaves nothing checked.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CheckBoxRect(1).center());
+    EXPECT_TRUE(grid.CheckedCompanies().empty());
+    grid.SetAllChecked(true);
+    ASSERT_EQ(grid.CheckedCompanies().size(), 3u);
+    EXPECT_EQ(grid.CheckedCompanies().front()->GetName(), QStringLiteral("企业1"));
+}
+
+TEST(TCompanyGridEnter, TheImageIsHitWhereItIsDrawnNowAfterTheColumnWidens)
+{
+    TListsHost h;
+    h.store(QStringLiteral("91110000000000001"), QStringLiteral("企业1"));
+    TShownGrid shown(TCompanyGrid::CompanyMgrLook);
+    TCompanyGrid& grid = shown.grid;
+    QPixmap image(57, 20);
+    image.fill(Qt::blue);
+    grid.SetEnterImage(image);
+    grid.LoadCompanies(allCompanies());
+    QSignalSpy entered(&grid, &TCompanyGrid::EnterImageClicked);
+    const QRect before = grid.EnterImageRect(0);
+    ASSERT_EQ(before.size(), QSize(57, 20));
+    const QRect cell = grid.CellRect(0, Col::colEnter);
+    EXPECT_EQ(before.left(), cell.left() + (cell.width() - 57) / 2);
+    grid.grab();
+    grid.Header()->resizeSection(Col::colEnter, 300);
+    const QRect after = grid.EnterImageRect(0);
+    ASSERT_GT(after.left(), before.right()) << "the image moved clear of where it was";
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, before.center());
+    EXPECT_EQ(entered.count(), 0) << "where the image was is empty cell now";
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, after.center());
+    EXPECT_EQ(entered.count(), 1);
+}
