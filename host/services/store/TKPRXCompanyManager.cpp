@@ -47,11 +47,25 @@ bool lettersAndDigits(const QString& s)
 
 std::shared_ptr<IKjywrInfo> TMutilSelector::Select(const std::shared_ptr<IKjywrInfos>& List)
 {
+    std::shared_ptr<TKPRXCompanyManager> views;
+    {
+        std::lock_guard guard(lock_);
+        ++selects_;
+        views = views_.lock();
+    }
+    // Outside the lock: the view runs its own modal loop.
+    if (auto view = std::dynamic_pointer_cast<ICompanyMgrView>(views ? views->View(TCompanyView::CompanyMgr) : nullptr))
+        return view->Select(List);
     std::lock_guard guard(lock_);
-    ++selects_;
     if (!List || choice_ < 0 || choice_ >= List->Count())
         return nullptr;
     return List->GetItem(choice_);
+}
+
+void TMutilSelector::SetViews(std::weak_ptr<TKPRXCompanyManager> views)
+{
+    std::lock_guard guard(lock_);
+    views_ = std::move(views);
 }
 
 void TMutilSelector::SetChoice(qint32 index)
@@ -104,6 +118,7 @@ std::shared_ptr<IErrorInfo> TKPRXCompanyManager::GetLastError()
 
 std::shared_ptr<IMutilSelector> TKPRXCompanyManager::GetMutilSelector()
 {
+    selector_->SetViews(std::dynamic_pointer_cast<TKPRXCompanyManager>(shared_from_this()));
     return selector_;
 }
 

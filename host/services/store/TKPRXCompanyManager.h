@@ -21,21 +21,27 @@ class TKjywrInfo;
 class TKjywrInfoManager;
 class TKPRXRegInfo;
 
-// The host's multi-company selector. The substitute has no window of its own for it: it answers the
-// item the host chose (the first by default).
+class TKPRXCompanyManager;
+
+// The host's multi-company selector: the company view the module registered chooses; without one
+// the selector answers the item the host chose (the first by default).
 class QVSERVICES_EXPORT TMutilSelector : public TInterfacedObject<IMutilSelector>
 {
 public:
     std::shared_ptr<IKjywrInfo> Select(const std::shared_ptr<IKjywrInfos>& List) override;
 
-    // Host side: the index Select answers; -1 chooses nothing, as a cancelled choice.
+    // Host side: the index Select answers without a company view; -1 chooses nothing, as a
+    // cancelled choice.
     void SetChoice(qint32 index);
     qint32 SelectCount() const;
+    // Where the registered company view is found.
+    void SetViews(std::weak_ptr<TKPRXCompanyManager> views);
 
 private:
     mutable std::mutex lock_;
     qint32 choice_ = 0;
     qint32 selects_ = 0;
+    std::weak_ptr<TKPRXCompanyManager> views_;
 };
 
 // The views the module registers with the company manager.
@@ -51,6 +57,7 @@ public:
     ~TKPRXCompanyManager() override;
 
     std::shared_ptr<IErrorInfo> GetLastError() override;
+    // The same selector on every call; it lets the registered company view choose.
     std::shared_ptr<IMutilSelector> GetMutilSelector() override;
     // The valid records, in the order of their ids; null when they cannot be read (see GetLastError).
     std::shared_ptr<IKjywrInfos> GetKjywrInfos() override;

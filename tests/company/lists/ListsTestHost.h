@@ -4,7 +4,6 @@
 
 #include "host/services/TGlobalAccess.h"
 #include "host/services/THostServices.h"
-#include "host/services/store/HostSql.h"
 #include "host/services/store/TDBAccess.h"
 #include "host/services/store/TDeclareInfoService.h"
 #include "host/services/store/TKPRXCompanyManager.h"
@@ -15,6 +14,8 @@
 #include "tests/common/TestHost.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QEvent>
 
 #include <gtest/gtest.h>
@@ -65,12 +66,19 @@ struct TListsHost
         EXPECT_EQ(record->Save(QStringLiteral("SAVETYPE=INSERT;")), 0) << record->GetLastError()->GetMessage().toStdString();
         return record;
     }
-    std::shared_ptr<TKjywrInfo> store(const QString& nsrsbh, const QString& name)
+    std::shared_ptr<TKjywrInfo> store(const QString& nsrsbh, const QString& name, const QString& remark = QString())
     {
         TCompany company;
         company.nsrsbh = nsrsbh;
         company.name = name;
+        company.remark = remark;
         return store(company);
+    }
+    // A company filed for per-department declaration, with it enabled or not.
+    std::shared_ptr<TKjywrInfo> storeDepartment(const QString& nsrsbh, const QString& name, const QString& number,
+                                                const QString& department, bool enabled)
+    {
+        return store({nsrsbh, name, QString(), 1, enabled, number, department});
     }
     // The company as stored now.
     std::shared_ptr<TKjywrInfo> stored(qint32 id)
@@ -84,10 +92,13 @@ struct TListsHost
     // The row goes behind the records' backs, so that what still holds it fails to save.
     void removeRow(qint32 id)
     {
-        THostSqlResult result;
-        EXPECT_TRUE(RunHostSql(*access->DBAccess()->connection(), QStringLiteral("DELETE FROM KJYWRXXB WHERE KJYWRID = ?"),
-                               {id}, result))
-            << result.error.toStdString();
+        const bool removed = access->DBAccess()->connection()->withDatabase([id](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("DELETE FROM KJYWRXXB WHERE KJYWRID = ?"));
+            q.addBindValue(id);
+            return q.exec() && q.numRowsAffected() == 1;
+        });
+        EXPECT_TRUE(removed);
     }
     void declare(const std::shared_ptr<TKjywrInfo>& company, qint32 state)
     {

@@ -1,0 +1,243 @@
+#include "company/lists/TFrmCompanyMgrView.h"
+#include "ui_TFrmCompanyMgrView.h"
+
+#include "company/lists/TCompanyGridModel.h"
+#include "company/lists/TCompanyGridProxy.h"
+#include "company/lists/TCompanyMgrView.h"
+
+#include "platform/Gbk.h"
+#include "shell/EdgeGuard.h"
+#include "shell/HostAccess.h"
+#include "shell/MainFrameMessages.h"
+#include "shell/TraceLog.h"
+#include "shell/intf/HostIntf.h"
+#include "shell/intf/TessalibIntf.h"
+#include "ui/controls/TPNGImageButtonEx.h"
+#include "ui/controls/TYRNSpeedButton.h"
+
+#include <QLabel>
+#include <QPointer>
+
+TFrmCompanyMgrView::TFrmCompanyMgrView(QWidget* AOwner)
+    : TFrmCompanyList(AOwner, TCompanyGrid::CompanyViewLook, QSize(FormWidth, FormHeight))
+{
+    setObjectName(QStringLiteral("FrmCompanyMgrView"));
+    connect(ui->btnDelete, &TYRNSpeedButton::clicked, this, &TFrmCompanyMgrView::btnDeleteClick);
+    connect(sbtn_Close(), &QAbstractButton::clicked, this, &TFrmCompanyMgrView::sbtn_CloseClick);
+    m_view = std::make_shared<TCompanyMgrView>(this);
+}
+
+TFrmCompanyMgrView::~TFrmCompanyMgrView() = default;
+
+std::shared_ptr<ICompanyMgrView> TFrmCompanyMgrView::ViewIntf() const
+{
+    return m_view;
+}
+
+std::shared_ptr<IKjywrInfo> TFrmCompanyMgrView::Select(const std::shared_ptr<IKjywrInfos>& List)
+{
+    Q_UNUSED(List)
+    TTraceScope trace("TFrmCompanyMgrView.Select");
+    m_chosen.reset();
+    return GuardEdge("TFrmCompanyMgrView.Select", std::shared_ptr<IKjywrInfo>(), [this] {
+        ShowModal();
+        return m_chosen;
+    });
+}
+
+void TFrmCompanyMgrView::FormShow()
+{
+    TTraceScope trace("TFrmCompanyMgrView.FormShow");
+    TFrmCompanyList::FormShow();
+    GuardEdge("TFrmCompanyMgrView.FormShow", [this] {
+        if (m_shownBefore) {
+            CentreOnMainForm();
+        } else {
+            CentreOnScreen();
+            m_shownBefore = true;
+        }
+        m_chosen.reset();
+        LoadDeclareInfos();
+        RefreshKjywrInfos(true);
+        UpdateKjywrInfoTip();
+        m_firstShow = false;
+        CloseSplash();
+    });
+}
+
+void TFrmCompanyMgrView::FormClose(vcl::TCloseAction& Action)
+{
+    TFrmCompanyList::FormClose(Action);
+    // The host's one instance serves every later Select.
+    Action = vcl::caHide;
+}
+
+void TFrmCompanyMgrView::sbtn_CloseClick()
+{
+    m_chosen.reset();
+    setModalResult(vcl::mrCancel);
+}
+
+void TFrmCompanyMgrView::LoadDeclareInfos()
+{
+    const auto service = GetDeclareInfoService();
+    if (!service)
+        return;
+    if (m_declarations)
+        m_declarations->Clear();
+    else
+        m_declarations = service->NewDeclareInfos();
+    const QString period = service->GetCurrentPeriod();
+    if (service->LoadDeclareInfos(m_declarations, period, -1) != 0)
+        LogError(LastErrorText(*service) + QStringLiteral("加载申报信息失败"));
+    Grid()->SetDeclarations(m_declarations);
+}
+
+void TFrmCompanyMgrView::RefreshKjywrInfos(bool Reload)
+{
+    TTraceScope trace("TFrmCompanyMgrView.RefreshKjywrInfos");
+    GuardEdge("TFrmCompanyMgrView.RefreshKjywrInfos", [&] {
+        const auto manager = GetKPRXCompanyManager();
+        if (Reload || !m_companies) {
+            m_companies = manager ? manager->GetKjywrInfos() : nullptr;
+            ShowCompanies(m_companies);
+        } else {
+            Grid()->Search(SearchNsrsbh(), SearchName());
+        }
+        const qint32 count = m_companies ? m_companies->Count() : 0;
+        ui->btnDelete->setVisible(count != 1 && !m_firstShow);
+    });
+}
+
+void TFrmCompanyMgrView::UpdateKjywrInfoTip()
+{
+    TTraceScope trace("TFrmCompanyMgrView.UpdateKjywrInfoTip");
+    GuardEdge("TFrmCompanyMgrView.UpdateKjywrInfoTip", [this] {
+        TCompanyGrid* grid = Grid();
+        const int shown = grid->ShownCount();
+        ui->lbl_QYZS->setText(QString::number(shown));
+        ui->lbl_YSB->setText(QStringLiteral("0"));
+        ui->lbl_WSB->setText(QStringLiteral("0"));
+        if (!m_declarations)
+            return;
+        int declared = 0;
+        for (int row = 0; row < shown; ++row) {
+            const auto declaration = grid->CompanyModel()->Declaration(grid->Proxy()->SourceRow(row));
+            const qint32 state = declaration ? declaration->GetDeclareState() : 0;
+            if (declaration && state >= 4 && state <= 8)
+                ++declared;
+        }
+        ui->lbl_YSB->setText(QString::number(declared));
+        ui->lbl_WSB->setText(QString::number(shown - declared));
+    });
+}
+
+void TFrmCompanyMgrView::btnSearchClick()
+{
+    // The held rows are filtered again; the totals stay those of the showing.
+    RefreshKjywrInfos(false);
+}
+
+void TFrmCompanyMgrView::btnAddClick()
+{
+    const auto config = GetSysConfig();
+    const auto manager = GetKPRXCompanyManager();
+    const auto companies = manager ? manager->GetKjywrInfos() : nullptr;
+    const qint32 count = companies ? companies->Count() : 0;
+    if (config && config->IsCompanyLimitOn() && count >= config->GetMaxCompanyCount()) {
+        ShowHostMessage(QStringLiteral("为保证系统正常运行，最多可添加%1户企业").arg(config->GetMaxCompanyCount()));
+        return;
+    }
+    if (DoAddCompany()) {
+        RefreshKjywrInfos(true);
+        UpdateKjywrInfoTip();
+    }
+}
+
+bool TFrmCompanyMgrView::DoAddCompany()
+{
+    TTraceScope trace("TFrmCompanyMgrView.DoAddCompany");
+    return false;
+}
+
+void TFrmCompanyMgrView::CollectCheckedCompanies()
+{
+    m_selection = Grid()->CheckedCompanies();
+}
+
+void TFrmCompanyMgrView::DeleteCheckedCompanies(const std::vector<std::shared_ptr<IKjywrInfo>>& Companies)
+{
+    const auto manager = GetKPRXCompanyManager();
+    const auto current = GetCurrentCompany();
+    for (const auto& company : Companies) {
+        if (current && company->GetId() == current->GetId()) {
+            ShowHostMessage(QStringLiteral("不能删除当前登录的企业。"));
+            continue;
+        }
+        if (manager)
+            manager->DeleteCompany(company);
+    }
+    RefreshKjywrInfos(true);
+}
+
+void TFrmCompanyMgrView::btnDeleteClick()
+{
+    GuardEdge("TFrmCompanyMgrView.btnDeleteClick", [this] {
+        CollectCheckedCompanies();
+        if (m_selection.empty()) {
+            ShowHostMessage(QStringLiteral("请选择需要删除的企业。"));
+            return;
+        }
+        const auto uiService = GetUIService();
+        if (!uiService || !uiService->Confirm(QStringLiteral("确认删除所选企业吗？"), 0))
+            return;
+        DeleteCheckedCompanies(m_selection);
+        UpdateKjywrInfoTip();
+    });
+}
+
+void TFrmCompanyMgrView::VSTMainClick()
+{
+    TTraceScope trace("TFrmCompanyMgrView.VSTMainClick");
+    GuardEdge("TFrmCompanyMgrView.VSTMainClick", [this] {
+        hide();
+        if (const auto config = GetUserConfig())
+            config->WriteString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"),
+                                QString::number(TickCount()));
+        const TMainFormDisabled disabled;
+        const auto company = Grid()->FocusedCompany();
+        if (!company) {
+            show();
+            return;
+        }
+        const auto current = GetCurrentCompany();
+        if (!current || company->GetId() != current->GetId()
+            || gbk::equalsIgnoreAsciiCase(current->GetRemark(), QString::fromUtf16(UnLocalInit))) {
+            m_chosen = company;
+            setModalResult(vcl::mrOk);
+            return;
+        }
+        LogLevel(gbk::fromUnicode(QStringLiteral("TFrmCompanyMgrView.VSTMainClick 当前企业【%1】已登录。")
+                                      .arg(current->GetNsrsbh()))
+                     .constData());
+        show();
+        setModalResult(vcl::mrOk);
+    });
+}
+
+void TFrmCompanyMgrView::VSTMainKeyDown()
+{
+    GuardEdge("TFrmCompanyMgrView.VSTMainKeyDown", [this] {
+        const auto company = Grid()->FocusedCompany();
+        const auto manager = GetKPRXCompanyManager();
+        if (!company || !manager)
+            return;
+        const auto uiService = GetUIService();
+        if (manager->SwitchCompany(company, uiService ? uiService->GetMessageService() : nullptr)) {
+            if (const auto system = GetKPRXManager())
+                system->CompaniesChanged();
+            return;
+        }
+        ShowHostMessage(LastErrorText(*manager));
+    });
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "company/lists/TFrmCompanyList.h"
+
+#include <memory>
+#include <vector>
+
+class ICompanyMgrView;
+class IDeclareInfos;
+class IKjywrInfo;
+class IKjywrInfos;
+class TCompanyMgrView;
+
+// The company view: every company of the host with its declaration state of this month, searched
+// by taxpayer id and name; companies are added, deleted, their remarks edited, and the one to work
+// in chosen. One instance serves the host for the whole run: each Select shows it modally and
+// answers the chosen company; closing only hides it.
+class TFrmCompanyMgrView : public TFrmCompanyList
+{
+    Q_OBJECT
+
+public:
+    static constexpr int FormWidth = 846;
+    static constexpr int FormHeight = 437;
+    // The remark the host gives its current company while that company is still being set up:
+    // entering it again is then no double entry.
+    static constexpr const char16_t* UnLocalInit = u"UnLocalInit";
+
+    explicit TFrmCompanyMgrView(QWidget* AOwner = nullptr);
+    ~TFrmCompanyMgrView() override;
+
+    // The view object handed to the host; it forwards Select while the form lives.
+    std::shared_ptr<ICompanyMgrView> ViewIntf() const;
+
+    // Shows the view modally: the company the user chose to enter, or null (closed, or the company
+    // in use chosen again). List is not read: the view always lists the host's companies.
+    std::shared_ptr<IKjywrInfo> Select(const std::shared_ptr<IKjywrInfos>& List);
+
+    std::shared_ptr<IDeclareInfos> Declarations() const { return m_declarations; }
+
+protected:
+    void FormShow() override;
+    void FormClose(vcl::TCloseAction& Action) override;
+
+    void btnSearchClick() override;
+    void btnAddClick() override;
+    void VSTMainClick() override;
+    void VSTMainKeyDown() override;
+
+private slots:
+    void btnDeleteClick();
+    void sbtn_CloseClick();
+
+private:
+    // The rows again: from the host when Reload, else the rows held filtered anew.
+    void RefreshKjywrInfos(bool Reload);
+    void LoadDeclareInfos();
+    void UpdateKjywrInfoTip();
+    bool DoAddCompany();
+    void CollectCheckedCompanies();
+    void DeleteCheckedCompanies(const std::vector<std::shared_ptr<IKjywrInfo>>& Companies);
+
+    std::shared_ptr<TCompanyMgrView> m_view;
+    std::shared_ptr<IKjywrInfos> m_companies;
+    std::vector<std::shared_ptr<IKjywrInfo>> m_selection;
+    std::shared_ptr<IDeclareInfos> m_declarations;
+    std::shared_ptr<IKjywrInfo> m_chosen;
+    bool m_firstShow = true;
+    bool m_shownBefore = false;
+};

@@ -1,0 +1,435 @@
+// The company view as the host shows it: a real dialog over a database of a few companies, driven
+// by keys and clicks; and the export through which the host's selector shows it.
+#include "company/lists/CompanyMgrExport.h"
+#include "company/lists/TCompanyGrid.h"
+#include "company/lists/TCompanyGridModel.h"
+#include "company/lists/TCompanyGridProxy.h"
+#include "company/lists/TFrmCompanyMgrView.h"
+
+#include "host/qvhost/TMainFrame.h"
+#include "host/services/TServiceFactory.h"
+#include "host/services/config/TUserConfig.h"
+#include "tests/common/TestSupport.h"
+#include "tests/company/lists/ListsTestHost.h"
+
+#include "ui/controls/TPNGImageButtonEx.h"
+#include "ui/controls/TYRNEdit.h"
+#include "ui/controls/TYRNSpeedButton.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using testsupport::findByName;
+using testsupport::typeText;
+
+namespace {
+
+using Col = TCompanyGridModel::TColumn;
+
+// Three companies, the first of them the one in use, and the host's main window.
+struct TViewHost : TListsHost
+{
+    TViewHost()
+    {
+        a = store(QStringLiteral("91110000MA0000001X"), QStringLiteral("北京甲科技有限公司"), QStringLiteral("老客户"));
+        b = store(QStringLiteral("91110000MA0000002Y"), QStringLiteral("北京乙商贸有限公司"));
+        c = store(QStringLiteral("91310000MA0000003Z"), QStringLiteral("上海丙实业有限公司"));
+        enter(a);
+    }
+    qint32 currentId() const
+    {
+        const auto current = access->GetCurrentCompany();
+        return current ? current->GetId() : 0;
+    }
+
+    std::shared_ptr<TKjywrInfo> a;
+    std::shared_ptr<TKjywrInfo> b;
+    std::shared_ptr<TKjywrInfo> c;
+    TMainFrame mainFrame;
+};
+
+void clickAt(TCompanyGrid* grid, const QPoint& at)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+void clickEnterImage(TCompanyGrid* grid, int row)
+{
+    clickAt(grid, grid->EnterImageRect(row).center());
+}
+
+void clickButton(QWidget* form, const char* name)
+{
+    if (auto* button = findByName<TYRNSpeedButton>(form, name))
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Runs inside once the view's modal run has started; a view still open afterwards is closed with
+// its title-bar button, as the user would.
+void whileShown(TFrmCompanyMgrView& view, const std::function<void(TFrmCompanyMgrView&, TCompanyGrid*)>& inside,
+                bool* seen)
+{
+    QTimer::singleShot(0, &view, [&view, inside, seen] {
+        *seen = true;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+        inside(view, view.Grid());
+        if (view.inModalRun() && view.modalResult() == vcl::mrNone)
+            QTest::mouseClick(view.sbtn_Close(), Qt::LeftButton);
+    });
+}
+
+std::shared_ptr<IKjywrInfo> runSelect(TFrmCompanyMgrView& view,
+                                      const std::function<void(TFrmCompanyMgrView&, TCompanyGrid*)>& inside)
+{
+    bool seen = false;
+    whileShown(view, inside, &seen);
+    auto chosen = view.ViewIntf()->Select(nullptr);
+    EXPECT_TRUE(seen);
+    return chosen;
+}
+
+QString label(QWidget* form, const char* name)
+{
+    auto* l = findByName<QLabel>(form, name);
+    return l ? l->text() : QString();
+}
+
+} // namespace
+
+TEST(TFrmCompanyMgrViewGui, SearchByKeysThenTheEnterImageChoosesTheCompany)
+{
+    TViewHost h;
+    TFrmCompanyMgrView view;
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("多企业管理"));
+    EXPECT_EQ(view.lblSysTitle()->text(), QStringLiteral("企业管理"));
+    EXPECT_EQ(view.size(), QSize(846, 437));
+    const auto chosen = runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
+        EXPECT_EQ(grid->ShownCount(), 3);
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        EXPECT_TRUE(grid->hasFocus());
+        EXPECT_FALSE(findByName<QWidget>(&v, "btnDelete")->isVisible()) << "hidden all through the first showing";
+        testsupport::saveScreenshot(v.grab().toImage(), QStringLiteral("TFrmCompanyMgrView"));
+        QTest::keyClicks(findByName<TYRNEdit>(&v, "edtNSRSBH"), QStringLiteral(" MA0000002"));
+        clickButton(&v, "btnSearch");
+        ASSERT_EQ(grid->ShownCount(), 1);
+        EXPECT_EQ(grid->CompanyAt(0)->GetName(), QStringLiteral("北京乙商贸有限公司"));
+        EXPECT_EQ(label(&v, "lbl_QYZS"), QStringLiteral("3")) << "a search leaves the totals";
+        EXPECT_TRUE(findByName<QWidget>(&v, "btnDelete")->isVisible());
+        clickEnterImage(grid, 0);
+    });
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->GetId(), h.b->GetId());
+    EXPECT_EQ(view.modalResult(), vcl::mrOk);
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_TRUE(h.mainFrame.isEnabled());
+    EXPECT_FALSE(h.access->UserConfig()->ReadString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"), QString()).isEmpty());
+    EXPECT_EQ(h.currentId(), h.a->GetId()) << "the view only chooses; the host switches";
+
+    // The next showing lists every company again, whatever List the host gives.
+    const auto closed = runSelect(view, [&](TFrmCompanyMgrView&, TCompanyGrid* grid) {
+        EXPECT_EQ(grid->ShownCount(), 1) << "the search fields keep their text";
+    });
+    EXPECT_EQ(closed, nullptr);
+    EXPECT_EQ(view.modalResult(), vcl::mrCancel);
+}
+
+namespace {
+
+struct InUseCase
+{
+    const char* name;
+    QString remark;
+    bool chosen;
+};
+
+void PrintTo(const InUseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const InUseCase inUseCases[] = {
+    {"AlreadyInUseChoosesNothing", QString(), false},
+    {"StillBeingSetUpIsChosen", QStringLiteral("unlocalinit"), true},
+};
+
+class TFrmCompanyMgrViewInUse : public ::testing::TestWithParam<InUseCase>
+{
+};
+
+} // namespace
+
+TEST_P(TFrmCompanyMgrViewInUse, EnterImageOfTheCompanyInUse)
+{
+    TViewHost h;
+    h.a->SetRemark(GetParam().remark);
+    TFrmCompanyMgrView view;
+    const auto chosen = runSelect(view, [&](TFrmCompanyMgrView&, TCompanyGrid* grid) { clickEnterImage(grid, 0); });
+    EXPECT_EQ(view.modalResult(), vcl::mrOk);
+    EXPECT_EQ(chosen != nullptr, GetParam().chosen);
+    EXPECT_TRUE(h.mainFrame.isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Enter, TFrmCompanyMgrViewInUse, ::testing::ValuesIn(inUseCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TFrmCompanyMgrViewGui, EnterKeySwitchesTheHostAndAFailedSwitchSaysWhy)
+{
+    TViewHost h;
+    TFrmCompanyMgrView view;
+    QString failure;
+    const auto chosen = runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
+        clickAt(grid, grid->CellRect(1, Col::colName).center());
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(h.currentId(), h.b->GetId());
+        EXPECT_TRUE(h.system->Calls().contains(QStringLiteral("CompaniesChanged")));
+        EXPECT_TRUE(v.isVisible()) << "Enter switches and leaves the view open";
+        EXPECT_TRUE(h.messages().isEmpty());
+        // A company whose record is gone cannot be switched to: the host's reason is shown.
+        h.removeRow(h.c->GetId());
+        clickAt(grid, grid->CellRect(2, Col::colName).center());
+        QTest::keyClick(grid, Qt::Key_Return);
+        failure = h.companies->GetLastError()->GetMessage();
+    });
+    EXPECT_EQ(chosen, nullptr);
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_EQ(h.messages(), QStringList{failure});
+    EXPECT_EQ(h.currentId(), h.b->GetId());
+}
+
+namespace {
+
+struct DeleteCase
+{
+    const char* name;
+    std::function<void(TCompanyGrid*)> check; // which rows to check
+    QList<bool> confirmAnswers;
+    QStringList boxes;         // messages and confirmations, in order
+    QList<int> remaining;      // of a, b, c (0, 1, 2)
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QString deleteQuestion = QStringLiteral("确认删除所选企业吗？");
+
+const DeleteCase deleteCases[] = {
+    {"NoneChecked", [](TCompanyGrid* grid) { clickAt(grid, grid->CheckBoxRect(0).center()); }, {},
+     {QStringLiteral("请选择需要删除的企业。")}, {0, 1, 2}},
+    {"ConfirmationRefused", [](TCompanyGrid* grid) { clickAt(grid, grid->CellRect(1, Col::colName).center()); },
+     {false}, {deleteQuestion}, {0, 1, 2}},
+    {"CurrentCompanyKept", [](TCompanyGrid* grid) { grid->SetAllChecked(true); }, {true},
+     {deleteQuestion, QStringLiteral("不能删除当前登录的企业。")}, {0}},
+};
+
+class TFrmCompanyMgrViewDelete : public ::testing::TestWithParam<DeleteCase>
+{
+};
+
+} // namespace
+
+TEST_P(TFrmCompanyMgrViewDelete, DeletesTheCheckedCompaniesButTheOneInUse)
+{
+    const DeleteCase& c = GetParam();
+    TViewHost h;
+    h.access->UIService()->SetNextConfirmAnswers(c.confirmAnswers);
+    TFrmCompanyMgrView view;
+    runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
+        // A search refreshes the rows, and the delete button shows.
+        clickButton(&v, "btnSearch");
+        c.check(grid);
+        clickButton(&v, "btnDelete");
+        EXPECT_EQ(grid->ShownCount(), c.remaining.size());
+        EXPECT_EQ(label(&v, "lbl_QYZS"), QString::number(c.remaining.size()));
+        EXPECT_EQ(findByName<QWidget>(&v, "btnDelete")->isVisible(), c.remaining.size() != 1);
+    });
+    EXPECT_EQ(h.messages(), c.boxes);
+    const qint32 ids[] = {h.a->GetId(), h.b->GetId(), h.c->GetId()};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(h.exists(ids[i]), c.remaining.contains(i)) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Delete, TFrmCompanyMgrViewDelete, ::testing::ValuesIn(deleteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct RemarkCase
+{
+    const char* name;
+    QString stored;
+    QString typed;     // replaces the text; empty: Enter on the text as it is
+    bool rowRemoved;   // the record's row is gone before the edit ends: the save fails
+    QString remark;    // the record's remark afterwards
+};
+
+void PrintTo(const RemarkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QString nonGbk = QStringLiteral("备注") + QString::fromUcs4(U"\U00020000");
+
+const RemarkCase remarkCases[] = {
+    {"ChangedIsSaved", QStringLiteral("旧"), QStringLiteral("新备注"), false, QStringLiteral("新备注")},
+    {"UnchangedIsSavedAsItIs", QStringLiteral("旧"), QString(), false, QStringLiteral("旧")},
+    {"CharacterOutsideGbkKeptWhenUnchanged", nonGbk, QString(), false, nonGbk},
+    {"TooLongStopsAtOneHundredBytes", QString(), QString(60, QChar(u'税')), false, QString(50, QChar(u'税'))},
+    {"FailingSavePutsTheRowBack", QStringLiteral("旧"), QStringLiteral("新备注"), true, QStringLiteral("旧")},
+    {"UnchangedStillSaves", QStringLiteral("旧"), QString(), true, QStringLiteral("旧")},
+};
+
+class TFrmCompanyMgrViewRemark : public ::testing::TestWithParam<RemarkCase>
+{
+};
+
+} // namespace
+
+TEST_P(TFrmCompanyMgrViewRemark, EditorSavesTheRemarkOfItsRow)
+{
+    const RemarkCase& c = GetParam();
+    TViewHost h;
+    h.b->SetRemark(c.stored);
+    ASSERT_EQ(h.b->Save(QStringLiteral("SAVETYPE=UPDATE;")), 0);
+    TFrmCompanyMgrView view;
+    std::shared_ptr<IKjywrInfo> listed;
+    QString shownAfter;
+    runSelect(view, [&](TFrmCompanyMgrView&, TCompanyGrid* grid) {
+        listed = grid->CompanyAt(1);
+        clickAt(grid, grid->CellRect(1, Col::colName).center());
+        clickAt(grid, grid->CellRect(1, Col::colRemark).center());
+        auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("edtRemark"));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }, 1000));
+        EXPECT_EQ(editor->text(), c.stored);
+        if (!c.typed.isEmpty()) {
+            editor->selectAll();
+            QTest::keyClick(editor, Qt::Key_Delete);
+            for (const QChar ch : c.typed)
+                typeText(editor, QString(ch));
+        }
+        if (c.rowRemoved)
+            h.removeRow(h.b->GetId());
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(0);
+        EXPECT_EQ(grid->indexWidget(grid->Proxy()->index(1, Col::colRemark)), nullptr) << "the edit has ended";
+        shownAfter = grid->Proxy()->index(1, Col::colRemark).data().toString();
+    });
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->GetRemark(), c.remark);
+    EXPECT_EQ(shownAfter, c.remark);
+    if (c.rowRemoved) {
+        // The edited record's own reason, not the current company's.
+        EXPECT_EQ(h.messages(), QStringList{listed->GetLastError()->GetMessage()});
+        EXPECT_TRUE(h.messages().value(0).contains(QString::number(h.b->GetId())));
+    } else {
+        EXPECT_TRUE(h.messages().isEmpty());
+        EXPECT_EQ(h.stored(h.b->GetId())->GetRemark(), c.remark);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Remark, TFrmCompanyMgrViewRemark, ::testing::ValuesIn(remarkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TFrmCompanyMgrViewGui, TotalsCountTheDeclaredAndDepartmentsWidenTheForm)
+{
+    TListsHost h;
+    const qint32 states[] = {-1, 4, 8, 9, 3};
+    for (int i = 0; i < 5; ++i) {
+        auto company = h.store(QStringLiteral("9111000000000000%1").arg(i), QStringLiteral("企业%1").arg(i));
+        if (states[i] >= 0)
+            h.declare(company, states[i]);
+    }
+    TFrmCompanyMgrView view;
+    runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
+        EXPECT_EQ(label(&v, "lbl_QYZS"), QStringLiteral("5"));
+        EXPECT_EQ(label(&v, "lbl_YSB"), QStringLiteral("2"));
+        EXPECT_EQ(label(&v, "lbl_WSB"), QStringLiteral("3"));
+        EXPECT_EQ(grid->Proxy()->index(0, Col::colDeclareState).data().toString(), QStringLiteral("未申报"));
+        EXPECT_TRUE(grid->isColumnHidden(Col::colBranch));
+        EXPECT_EQ(v.width(), 846);
+    });
+    // One company filed and enabled for departments: the columns show and the form is wider.
+    h.storeDepartment(QStringLiteral("91110000000000009"), QStringLiteral("企业9"), QStringLiteral("1"),
+                      QStringLiteral("部门"), true);
+    TDeclareInfoService::SetLoadFailure(QStringLiteral("申报库不可用。"));
+    runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
+        EXPECT_FALSE(grid->isColumnHidden(Col::colBranch));
+        EXPECT_FALSE(grid->isColumnHidden(Col::colBranchDeclare));
+        EXPECT_EQ(v.width(), 846 + 250);
+        EXPECT_EQ(label(&v, "lbl_YSB"), QStringLiteral("0")) << "no declarations could be read";
+        EXPECT_EQ(label(&v, "lbl_WSB"), QStringLiteral("6"));
+    });
+    EXPECT_TRUE(h.host.logLines().filter(QStringLiteral("加载申报信息失败")).size() == 1);
+}
+
+namespace {
+
+// The export, run the way the host's menu runs it, with inside once the view is up.
+void runExport(TFrmCompanyMgrView& view, const std::function<void(TFrmCompanyMgrView&, TCompanyGrid*)>& inside)
+{
+    bool seen = false;
+    whileShown(view, inside, &seen);
+    ShowCompMgr_CM(0, 0, 0);
+    EXPECT_TRUE(seen);
+}
+
+} // namespace
+
+TEST(ShowCompMgrCM, TheViewChoosesAndTheHostSwitchesToIt)
+{
+    TViewHost h;
+    TFrmCompanyMgrView view;
+    h.companies->SetCompanyMgrView(view.ViewIntf());
+    runExport(view, [](TFrmCompanyMgrView&, TCompanyGrid* grid) { clickEnterImage(grid, 2); });
+    EXPECT_EQ(h.currentId(), h.c->GetId());
+    ASSERT_FALSE(h.mainFrame.copyDataReceived().isEmpty());
+    EXPECT_EQ(h.mainFrame.copyDataReceived().first().code, 1316u);
+    EXPECT_TRUE(h.messages().isEmpty());
+    h.companies->SetCompanyMgrView(nullptr);
+}
+
+TEST(ShowCompMgrCM, NoChoiceSwitchesNothing)
+{
+    TViewHost h;
+    TFrmCompanyMgrView view;
+    h.companies->SetCompanyMgrView(view.ViewIntf());
+    h.companies->ClearCalls();
+    runExport(view, [](TFrmCompanyMgrView&, TCompanyGrid*) {});
+    EXPECT_EQ(h.currentId(), h.a->GetId());
+    EXPECT_TRUE(h.companies->Calls().filter(QStringLiteral("SwitchCompany")).isEmpty());
+    h.companies->SetCompanyMgrView(nullptr);
+}
+
+TEST(ShowCompMgrCM, AFailedSwitchShowsTheHostsReason)
+{
+    TViewHost h;
+    TFrmCompanyMgrView view;
+    h.companies->SetCompanyMgrView(view.ViewIntf());
+    runExport(view, [&](TFrmCompanyMgrView&, TCompanyGrid* grid) {
+        h.removeRow(h.c->GetId());
+        clickEnterImage(grid, 2);
+    });
+    EXPECT_EQ(h.currentId(), h.a->GetId());
+    const QString reason = h.companies->GetLastError()->GetMessage();
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(h.messages(), QStringList{reason});
+    h.companies->SetCompanyMgrView(nullptr);
+}
+
+TEST(ShowCompMgrCM, WithoutTheHostsCompanyManagerItSaysSo)
+{
+    TViewHost h;
+    h.host.factory()->SetCreator(IKPRXCompanyManager::IID, [] { return std::shared_ptr<IInterface>(); });
+    h.host.factory()->ReleaseService(IKPRXCompanyManager::IID);
+    ShowCompMgr_CM(0, 0, 0);
+    EXPECT_EQ(h.messages(), QStringList{QStringLiteral("系统异常，请联系服务提供商。")});
+    EXPECT_EQ(h.host.logLines().filter(QStringLiteral("ShowCompMgr_CM KPRXCompanyManager = nil)")).size(), 1);
+    EXPECT_EQ(h.currentId(), h.a->GetId());
+}
