@@ -1,5 +1,14 @@
 // Loading the host's companies, and the company view over them, measured against reading the same
-// rows with a bare SQLite query: the *VsBare cases run both in turns and report the ratio.
+// rows with a bare SQLite query: the *VsBare cases run both in turns and report the ratio. A search
+// over the rows shown is timed on its own: it must refresh the grid within a frame (16 ms).
+#include "company/lists/TCompanyGrid.h"
+#include "company/lists/TFrmCompanyMgrView.h"
+
+#include "shell/HostAccess.h"
+#include "shell/ServiceLink.h"
+#include "ui/controls/TYRNEdit.h"
+#include "ui/controls/TYRNSpeedButton.h"
+
 #include "host/services/TGlobalAccess.h"
 #include "host/services/THostServices.h"
 #include "host/services/store/TDBAccess.h"
@@ -8,6 +17,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QImage>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -54,8 +64,12 @@ private:
         : count_(count)
     {
         auto& host = THostServices::instance();
+        UnloadServiceLibrary();
         host.Reset();
         host.Configure(dir_.path(), false);
+        // The module's code in this process links to this host.
+        LinkServiceLibrary();
+        ClearHostInterfaceCache();
         auto conn = host.GlobalAccess()->DBAccess()->connection();
         conn->withDatabase([&](QSqlDatabase& db) {
             db.transaction();
@@ -163,6 +177,78 @@ void BM_LoadCompaniesVsBare(benchmark::State& state)
 }
 BENCHMARK(BM_LoadCompaniesVsBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The host's one company view, shown and painted once, then hidden again: what the host's Select
+// costs before the user sees the rows.
+void openView(TFrmCompanyMgrView& view, QImage& canvas)
+{
+    view.show();
+    view.render(&canvas);
+    view.hide();
+}
+
+void BM_OpenCompanyViewVsBare(benchmark::State& state)
+{
+    auto& data = TCompanyDatabase::With(int(state.range(0)));
+    TFrmCompanyMgrView view;
+    QImage canvas(view.size() + QSize(250, 0), QImage::Format_ARGB32_Premultiplied);
+    openView(view, canvas);
+    double bare = 0;
+    double open = 0;
+    for (auto _ : state) {
+        const double t0 = threadSeconds();
+        benchmark::DoNotOptimize(readBare(data.bare()).checksum);
+        const double t1 = threadSeconds();
+        openView(view, canvas);
+        const double t2 = threadSeconds();
+        bare += t1 - t0;
+        open += t2 - t1;
+    }
+    state.counters["vsBare"] = open / bare;
+    state.counters["rows"] = view.Grid()->ShownCount();
+}
+BENCHMARK(BM_OpenCompanyViewVsBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A search from the search button to the grid painted again, over every company. Arg 1 is the
+// text: 0 finds 100 of them by taxpayer id, 1 finds every one again (the empty search), 2 finds
+// none by name.
+void BM_SearchCompanyView(benchmark::State& state)
+{
+    TCompanyDatabase::With(int(state.range(0)));
+    const QString texts[][2] = {{QStringLiteral("MA00012"), QString()},
+                                {QString(), QString()},
+                                {QString(), QStringLiteral("不存在的企业")}};
+    const auto& text = texts[state.range(1)];
+    TFrmCompanyMgrView view;
+    view.show();
+    auto* nsrsbh = view.findChild<TYRNEdit*>(QStringLiteral("edtNSRSBH"));
+    auto* name = view.findChild<TYRNEdit*>(QStringLiteral("edtNSRMC"));
+    auto* search = view.findChild<TYRNSpeedButton*>(QStringLiteral("btnSearch"));
+    TCompanyGrid* grid = view.Grid();
+    QImage canvas(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    int shown = 0;
+    for (auto _ : state) {
+        // Back to every company first, unmeasured, so each round searches the whole list.
+        state.PauseTiming();
+        nsrsbh->setText(QString());
+        name->setText(QString());
+        emit search->clicked();
+        nsrsbh->setText(text[0]);
+        name->setText(text[1]);
+        state.ResumeTiming();
+        emit search->clicked();
+        grid->viewport()->render(&canvas);
+        shown = grid->ShownCount();
+    }
+    state.counters["shown"] = shown;
+    view.hide();
+}
+BENCHMARK(BM_SearchCompanyView)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -175,6 +261,7 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    UnloadServiceLibrary();
     THostServices::instance().Reset();
     return 0;
 }
