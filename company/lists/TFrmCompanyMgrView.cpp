@@ -5,6 +5,9 @@
 #include "company/lists/TCompanyGridProxy.h"
 #include "company/lists/TCompanyMgrView.h"
 
+#include "company/core/ICompanyDialogs.h"
+#include "company/core/TCompanyMgr.h"
+
 #include "platform/Gbk.h"
 #include "shell/EdgeGuard.h"
 #include "shell/HostAccess.h"
@@ -154,10 +157,27 @@ void TFrmCompanyMgrView::btnAddClick()
     }
 }
 
+TNewCompanyForm TFrmCompanyMgrView::NewCompanyForm(bool SBMMMode, const QString& RegionCode)
+{
+    if (SBMMMode)
+        return TNewCompanyForm::Tfrm_NewCompany_SBMM;
+    if (RegionCode == u"31" || RegionCode == u"3100")
+        return TNewCompanyForm::Tfrm_NewCompany_SH;
+    if (RegionCode == u"33" || RegionCode == u"3300")
+        return TNewCompanyForm::Tfrm_NewCompany_ZJ;
+    return TNewCompanyForm::Tfrm_NewCompany_STD;
+}
+
 bool TFrmCompanyMgrView::DoAddCompany()
 {
     TTraceScope trace("TFrmCompanyMgrView.DoAddCompany");
-    return false;
+    return GuardEdge("TFrmCompanyMgrView.DoAddCompany", false, [] {
+        const auto config = GetSysConfig();
+        const auto platform = GetPlatformManager();
+        const TNewCompanyForm form =
+            NewCompanyForm(config && config->IsSBMMMode(), platform ? platform->GetRegionCode() : QString());
+        return CompanyDialogs().ShowNewCompany(form) == vcl::mrOk;
+    });
 }
 
 void TFrmCompanyMgrView::CollectCheckedCompanies()
@@ -192,6 +212,7 @@ void TFrmCompanyMgrView::btnDeleteClick()
         if (!uiService || !uiService->Confirm(QStringLiteral("确认删除所选企业吗？"), 0))
             return;
         DeleteCheckedCompanies(m_selection);
+        TCompanyMgr::ShowOperatorNotice();
         UpdateKjywrInfoTip();
     });
 }

@@ -10,6 +10,7 @@ class IDeclareInfos;
 class IKjywrInfo;
 class IKjywrInfos;
 class TCompanyMgrView;
+enum class TNewCompanyForm;
 
 // The company view: every company of the host with its declaration state of this month, searched
 // by taxpayer id and name; companies are added, deleted, their remarks edited, and the one to work
@@ -37,6 +38,10 @@ public:
     std::shared_ptr<IKjywrInfo> Select(const std::shared_ptr<IKjywrInfos>& List);
 
     std::shared_ptr<IDeclareInfos> Declarations() const { return m_declarations; }
+
+    // The add-company form of the installation: the declaration-password form in that mode, else
+    // the region's ("31"/"3100" Shanghai, "33"/"3300" Zhejiang, any other the standard one).
+    static TNewCompanyForm NewCompanyForm(bool SBMMMode, const QString& RegionCode);
 
 protected:
     void FormShow() override;

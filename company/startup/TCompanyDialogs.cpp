@@ -3,11 +3,15 @@
 #include "company/startup/TModuleForms.h"
 
 #include "company/branch/TFrmAddCompanyBMXX.h"
+#include "company/lists/TFrmCompanyMgr.h"
 #include "company/login/TFrmKPRXLogin.h"
+#include "company/pickers/Tfrm_SelectBM.h"
+#include "company/pickers/TfrmSelectQYXX.h"
 #include "company/wizard/TFrmRegisteCompany.h"
 
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
+#include "shell/TraceLog.h"
 #include "ui/dialogs/FormTypes.h"
 
 #include <QCoreApplication>
@@ -73,22 +77,35 @@ int TCompanyDialogs::ShowRegisteCompany(const std::function<void(IRegisteWizard&
 
 int TCompanyDialogs::ShowCompanyMgr(int Mode)
 {
-    Q_UNUSED(Mode)
-    missing(QStringLiteral("多企业管理（TFrmCompanyMgr）"));
+    QPointer<TFrmCompanyMgr> form = Tfrm_CustomDlgNew::Create<TFrmCompanyMgr>(nullptr);
+    form->SetMode(quint8(Mode));
+    form->CentreOnScreen();
+    const int result = form->ShowModal();
+    // The form frees itself after its run; let it go now, as the caller expects it gone.
+    if (form)
+        QCoreApplication::sendPostedEvents(form, QEvent::DeferredDelete);
+    return result;
 }
 
 int TCompanyDialogs::ShowSelectCompany(const std::shared_ptr<IKjywrInfos>& List, std::shared_ptr<IKjywrInfo>& Item)
 {
-    Q_UNUSED(List)
-    Q_UNUSED(Item)
-    missing(QStringLiteral("单位选择（TfrmSelectQYXX）"));
+    QPointer<TfrmSelectQYXX> form = Tfrm_CustomDlgNew::Create<TfrmSelectQYXX>(nullptr);
+    // The picker only hides when it closes: it is freed here, on every way out.
+    struct TFree
+    {
+        QPointer<TfrmSelectQYXX>& form;
+        ~TFree()
+        {
+            if (form && !Tfrm_CustomDlgNew::Destroy(form.data()))
+                LogError(QStringLiteral("[TCompanyMgr.SelectMutilCompany]窗体TfrmSelectQYXX未能释放"));
+        }
+    } free{form};
+    return form->ShowSelectCompany(List, Item);
 }
 
 int TCompanyDialogs::ShowSelectDepartment(const std::shared_ptr<IKjywrInfos>& List, std::shared_ptr<IKjywrInfo>& Item)
 {
-    Q_UNUSED(List)
-    Q_UNUSED(Item)
-    missing(QStringLiteral("分部门申报（Tfrm_SelectBM）"));
+    return Tfrm_SelectBM::ShowSelectDepartment(List, Item);
 }
 
 int TCompanyDialogs::ShowNewCompany(TNewCompanyForm Form)

@@ -3,7 +3,10 @@
 #include "company/startup/StartupExports.h"
 
 #include "company/branch/TFrmAddCompanyBMXX.h"
+#include "company/lists/TFrmCompanyMgrView.h"
 #include "company/officer/Tfrm_CZYDataCollect.h"
+#include "company/pickers/Tfrm_SelectBM.h"
+#include "company/pickers/TfrmSelectQYXX.h"
 #include "company/wizard/TFrmRegisteCompany.h"
 
 #include "company/welcome/TfrmKprxWelcome.h"
@@ -99,6 +102,39 @@ public:
     }
 };
 
+class TCompanyMgrFormView : public TModuleForms::TFormView, public TInterfacedObject<ICompanyMgrView>
+{
+public:
+    using TFormView::TFormView;
+    std::shared_ptr<IKjywrInfo> Select(const std::shared_ptr<IKjywrInfos>& List) override
+    {
+        return GuardEdge("TFrmCompanyMgrView.Select", std::shared_ptr<IKjywrInfo>(),
+                         [&] { return owner_ ? owner_->CompanyMgrViewForm()->Select(List) : nullptr; });
+    }
+};
+
+class TSelectQYXXFormView : public TModuleForms::TFormView, public TInterfacedObject<ISelectQYXXView>
+{
+public:
+    using TFormView::TFormView;
+    std::shared_ptr<IKjywrInfo> Pick(const std::shared_ptr<IKjywrInfos>& List) override
+    {
+        return GuardEdge("TfrmSelectQYXX.Pick", std::shared_ptr<IKjywrInfo>(),
+                         [&] { return owner_ ? owner_->SelectQYXXForm()->Pick(List) : nullptr; });
+    }
+};
+
+class TSelectBMFormView : public TModuleForms::TFormView, public TInterfacedObject<ISelectBMView>
+{
+public:
+    using TFormView::TFormView;
+    std::shared_ptr<IKjywrInfo> Select(const std::shared_ptr<IKjywrInfos>& List) override
+    {
+        return GuardEdge("Tfrm_SelectBM.Select", std::shared_ptr<IKjywrInfo>(),
+                         [&] { return owner_ ? owner_->SelectBMForm()->Select(List) : nullptr; });
+    }
+};
+
 } // namespace
 
 // A row without a view maker is a form the module does not have yet.
@@ -114,12 +150,13 @@ const TModuleForms::TViewRow* TModuleForms::Table(size_t& Count)
 {
     static const TViewRow table[] = {
         {"TFrmRegisteCompany", TTarget::Companies, &IKPRXCompanyManager::SetRegisteView, &TModuleForms::RegisteView},
-        {"TFrmCompanyMgrView", TTarget::Companies, &IKPRXCompanyManager::SetCompanyMgrView, nullptr},
-        {"TfrmSelectQYXX", TTarget::Companies, &IKPRXCompanyManager::SetSelectQYXXView, nullptr},
+        {"TFrmCompanyMgrView", TTarget::Companies, &IKPRXCompanyManager::SetCompanyMgrView,
+         &TModuleForms::CompanyMgrView},
+        {"TfrmSelectQYXX", TTarget::Companies, &IKPRXCompanyManager::SetSelectQYXXView, &TModuleForms::SelectQYXXView},
         {"TFrmAddCompanyBMXX", TTarget::Companies, &IKPRXCompanyManager::SetBranchSetView,
          &TModuleForms::BranchSetView},
         {"Tfrm_LoginViewer", TTarget::Companies, &IKPRXCompanyManager::SetLoginViewer, nullptr},
-        {"Tfrm_SelectBM", TTarget::Companies, &IKPRXCompanyManager::SetSelectBMView, nullptr},
+        {"Tfrm_SelectBM", TTarget::Companies, &IKPRXCompanyManager::SetSelectBMView, &TModuleForms::SelectBMView},
         {"Tfrm_CZYDataCollect", TTarget::Companies, &IKPRXCompanyManager::SetCZYDataCollectView,
          &TModuleForms::CZYDataCollectView},
         {"SubAppModeCallback", TTarget::ModeCallback, nullptr, nullptr},
@@ -149,7 +186,8 @@ void TModuleForms::Release()
 TModuleForms::~TModuleForms()
 {
     HandBack();
-    for (const auto& view : {m_registeView, m_branchSetView, m_czyDataCollectView, m_welcomeView}) {
+    for (const auto& view : {m_registeView, m_branchSetView, m_czyDataCollectView, m_welcomeView, m_companyMgrView,
+                             m_selectQYXXView, m_selectBMView}) {
         if (auto* own = dynamic_cast<TFormView*>(view.get()))
             own->Orphan();
     }
@@ -163,6 +201,12 @@ TModuleForms::~TModuleForms()
         LogError(QStringLiteral("[TModuleForms]窗体TFrmAddCompanyBMXX未能释放"));
     if (!Tfrm_CustomDlgNew::Destroy(m_czyDataCollect.data()))
         LogError(QStringLiteral("[TModuleForms]窗体Tfrm_CZYDataCollect未能释放"));
+    if (!Tfrm_CustomDlgNew::Destroy(m_companyMgr.data()))
+        LogError(QStringLiteral("[TModuleForms]窗体TFrmCompanyMgrView未能释放"));
+    if (!Tfrm_CustomDlgNew::Destroy(m_selectQYXX.data()))
+        LogError(QStringLiteral("[TModuleForms]窗体TfrmSelectQYXX未能释放"));
+    if (!Tfrm_CustomDlgNew::Destroy(m_selectBM.data()))
+        LogError(QStringLiteral("[TModuleForms]窗体Tfrm_SelectBM未能释放"));
     delete m_welcome.data();
 }
 
@@ -261,6 +305,48 @@ std::shared_ptr<IInterface> TModuleForms::RegisteView()
     if (!m_registeView)
         m_registeView = std::make_shared<TRegisteFormView>(this);
     return m_registeView;
+}
+
+TFrmCompanyMgrView* TModuleForms::CompanyMgrViewForm()
+{
+    if (!m_companyMgr)
+        m_companyMgr = Tfrm_CustomDlgNew::Create<TFrmCompanyMgrView>(nullptr);
+    return m_companyMgr;
+}
+
+TfrmSelectQYXX* TModuleForms::SelectQYXXForm()
+{
+    if (!m_selectQYXX)
+        m_selectQYXX = Tfrm_CustomDlgNew::Create<TfrmSelectQYXX>(nullptr);
+    return m_selectQYXX;
+}
+
+Tfrm_SelectBM* TModuleForms::SelectBMForm()
+{
+    if (!m_selectBM)
+        m_selectBM = Tfrm_CustomDlgNew::Create<Tfrm_SelectBM>(nullptr);
+    return m_selectBM;
+}
+
+std::shared_ptr<IInterface> TModuleForms::CompanyMgrView()
+{
+    if (!m_companyMgrView)
+        m_companyMgrView = std::make_shared<TCompanyMgrFormView>(this);
+    return m_companyMgrView;
+}
+
+std::shared_ptr<IInterface> TModuleForms::SelectQYXXView()
+{
+    if (!m_selectQYXXView)
+        m_selectQYXXView = std::make_shared<TSelectQYXXFormView>(this);
+    return m_selectQYXXView;
+}
+
+std::shared_ptr<IInterface> TModuleForms::SelectBMView()
+{
+    if (!m_selectBMView)
+        m_selectBMView = std::make_shared<TSelectBMFormView>(this);
+    return m_selectBMView;
 }
 
 std::shared_ptr<IInterface> TModuleForms::BranchSetView()

@@ -9,8 +9,11 @@ class IKPRXCompanyManager;
 class ISHCAManager;
 class TFrmAddCompanyBMXX;
 class TFrmRegisteCompany;
+class TFrmCompanyMgrView;
 class Tfrm_CZYDataCollect;
+class Tfrm_SelectBM;
 class TfrmKprxWelcome;
+class TfrmSelectQYXX;
 
 // The forms whose views the module registers with the host at start-up: one set for the module's
 // whole life. The host is handed a view per form at once; the form behind it is made, without an
@@ -44,6 +47,9 @@ public:
     TFrmAddCompanyBMXX* BranchSetForm();
     Tfrm_CZYDataCollect* CZYDataCollectForm();
     TfrmKprxWelcome* WelcomeForm();
+    TFrmCompanyMgrView* CompanyMgrViewForm();
+    TfrmSelectQYXX* SelectQYXXForm();
+    Tfrm_SelectBM* SelectBMForm();
 
     // What the views handed to the host share: the set that made them, cleared when it goes.
     class TFormView;
@@ -57,15 +63,24 @@ private:
     std::shared_ptr<IInterface> BranchSetView();
     std::shared_ptr<IInterface> CZYDataCollectView();
     std::shared_ptr<IInterface> WelcomeView();
+    std::shared_ptr<IInterface> CompanyMgrView();
+    std::shared_ptr<IInterface> SelectQYXXView();
+    std::shared_ptr<IInterface> SelectBMView();
 
     std::shared_ptr<IInterface> m_registeView;
     std::shared_ptr<IInterface> m_branchSetView;
     std::shared_ptr<IInterface> m_czyDataCollectView;
     std::shared_ptr<IInterface> m_welcomeView;
     QPointer<TFrmRegisteCompany> m_registe;
+    std::shared_ptr<IInterface> m_companyMgrView;
+    std::shared_ptr<IInterface> m_selectQYXXView;
+    std::shared_ptr<IInterface> m_selectBMView;
     QPointer<TFrmAddCompanyBMXX> m_branchSet;
     QPointer<Tfrm_CZYDataCollect> m_czyDataCollect;
     QPointer<TfrmKprxWelcome> m_welcome;
+    QPointer<TFrmCompanyMgrView> m_companyMgr;
+    QPointer<TfrmSelectQYXX> m_selectQYXX;
+    QPointer<Tfrm_SelectBM> m_selectBM;
     // What was registered where, so that exactly that is handed back.
     std::weak_ptr<IKPRXCompanyManager> m_companies;
     std::weak_ptr<ISHCAManager> m_certificates;

@@ -29,3 +29,8 @@ qint32 TCACommonCheck::RunCheck(const QString& Nsrsbh, QString& Msg)
         Msg = s.value(QStringLiteral("CACheck/Message"), QStringLiteral("企业%1的证书校验未通过").arg(Nsrsbh)).toString();
     return result;
 }
+
+bool TCACommonCheck::Offered()
+{
+    return settings().value(QStringLiteral("CACheck/Offered"), true).toBool();
+}

@@ -4,6 +4,7 @@
 
 #include "host/services/TGlobalAccess.h"
 #include "host/services/THostServices.h"
+#include "host/services/store/TCZYManager.h"
 #include "host/services/store/TDBAccess.h"
 #include "host/services/store/TDeclareInfoService.h"
 #include "host/services/store/TKPRXCompanyManager.h"
@@ -105,6 +106,17 @@ struct TListsHost
         TDeclareInfoService::AddDeclaration({company->GetId(), access->DeclareInfoService()->GetCurrentPeriod(), state});
     }
     void enter(const std::shared_ptr<TKjywrInfo>& company) { company->InitContext(); }
+    // The officer's data an installation keeps once collected.
+    void storeOfficer()
+    {
+        auto officer = THostServices::instance().CZYManager();
+        officer->SetName(QStringLiteral("张三"));
+        officer->SetMobile(QStringLiteral("13800000000"));
+        officer->SetPosition(TCZYManager::Positions().value(0));
+        officer->SetAddress(QStringLiteral("北京市"));
+        officer->SetEditState(1);
+        EXPECT_EQ(officer->Save(), 0) << officer->GetLastError()->GetMessage().toStdString();
+    }
     QStringList messages() const { return access->UIService()->MessageTexts(); }
     QList<TUIMessage> boxes() const { return access->UIService()->Messages(); }
     void answerConfirm(bool yes) { access->UIService()->SetNextConfirmAnswers({yes}); }

@@ -40,6 +40,7 @@ struct TViewHost : TListsHost
         b = store(QStringLiteral("91110000MA0000002Y"), QStringLiteral("北京乙商贸有限公司"));
         c = store(QStringLiteral("91310000MA0000003Z"), QStringLiteral("上海丙实业有限公司"));
         enter(a);
+        storeOfficer();
     }
     qint32 currentId() const
     {
@@ -250,6 +251,9 @@ TEST_P(TFrmCompanyMgrViewDelete, DeletesTheCheckedCompaniesButTheOneInUse)
         EXPECT_EQ(findByName<QWidget>(&v, "btnDelete")->isVisible(), c.remaining.size() != 1);
     });
     EXPECT_EQ(h.messages(), c.boxes);
+    // After a confirmed delete the officer manager saves its state, as after an added company.
+    const bool confirmed = c.confirmAnswers.value(0, false);
+    EXPECT_EQ(h.host.logLines().filter(QStringLiteral("TCompanyMgr.ShowOperatorNotice")).isEmpty(), !confirmed);
     const qint32 ids[] = {h.a->GetId(), h.b->GetId(), h.c->GetId()};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(h.exists(ids[i]), c.remaining.contains(i)) << i;
