@@ -26,6 +26,12 @@ TMainFrame::TMainFrame(QWidget* parent)
     status = new QLabel(this);
     statusBar()->addWidget(status, 1);
     QMenu* company = menuBar()->addMenu(QStringLiteral("企业(&C)"));
+    companyViewAction = company->addAction(QStringLiteral("企业管理(&M)..."));
+    companyViewAction->setEnabled(false);
+    connect(companyViewAction, &QAction::triggered, this, [this] {
+        if (companyViewEntry)
+            companyViewEntry();
+    });
     officerAction = company->addAction(QStringLiteral("办税人员信息(&O)..."));
     officerAction->setEnabled(false);
     connect(officerAction, &QAction::triggered, this, [this] {
@@ -52,6 +58,12 @@ void TMainFrame::SetOfficerDataEntry(std::function<bool()> entry)
 {
     officerEntry = std::move(entry);
     officerAction->setEnabled(static_cast<bool>(officerEntry));
+}
+
+void TMainFrame::SetCompanyViewEntry(std::function<void()> entry)
+{
+    companyViewEntry = std::move(entry);
+    companyViewAction->setEnabled(static_cast<bool>(companyViewEntry));
 }
 
 void TMainFrame::SetDepartmentSettingEntry(std::function<void()> entry)

@@ -38,6 +38,7 @@ public:
     // The module's entry points the host offers from its menu; empty ones stay disabled.
     void SetOfficerDataEntry(std::function<bool()> entry);
     void SetDepartmentSettingEntry(std::function<void()> entry);
+    void SetCompanyViewEntry(std::function<void()> entry);
 
 Q_SIGNALS:
     void officerDataCollected(bool confirmed);
@@ -49,8 +50,10 @@ private:
     QLabel* status = nullptr;
     QAction* officerAction = nullptr;
     QAction* departmentAction = nullptr;
+    QAction* companyViewAction = nullptr;
     std::function<bool()> officerEntry;
     std::function<void()> departmentEntry;
+    std::function<void()> companyViewEntry;
     QList<TCopyData> copyData;
     QList<int> states;
     int helpCount = 0;

@@ -4,6 +4,10 @@
 #include "host/services/THostServices.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QTableView>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
@@ -121,6 +125,23 @@ bool TScriptRunner::Parse(const QString& fileName, QList<TStep>* steps, QString*
                 return fault(QStringLiteral("type needs a control and a text"));
             if (step.command == QLatin1String("box") && !boxButton(step.target, &button))
                 return fault(QStringLiteral("box needs ok, cancel, yes or no"));
+        } else if (step.command == QLatin1String("cell")) {
+            step.target = words.value(1);
+            step.text = rest.mid(step.target.size()).trimmed();
+            const QStringList where = step.text.split(space, Qt::SkipEmptyParts);
+            bool numbers = where.size() == 2 || where.size() == 3;
+            for (const QString& n : where) {
+                bool ok = false;
+                n.toInt(&ok);
+                numbers = numbers && ok;
+            }
+            if (step.target.isEmpty() || !numbers)
+                return fault(QStringLiteral("cell needs a list, a row, a column and perhaps an offset"));
+        } else if (step.command == QLatin1String("key")) {
+            step.target = words.value(1);
+            step.text = rest.mid(step.target.size()).trimmed();
+            if (step.target.isEmpty() || QKeySequence::fromString(step.text).isEmpty())
+                return fault(QStringLiteral("key needs a control and a key's name"));
         } else if (step.command == QLatin1String("close") || step.command == QLatin1String("idle")) {
             if (!rest.isEmpty())
                 return fault(QStringLiteral("%1 takes nothing more").arg(step.command));
@@ -217,6 +238,45 @@ bool TScriptRunner::runStep(const TStep& step)
         postClick(button);
         return true;
     }
+    if (step.command == QLatin1String("cell")) {
+        QWidget* window = activeWindow();
+        auto* view = qobject_cast<QAbstractItemView*>(window ? findControl(window, step.target) : nullptr);
+        if (!view || !view->model())
+            return wait(QStringLiteral("no list \"%1\" in the active window").arg(step.target));
+        if (!view->isEnabled())
+            return wait(QStringLiteral("the list \"%1\" is disabled").arg(step.target));
+        static const QRegularExpression space(QStringLiteral("\\s+"));
+        const QStringList where = step.text.split(space, Qt::SkipEmptyParts);
+        const int row = where[0].toInt();
+        const int column = where[1].toInt();
+        if (row < 0) {
+            auto* table = qobject_cast<QTableView*>(view);
+            QHeaderView* header = table ? table->horizontalHeader() : nullptr;
+            if (!header || column >= header->count() || header->isSectionHidden(column))
+                return wait(QStringLiteral("no header of column %1 in \"%2\"").arg(column).arg(step.target));
+            const int left = header->sectionViewportPosition(column);
+            const int x = where.size() == 3 ? left + where[2].toInt() : left + header->sectionSize(column) / 2;
+            postClickAt(header->viewport(), QPoint(x, header->height() / 2));
+            return true;
+        }
+        const QRect cell = view->visualRect(view->model()->index(row, column));
+        if (!cell.isValid() || !view->viewport()->rect().intersects(cell))
+            return wait(QStringLiteral("no cell %1 %2 in sight in \"%3\"").arg(row).arg(column).arg(step.target));
+        const int x = where.size() == 3 ? cell.left() + where[2].toInt() : cell.center().x();
+        postClickAt(view->viewport(), QPoint(x, cell.center().y()));
+        return true;
+    }
+    if (step.command == QLatin1String("key")) {
+        QWidget* window = activeWindow();
+        QWidget* control = window ? findControl(window, step.target) : nullptr;
+        if (!control)
+            return wait(QStringLiteral("no control \"%1\" in the active window").arg(step.target));
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || (focus != control && !control->isAncestorOf(focus)))
+            return wait(QStringLiteral("the control \"%1\" does not have the focus").arg(step.target));
+        postKey(focus, QKeySequence::fromString(step.text)[0].key());
+        return true;
+    }
     // click and type
     if (phase_ == 0) {
         QWidget* window = activeWindow();
@@ -277,6 +337,20 @@ QWidget* TScriptRunner::findControl(QWidget* window, const QString& name) const
 
 void TScriptRunner::postClick(QWidget* widget)
 {
+    postClickAt(widget, widget->rect().center());
+}
+
+void TScriptRunner::postKey(QWidget* widget, int key)
+{
+    QWindow* handle = widget->window()->windowHandle();
+    if (!handle)
+        return;
+    QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(handle, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+
+void TScriptRunner::postClickAt(QWidget* widget, const QPoint& point)
+{
     QWidget* top = widget->window();
     QWindow* handle = top->windowHandle();
     if (!handle)
@@ -285,8 +359,8 @@ void TScriptRunner::postClick(QWidget* widget)
     if (QApplication::activeWindow() != top)
         handle->requestActivate();
     // At the point a person would click: whatever lies there in the window gets it.
-    const QPointF at(widget->mapTo(top, widget->rect().center()));
-    const QPointF global(widget->mapToGlobal(widget->rect().center()));
+    const QPointF at(widget->mapTo(top, point));
+    const QPointF global(widget->mapToGlobal(point));
     QCoreApplication::postEvent(
         handle,
         new QMouseEvent(QEvent::MouseButtonPress, at, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));

@@ -20,6 +20,10 @@ class QWidget;
 //                    commit for text beyond ASCII)
 //   box BUTTON [TEXT]  presses ok, cancel, yes or no in the open message box, whose text must be
 //                    TEXT when given
+//   cell NAME ROW COLUMN [X]  clicks a cell of the list or table NAME: its centre, or X pixels
+//                    from its left edge; ROW -1 is the column's header
+//   key NAME KEY     presses KEY (a key's name: Return, Escape, F2, Down ...) in the control NAME,
+//                    which must have the focus
 //   close            closes the active window, as its title bar's close button does
 //   idle             waits until no modal window is open
 //
@@ -56,6 +60,9 @@ private:
     QWidget* activeWindow() const;
     QWidget* findControl(QWidget* window, const QString& name) const;
     void postClick(QWidget* widget);
+    // A click at a point of widget, in its own coordinates.
+    void postClickAt(QWidget* widget, const QPoint& at);
+    void postKey(QWidget* widget, int key);
     void postText(QWidget* widget, const QString& text);
 
     QPointer<QMainWindow> mainWindow_;

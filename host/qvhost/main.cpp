@@ -44,6 +44,7 @@ using TServicesFinal = void (*)();
 using TShowCZYDataCollect = bool (*)(quintptr, quintptr, quintptr);
 using TShowInitSubApp = void (*)(quintptr, quintptr, char**);
 using TDepartmentInfoSetting = void (*)(quintptr, quintptr, quintptr);
+using TShowCompMgr = void (*)(quintptr, quintptr, quintptr);
 
 // The bytes ShowInitSubApp_CM may add to the caller's text (";ExecuteRet=False;returncode=1"), as
 // its header asks the caller to leave.
@@ -269,6 +270,22 @@ int main(int argc, char** argv)
 
     if (auto officer = bind<TShowCZYDataCollect>(module, "ShowCZYDataCollect_FunCode"))
         mainFrame.SetOfficerDataEntry([officer] { return officer(0, 0, 0); });
+    // The company the user works in, in the status line and the log: the log is what a run without
+    // a screen is judged by.
+    const auto showCurrentCompany = [&mainFrame, globalAccess] {
+        const auto current = globalAccess->GetCurrentCompany();
+        const QString text = current ? QStringLiteral("当前企业：%1（%2）").arg(current->GetName(), current->GetNsrsbh())
+                                     : QStringLiteral("未进入企业");
+        mainFrame.showStatus(text);
+        THostServices::instance().Debugger()->WriteHostLine(text);
+    };
+    if (auto companyView = bind<TShowCompMgr>(module, "ShowCompMgr_CM")) {
+        const HWND appHandle = applicationHandle.handle();
+        mainFrame.SetCompanyViewEntry([companyView, appHandle, showCurrentCompany] {
+            companyView(appHandle, 0, 0);
+            showCurrentCompany();
+        });
+    }
     if (auto department = bind<TDepartmentInfoSetting>(module, "DepartmentInfoSetting")) {
         const HWND appHandle = applicationHandle.handle();
         mainFrame.SetDepartmentSettingEntry([department, appHandle] { department(appHandle, 0, 0); });
@@ -313,13 +330,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         THostServices::instance().Debugger()->WriteHostLine(line);
     }
-    const auto current = globalAccess->GetCurrentCompany();
-    const QString status = current
-        ? QStringLiteral("当前企业：%1（%2）").arg(current->GetName(), current->GetNsrsbh())
-        : QStringLiteral("未进入企业");
-    mainFrame.showStatus(status);
-    // The log says which company the start-up entered: what a run without a screen is judged by.
-    THostServices::instance().Debugger()->WriteHostLine(status);
+    showCurrentCompany();
 
     // A script that failed during the start-up, or the quit, has ended it: the main loop would not.
     int rc = 0;
@@ -334,6 +345,7 @@ int main(int argc, char** argv)
     // Nothing of the module may stay with the host once it is unloaded: its entry points go first.
     mainFrame.SetOfficerDataEntry(nullptr);
     mainFrame.SetDepartmentSettingEntry(nullptr);
+    mainFrame.SetCompanyViewEntry(nullptr);
     platform::FreeLibrary(module);
     taxService.Stop();
     if (platform::Application()->Handle() != applicationHandle.handle())

@@ -3,12 +3,16 @@
 #include "host/qvhost/TMainFrame.h"
 #include "host/services/THostServices.h"
 #include "host/services/store/TCZYManager.h"
+#include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/store/TKjywrInfo.h"
+#include "host/services/store/TKjywrInfoManager.h"
 
 #include "tests/common/TestSupport.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -35,9 +39,10 @@ constexpr const char16_t* kStartupSteps = u"click img_Close\n"
                                           u"box ok 软件设置还未完成，是否确认要退出系统？\n"
                                           u"box ok 企业注册已取消。\n";
 
-TRun runQvHost(const QString& dataFolder, const QString& steps)
+// startupSteps answer what the start-up shows before the main window.
+TRun runQvHost(const QString& dataFolder, const QString& steps, const char16_t* startupSteps = kStartupSteps)
 {
-    const QString script = QString::fromUtf16(kStartupSteps) + steps;
+    const QString script = QString::fromUtf16(startupSteps) + steps;
     const QString scriptFile = QDir(dataFolder).filePath(QStringLiteral("steps.txt"));
     QFile f(scriptFile);
     if (!f.open(QIODevice::WriteOnly) || f.write(script.toUtf8()) < 0)
@@ -102,6 +107,8 @@ const TDialogUse dialogUses[] = {
     {"OfficerThenCloseButton", u"办税人员信息", kOfficerSteps, u"close\n", true},
     // The department settings without a company stay hidden: the main window hears of them.
     {"DepartmentSettingThenMenuQuit", u"分部门申报设置", u"menu 分部门申报设置\nidle\n", u"menu 退出\n", false},
+    // The company view of an installation without companies, left by its close button.
+    {"CompanyViewThenMenuQuit", u"企业管理", u"menu 企业管理\nclick sbtn_Close\nidle\n", u"menu 退出\n", false},
 };
 
 void PrintTo(const TDialogUse& use, std::ostream* os)
@@ -187,4 +194,95 @@ TEST(QvHostScript, AnUnreadableScriptIsRefusedBeforeStart)
     EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 5: unknown step \"press\"")))
         << run.errors.toStdString();
     EXPECT_TRUE(run.log.isEmpty()) << "nothing started";
+}
+
+namespace {
+
+// An installation of three companies and its officer, as qvhost finds them in its data folder.
+QList<qint32> seedCompanies(const QString& dataFolder, const QStringList& names)
+{
+    auto& host = THostServices::instance();
+    host.Reset();
+    host.Configure(QDir(dataFolder).filePath(QStringLiteral("data")));
+    QList<qint32> ids;
+    for (int i = 0; i < names.size(); ++i) {
+        QString message;
+        const auto company = host.KPRXCompanyManager()->Register(
+            QStringLiteral("91110000MA000000%1X").arg(i + 1), names[i], QString(), 1, message);
+        EXPECT_TRUE(company) << message.toStdString();
+        ids << (company ? company->GetId() : 0);
+    }
+    auto officer = host.CZYManager();
+    officer->SetName(QStringLiteral("张三"));
+    officer->SetMobile(QStringLiteral("13800138000"));
+    officer->SetPosition(TCZYManager::Positions().value(0));
+    officer->SetAddress(QStringLiteral("北京市"));
+    officer->SetEditState(1);
+    EXPECT_EQ(officer->Save(), 0);
+    host.Reset();
+    return ids;
+}
+
+// The companies qvhost left in its data folder: name and remark by id.
+QMap<qint32, QPair<QString, QString>> storedCompanies(const QString& dataFolder)
+{
+    auto& host = THostServices::instance();
+    host.Reset();
+    host.Configure(QDir(dataFolder).filePath(QStringLiteral("data")));
+    QMap<qint32, QPair<QString, QString>> stored;
+    std::shared_ptr<IKjywrInfos> list;
+    EXPECT_EQ(host.KjywrInfoManager()->LoadKjywrInfos(list, QString(), 0), 0);
+    for (qint32 i = 0; list && i < list->Count(); ++i) {
+        const auto company = list->GetItem(i);
+        stored.insert(company->GetId(), {company->GetName(), company->GetRemark()});
+    }
+    host.Reset();
+    return stored;
+}
+
+} // namespace
+
+// The start-up's flow shows the company view over the three companies; the person searches, sorts
+// by name, edits a remark, deletes one, tries to add one and enters another; later the menu shows
+// the view again and the host switches to the company chosen there.
+TEST(QvHostCompanyView, TheFlowAndTheMenuShowTheCompanyView)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Sorted by name: 丙 before 甲 before 乙.
+    const QList<qint32> ids = seedCompanies(dir.path(), {QStringLiteral("乙企业"), QStringLiteral("甲企业"),
+                                                          QStringLiteral("丙企业")});
+    ASSERT_EQ(ids.size(), 3);
+    const TRun run = runQvHost(dir.path(),
+                               QStringLiteral("type edtNSRSBH MA000000\n"
+                                              "click btnSearch\n"
+                                              "cell VSTMain -1 3\n"
+                                              "cell VSTMain 0 7\n"
+                                              "type edtRemark 新备注\n"
+                                              "key edtRemark Return\n"
+                                              "cell VSTMain 2 3\n"
+                                              "click btnDelete\n"
+                                              "box ok 确认删除所选企业吗？\n"
+                                              "click btnAdd\n"
+                                              "box ok “新增企业（Tfrm_NewCompany_STD）”窗口尚未提供，无法继续。\n"
+                                              "cell VSTMain 0 8\n"
+                                              "idle\n"
+                                              "menu 企业管理\n"
+                                              "cell VSTMain 1 8\n"
+                                              "idle\n"
+                                              "menu 退出\n"),
+                               u"");
+    EXPECT_EQ(run.status, QProcess::NormalExit) << run.errors.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.log.toStdString();
+    const auto stored = storedCompanies(dir.path());
+    EXPECT_FALSE(stored.contains(ids[0])) << "乙企业, last by name, was deleted";
+    EXPECT_EQ(stored.value(ids[2]).second, QStringLiteral("新备注")) << "丙企业, first by name, got the remark";
+    EXPECT_TRUE(stored.contains(ids[1]));
+    // Entered from the flow: the first row of the rows reloaded after the delete, 甲企业; then 丙企业
+    // from the menu.
+    const qsizetype entered = run.log.indexOf(QStringLiteral("当前企业：甲企业（91110000MA0000002X）"));
+    const qsizetype switched = run.log.indexOf(QStringLiteral("当前企业：丙企业（91110000MA0000003X）"));
+    EXPECT_GE(entered, 0) << run.log.toStdString();
+    EXPECT_GT(switched, entered) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("copy-data 1316: "))) << run.log.toStdString();
 }
