@@ -6,9 +6,12 @@
 #include "company/lists/TCompanyGridModel.h"
 #include "company/lists/TCompanyGridProxy.h"
 
+#include "host/tessalib/TBalloonTipForm.h"
+#include "shell/intf/TessalibIntf.h"
 #include "tests/company/lists/ListsTestHost.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -380,4 +383,41 @@ TEST(TCompanyGridEnter, TheImageIsHitWhereItIsDrawnNowAfterTheColumnWidens)
     EXPECT_EQ(entered.count(), 0) << "where the image was is empty cell now";
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, after.center());
     EXPECT_EQ(entered.count(), 1);
+}
+
+TEST(TCompanyGridBalloon, ARemarkShowsOncePerVisitOfItsCell)
+{
+    TListsHost h;
+    h.store(QStringLiteral("91110000000000001"), QStringLiteral("企业1"), QStringLiteral("老客户，按月申报"));
+    TShownGrid shown(TCompanyGrid::CompanyViewLook);
+    TCompanyGrid& grid = shown.grid;
+    QPixmap image(57, 20);
+    image.fill(Qt::blue);
+    grid.SetEnterImage(image);
+    grid.LoadCompanies(allCompanies());
+    const QRect remark = grid.CellRect(0, Col::colRemark);
+    QTest::mouseMove(grid.viewport(), remark.center());
+    QPointer<TBalloonTipForm> first = tessalib::CurrentBalloon();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text(), QStringLiteral("老客户，按月申报"));
+    EXPECT_EQ(first->options().timeoutMs, 50000);
+    // Within the same cell nothing is shown again.
+    QTest::mouseMove(grid.viewport(), remark.center() + QPoint(5, 0));
+    EXPECT_EQ(tessalib::CurrentBalloon(), first.data());
+    // Over another column it closes and is forgotten: coming back shows it again.
+    QTest::mouseMove(grid.viewport(), grid.CellRect(0, Col::colName).center());
+    EXPECT_EQ(tessalib::CurrentBalloon(), nullptr);
+    QTest::mouseMove(grid.viewport(), remark.center());
+    ASSERT_NE(tessalib::CurrentBalloon(), nullptr);
+    EXPECT_NE(tessalib::CurrentBalloon(), first.data());
+    // Over the enter column it closes, and the same remark cell does not bring it back.
+    const QRect enter = grid.CellRect(0, Col::colEnter);
+    QTest::mouseMove(grid.viewport(), QPoint(enter.left() + 2, enter.top() + 2));
+    EXPECT_EQ(tessalib::CurrentBalloon(), nullptr);
+    QTest::mouseMove(grid.viewport(), remark.center());
+    EXPECT_EQ(tessalib::CurrentBalloon(), nullptr);
+    // Over the header it closes and is forgotten as well.
+    QTest::mouseMove(grid.Header()->viewport(), QPoint(remark.center().x(), 10));
+    QTest::mouseMove(grid.viewport(), remark.center());
+    EXPECT_NE(tessalib::CurrentBalloon(), nullptr);
 }
