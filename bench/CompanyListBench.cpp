@@ -74,8 +74,9 @@ private:
         conn->withDatabase([&](QSqlDatabase& db) {
             db.transaction();
             QSqlQuery q(db);
-            q.prepare(QStringLiteral("INSERT INTO KJYWRXXB (KJYWRBM, KJYWRMC, FDDBR, DZ, LXDH, ZGSWJG, ZGSWKFJ, DJZCLX, "
-                                     "DJRQ, NSRZT, FZJGZT, BZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            q.prepare(
+                QStringLiteral("INSERT INTO KJYWRXXB (KJYWRBM, KJYWRMC, FDDBR, DZ, LXDH, ZGSWJG, ZGSWKFJ, DJZCLX, "
+                               "DJRQ, NSRZT, FZJGZT, BZ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             for (int i = 0; i < count; ++i) {
                 q.addBindValue(QStringLiteral("91110000MA%1X").arg(i, 7, 10, QLatin1Char('0')));
                 q.addBindValue(QStringLiteral("测试企业%1有限公司").arg(i));
@@ -93,8 +94,7 @@ private:
             }
             return db.commit();
         });
-        sqlite3_open_v2(TDBAccess::fileNameIn(dir_.path()).toUtf8().constData(), &bare_, SQLITE_OPEN_READONLY,
-                        nullptr);
+        sqlite3_open_v2(TDBAccess::fileNameIn(dir_.path()).toUtf8().constData(), &bare_, SQLITE_OPEN_READONLY, nullptr);
     }
 
     QTemporaryDir dir_;
@@ -113,9 +113,8 @@ struct TBareRead
 TBareRead readBare(sqlite3* db)
 {
     TBareRead read;
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM KJYWRXXB WHERE YXBZ = 1 ORDER BY KJYWRID")
-                               .arg(TKjywrInfo::COLUMNS)
-                               .toUtf8();
+    const QByteArray sql =
+        QStringLiteral("SELECT %1 FROM KJYWRXXB WHERE YXBZ = 1 ORDER BY KJYWRID").arg(TKjywrInfo::COLUMNS).toUtf8();
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
     const int columns = sqlite3_column_count(stmt);
@@ -214,9 +213,8 @@ BENCHMARK(BM_OpenCompanyViewVsBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(be
 void BM_SearchCompanyView(benchmark::State& state)
 {
     TCompanyDatabase::With(int(state.range(0)));
-    const QString texts[][2] = {{QStringLiteral("MA00012"), QString()},
-                                {QString(), QString()},
-                                {QString(), QStringLiteral("不存在的企业")}};
+    const QString texts[][2] = {
+        {QStringLiteral("MA00012"), QString()}, {QString(), QString()}, {QString(), QStringLiteral("不存在的企业")}};
     const auto& text = texts[state.range(1)];
     TFrmCompanyMgrView view;
     view.show();

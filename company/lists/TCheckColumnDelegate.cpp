@@ -26,8 +26,7 @@ QRect TCheckColumnDelegate::CheckRect(const QRect& Cell)
     return QRect(Cell.left() + BoxMargin, Cell.top() + (Cell.height() - BoxSize) / 2, BoxSize, BoxSize);
 }
 
-void TCheckColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) const
+void TCheckColumnDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     PaintGround(painter, option, index);
     const QRect box = CheckRect(option.rect);

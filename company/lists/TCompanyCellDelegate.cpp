@@ -32,8 +32,8 @@ void TCompanyCellDelegate::PaintGround(QPainter* painter, const QStyleOptionView
         painter->fillRect(option.rect, SelectionColor());
 }
 
-void TCompanyCellDelegate::PaintText(QPainter* painter, const QStyleOptionViewItem& option,
-                                     const QModelIndex& index, const QRect& Rect) const
+void TCompanyCellDelegate::PaintText(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                                     const QRect& Rect) const
 {
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty())
@@ -49,8 +49,7 @@ void TCompanyCellDelegate::PaintText(QPainter* painter, const QStyleOptionViewIt
     painter->restore();
 }
 
-void TCompanyCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                 const QModelIndex& index) const
+void TCompanyCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     PaintGround(painter, option, index);
     PaintText(painter, option, index, option.rect);

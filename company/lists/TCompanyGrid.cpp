@@ -28,7 +28,8 @@ struct TColumnLayout
 
 // The layout's columns of each look, in column order.
 constexpr TColumnLayout viewColumns[TCompanyGridModel::ColumnCount] = {
-    {0, true}, {70, false}, {149, false}, {285, false}, {150, true}, {100, true}, {128, false}, {75, false}, {78, false},
+    {0, true},   {70, false},  {149, false}, {285, false}, {150, true},
+    {100, true}, {128, false}, {75, false},  {78, false},
 };
 constexpr TColumnLayout mgrColumns[TCompanyGridModel::ColumnCount] = {
     {0, true}, {70, false}, {130, false}, {285, false}, {150, true}, {100, true}, {128, true}, {75, false}, {78, false},
@@ -109,9 +110,9 @@ void TCompanyGrid::SetLook(TLook Look)
         setFont(gridFont);
         cellFont = QFont(QStringLiteral("微软雅黑"), 10);
     }
-    for (TCompanyCellDelegate* delegate : {m_cellDelegate, static_cast<TCompanyCellDelegate*>(m_checkDelegate),
-                                           static_cast<TCompanyCellDelegate*>(m_enterDelegate),
-                                           static_cast<TCompanyCellDelegate*>(m_remarkDelegate)})
+    for (TCompanyCellDelegate* delegate :
+         {m_cellDelegate, static_cast<TCompanyCellDelegate*>(m_checkDelegate),
+          static_cast<TCompanyCellDelegate*>(m_enterDelegate), static_cast<TCompanyCellDelegate*>(m_remarkDelegate)})
         delegate->SetCellFont(cellFont);
     viewport()->update();
 }

@@ -85,8 +85,8 @@ void TCompanyGridHeader::paintSection(QPainter* painter, const QRect& rect, int 
     }
     painter->setFont(font());
     painter->setPen(palette().color(QPalette::WindowText));
-    const QString caption = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString()
-                                    : QString();
+    const QString caption =
+        model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
     painter->drawText(textRect, Qt::AlignCenter, caption);
     painter->restore();
 }

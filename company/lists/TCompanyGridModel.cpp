@@ -240,8 +240,7 @@ Qt::ItemFlags TCompanyGridModel::flags(const QModelIndex& index) const
 
 bool TCompanyGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.column() != colRemark
-        || size_t(index.row()) >= m_rows.size())
+    if (role != Qt::EditRole || !index.isValid() || index.column() != colRemark || size_t(index.row()) >= m_rows.size())
         return false;
     const int rowNumber = index.row();
     const std::shared_ptr<IKjywrInfo> company = m_rows[size_t(rowNumber)].company;

@@ -24,14 +24,14 @@ public:
     enum TColumn
     {
         colBlank,
-        colIndex,         // "序号": numbered by the sort-and-filter step
-        colNsrsbh,        // "纳税人识别号"
-        colName,          // "纳税人名称"
-        colBranch,        // "部门"
+        colIndex, // "序号": numbered by the sort-and-filter step
+        colNsrsbh, // "纳税人识别号"
+        colName, // "纳税人名称"
+        colBranch, // "部门"
         colBranchDeclare, // "分部门申报"
-        colDeclareState,  // "个税当月申报状态"
-        colRemark,        // "备注"
-        colEnter,         // "操作": the enter image
+        colDeclareState, // "个税当月申报状态"
+        colRemark, // "备注"
+        colEnter, // "操作": the enter image
         ColumnCount
     };
     Q_ENUM(TColumn)

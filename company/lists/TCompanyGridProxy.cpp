@@ -41,8 +41,7 @@ void TCompanyGridProxy::SetNumbering(TNumbering Numbering)
         return;
     m_numbering = Numbering;
     if (rowCount() > 0)
-        emit dataChanged(index(0, TCompanyGridModel::colIndex),
-                         index(rowCount() - 1, TCompanyGridModel::colIndex));
+        emit dataChanged(index(0, TCompanyGridModel::colIndex), index(rowCount() - 1, TCompanyGridModel::colIndex));
 }
 
 QString TCompanyGridProxy::SearchText(const QString& Typed)

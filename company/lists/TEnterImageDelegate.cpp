@@ -14,8 +14,7 @@ QRect TEnterImageDelegate::ImageRect(const QRect& Cell) const
                  size.width(), size.height());
 }
 
-void TEnterImageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                const QModelIndex& index) const
+void TEnterImageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     PaintGround(painter, option, index);
     if (!m_image.isNull())

@@ -83,12 +83,10 @@ TFrmCompanyList::TFrmCompanyList(QWidget* AOwner, TCompanyGrid::TLook Look, cons
     ui->VSTMain->SetLook(Look);
     ui->VSTMain->SetEnterImage(ui->imgEnter->pixmap());
 
-    connect(ui->btnSearch, &TYRNSpeedButton::clicked, this, [this] {
-        GuardEdge("TFrmCompanyList.btnSearchClick", [this] { btnSearchClick(); });
-    });
-    connect(ui->btnAdd, &TYRNSpeedButton::clicked, this, [this] {
-        GuardEdge("TFrmCompanyList.btnAddClick", [this] { btnAddClick(); });
-    });
+    connect(ui->btnSearch, &TYRNSpeedButton::clicked, this,
+            [this] { GuardEdge("TFrmCompanyList.btnSearchClick", [this] { btnSearchClick(); }); });
+    connect(ui->btnAdd, &TYRNSpeedButton::clicked, this,
+            [this] { GuardEdge("TFrmCompanyList.btnAddClick", [this] { btnAddClick(); }); });
     connect(ui->chbAll, &QAbstractButton::clicked, this, &TFrmCompanyList::chbAllClick);
     connect(ui->VSTMain, &TCompanyGrid::AllCheckedChanged, this, &TFrmCompanyList::VSTMainChecked);
     connect(ui->VSTMain, &TCompanyGrid::RemarkSaveFailed, this, &TFrmCompanyList::RemarkSaveFailed);

@@ -223,8 +223,7 @@ void TFrmCompanyMgrView::VSTMainClick()
     GuardEdge("TFrmCompanyMgrView.VSTMainClick", [this] {
         hide();
         if (const auto config = GetUserConfig())
-            config->WriteString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"),
-                                QString::number(TickCount()));
+            config->WriteString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"), QString::number(TickCount()));
         const TMainFormDisabled disabled;
         const auto company = Grid()->FocusedCompany();
         if (!company) {
@@ -238,8 +237,8 @@ void TFrmCompanyMgrView::VSTMainClick()
             setModalResult(vcl::mrOk);
             return;
         }
-        LogLevel(gbk::fromUnicode(QStringLiteral("TFrmCompanyMgrView.VSTMainClick 当前企业【%1】已登录。")
-                                      .arg(current->GetNsrsbh()))
+        LogLevel(gbk::fromUnicode(
+                     QStringLiteral("TFrmCompanyMgrView.VSTMainClick 当前企业【%1】已登录。").arg(current->GetNsrsbh()))
                      .constData());
         show();
         setModalResult(vcl::mrOk);

@@ -61,9 +61,8 @@ bool TRemarkDelegate::eventFilter(QObject* watched, QEvent* event)
         const bool bare = !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
         if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && bare) {
             // The grid moves to the next row once the edit has ended.
-            QPointer<QAbstractItemView> view = qobject_cast<QAbstractItemView*>(editor->parentWidget()
-                                                                                    ? editor->parentWidget()->parentWidget()
-                                                                                    : nullptr);
+            QPointer<QAbstractItemView> view = qobject_cast<QAbstractItemView*>(
+                editor->parentWidget() ? editor->parentWidget()->parentWidget() : nullptr);
             const int which = key->key();
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -16,16 +16,16 @@ class TCompanyPickModel : public QAbstractTableModel
 public:
     enum TColumn
     {
-        colRadio,         // no caption: the radio button
-        colName,          // "企业名称"
-        colRegisterDate,  // "登记日期"
-        colTaxOffice,     // "主管税务机关"
-        colTaxBranch,     // "主管科所、分局"
-        colRegisterType,  // "课征主体登记类型"
+        colRadio, // no caption: the radio button
+        colName, // "企业名称"
+        colRegisterDate, // "登记日期"
+        colTaxOffice, // "主管税务机关"
+        colTaxBranch, // "主管科所、分局"
+        colRegisterType, // "课征主体登记类型"
         colTaxpayerState, // "纳税人状态"
-        colLegalPerson,   // "法人代表姓名"
-        colAddress,       // "生产经营地址"
-        colPhone,         // "联系电话"
+        colLegalPerson, // "法人代表姓名"
+        colAddress, // "生产经营地址"
+        colPhone, // "联系电话"
         ColumnCount
     };
     Q_ENUM(TColumn)

@@ -15,10 +15,10 @@ class TDepartmentListModel : public QAbstractTableModel
 public:
     enum TColumn
     {
-        colIndex,  // "序号": the row's index + 1
+        colIndex, // "序号": the row's index + 1
         colNumber, // "部门编号"
-        colName,   // "部门名称"
-        colEnter,  // "操作": "进入"
+        colName, // "部门名称"
+        colEnter, // "操作": "进入"
         ColumnCount
     };
     Q_ENUM(TColumn)

@@ -57,8 +57,8 @@ Tfrm_SelectBM::Tfrm_SelectBM(QWidget* AOwner)
     grid->horizontalHeader()->setHighlightSections(false);
     for (int c = 0; c < TDepartmentListModel::ColumnCount; ++c)
         grid->horizontalHeader()->resizeSection(c, Widths[c]);
-    grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; border: none; }")
-                            .arg(vcl::toQColor(GridColor).name()));
+    grid->setStyleSheet(
+        QStringLiteral("QTableView { gridline-color: %1; border: none; }").arg(vcl::toQColor(GridColor).name()));
     grid->viewport()->installEventFilter(this);
 
     connect(grid, &QAbstractItemView::clicked, this, &Tfrm_SelectBM::VSTMainClick);

@@ -5,8 +5,8 @@
 #include "company/branch/TFrmAddCompanyBMXX.h"
 #include "company/lists/TFrmCompanyMgr.h"
 #include "company/login/TFrmKPRXLogin.h"
-#include "company/pickers/Tfrm_SelectBM.h"
 #include "company/pickers/TfrmSelectQYXX.h"
+#include "company/pickers/Tfrm_SelectBM.h"
 #include "company/wizard/TFrmRegisteCompany.h"
 
 #include "shell/Exception.h"

@@ -5,8 +5,8 @@
 #include "company/branch/TFrmAddCompanyBMXX.h"
 #include "company/lists/TFrmCompanyMgrView.h"
 #include "company/officer/Tfrm_CZYDataCollect.h"
-#include "company/pickers/Tfrm_SelectBM.h"
 #include "company/pickers/TfrmSelectQYXX.h"
+#include "company/pickers/Tfrm_SelectBM.h"
 #include "company/wizard/TFrmRegisteCompany.h"
 
 #include "company/welcome/TfrmKprxWelcome.h"

@@ -5,21 +5,21 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QHeaderView>
-#include <QKeySequence>
-#include <QTableView>
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QWindow>
 
 #include <cstdio>

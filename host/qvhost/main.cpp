@@ -274,8 +274,9 @@ int main(int argc, char** argv)
     // a screen is judged by.
     const auto showCurrentCompany = [&mainFrame, globalAccess] {
         const auto current = globalAccess->GetCurrentCompany();
-        const QString text = current ? QStringLiteral("当前企业：%1（%2）").arg(current->GetName(), current->GetNsrsbh())
-                                     : QStringLiteral("未进入企业");
+        const QString text = current
+            ? QStringLiteral("当前企业：%1（%2）").arg(current->GetName(), current->GetNsrsbh())
+            : QStringLiteral("未进入企业");
         mainFrame.showStatus(text);
         THostServices::instance().Debugger()->WriteHostLine(text);
     };

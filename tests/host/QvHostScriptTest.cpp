@@ -207,8 +207,8 @@ QList<qint32> seedCompanies(const QString& dataFolder, const QStringList& names)
     QList<qint32> ids;
     for (int i = 0; i < names.size(); ++i) {
         QString message;
-        const auto company = host.KPRXCompanyManager()->Register(
-            QStringLiteral("91110000MA000000%1X").arg(i + 1), names[i], QString(), 1, message);
+        const auto company = host.KPRXCompanyManager()->Register(QStringLiteral("91110000MA000000%1X").arg(i + 1),
+                                                                 names[i], QString(), 1, message);
         EXPECT_TRUE(company) << message.toStdString();
         ids << (company ? company->GetId() : 0);
     }
@@ -250,8 +250,8 @@ TEST(QvHostCompanyView, TheFlowAndTheMenuShowTheCompanyView)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // Sorted by name: 丙 before 甲 before 乙.
-    const QList<qint32> ids = seedCompanies(dir.path(), {QStringLiteral("乙企业"), QStringLiteral("甲企业"),
-                                                          QStringLiteral("丙企业")});
+    const QList<qint32> ids =
+        seedCompanies(dir.path(), {QStringLiteral("乙企业"), QStringLiteral("甲企业"), QStringLiteral("丙企业")});
     ASSERT_EQ(ids.size(), 3);
     const TRun run = runQvHost(dir.path(),
                                QStringLiteral("type edtNSRSBH MA000000\n"

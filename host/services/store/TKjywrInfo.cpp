@@ -62,12 +62,12 @@ struct TRawText
     int column;
 };
 constexpr TRawText rawTexts[TKjywrRawTexts::Count] = {
-    {&TKjywrData::nsrsbh, 1},       {&TKjywrData::name, 2},         {&TKjywrData::authorityNsrsbh, 3},
-    {&TKjywrData::swdjzh, 4},       {&TKjywrData::djxh, 5},         {&TKjywrData::account, 6},
-    {&TKjywrData::legalPerson, 7},  {&TKjywrData::address, 8},      {&TKjywrData::phone, 9},
-    {&TKjywrData::taxOffice, 10},   {&TKjywrData::taxBranch, 11},   {&TKjywrData::registerType, 12},
+    {&TKjywrData::nsrsbh, 1},         {&TKjywrData::name, 2},       {&TKjywrData::authorityNsrsbh, 3},
+    {&TKjywrData::swdjzh, 4},         {&TKjywrData::djxh, 5},       {&TKjywrData::account, 6},
+    {&TKjywrData::legalPerson, 7},    {&TKjywrData::address, 8},    {&TKjywrData::phone, 9},
+    {&TKjywrData::taxOffice, 10},     {&TKjywrData::taxBranch, 11}, {&TKjywrData::registerType, 12},
     {&TKjywrData::taxpayerState, 14}, {&TKjywrData::caId, 15},      {&TKjywrData::branchNo, 18},
-    {&TKjywrData::branchName, 19},  {&TKjywrData::remark, 21},
+    {&TKjywrData::branchName, 19},    {&TKjywrData::remark, 21},
 };
 enum TRawIndex
 {
@@ -110,8 +110,8 @@ TKjywrInfo::TKjywrInfo(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDeb
 {
 }
 
-TKjywrInfo::TKjywrInfo(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDebugger> debugger,
-                       const TKjywrData& data, TKjywrRawTexts texts)
+TKjywrInfo::TKjywrInfo(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDebugger> debugger, const TKjywrData& data,
+                       TKjywrRawTexts texts)
     : access_(std::move(access))
     , debugger_(std::move(debugger))
     , raw_(std::move(texts))

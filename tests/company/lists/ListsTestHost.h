@@ -15,9 +15,9 @@
 #include "tests/common/TestHost.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QEvent>
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,8 @@ struct TListsHost
         record->SetBranchEnabled(c.branchEnabled);
         record->SetBranchNo(c.branchNo);
         record->SetBranchName(c.branchName);
-        EXPECT_EQ(record->Save(QStringLiteral("SAVETYPE=INSERT;")), 0) << record->GetLastError()->GetMessage().toStdString();
+        EXPECT_EQ(record->Save(QStringLiteral("SAVETYPE=INSERT;")), 0)
+            << record->GetLastError()->GetMessage().toStdString();
         return record;
     }
     std::shared_ptr<TKjywrInfo> store(const QString& nsrsbh, const QString& name, const QString& remark = QString())
@@ -103,7 +104,8 @@ struct TListsHost
     }
     void declare(const std::shared_ptr<TKjywrInfo>& company, qint32 state)
     {
-        TDeclareInfoService::AddDeclaration({company->GetId(), access->DeclareInfoService()->GetCurrentPeriod(), state});
+        TDeclareInfoService::AddDeclaration(
+            {company->GetId(), access->DeclareInfoService()->GetCurrentPeriod(), state});
     }
     void enter(const std::shared_ptr<TKjywrInfo>& company) { company->InitContext(); }
     // The officer's data an installation keeps once collected.

@@ -126,7 +126,7 @@ struct FilterCase
     const char* name;
     QString nsrsbh;
     QString company;
-    QStringList shown;   // names, top to bottom
+    QStringList shown; // names, top to bottom
     QStringList numbers; // the multi-company manager's "序号"
 };
 
@@ -136,17 +136,32 @@ void PrintTo(const FilterCase& c, std::ostream* os)
 }
 
 const FilterCase filterCases[] = {
-    {"BothEmptyListsEveryCompany", QString(), QString(),
+    {"BothEmptyListsEveryCompany",
+     QString(),
+     QString(),
      {QStringLiteral("北京甲科技有限公司"), QStringLiteral("北京乙商贸有限公司"), QStringLiteral("上海甲科技有限公司"),
       QStringLiteral("abc公司")},
      {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}},
-    {"IdSubstring", QStringLiteral("0000002"), QString(), {QStringLiteral("北京乙商贸有限公司")}, {QStringLiteral("1")}},
-    {"NameSubstringNumbersFromOne", QString(), QStringLiteral("甲科技"),
-     {QStringLiteral("北京甲科技有限公司"), QStringLiteral("上海甲科技有限公司")}, {QStringLiteral("1"), QStringLiteral("2")}},
-    {"BothMustMatch", QStringLiteral("9111"), QStringLiteral("甲"), {QStringLiteral("北京甲科技有限公司")},
+    {"IdSubstring",
+     QStringLiteral("0000002"),
+     QString(),
+     {QStringLiteral("北京乙商贸有限公司")},
      {QStringLiteral("1")}},
-    {"OuterBlanksIgnored", QStringLiteral("  MA0000003Z\t"), QStringLiteral(" 上海 "),
-     {QStringLiteral("上海甲科技有限公司")}, {QStringLiteral("1")}},
+    {"NameSubstringNumbersFromOne",
+     QString(),
+     QStringLiteral("甲科技"),
+     {QStringLiteral("北京甲科技有限公司"), QStringLiteral("上海甲科技有限公司")},
+     {QStringLiteral("1"), QStringLiteral("2")}},
+    {"BothMustMatch",
+     QStringLiteral("9111"),
+     QStringLiteral("甲"),
+     {QStringLiteral("北京甲科技有限公司")},
+     {QStringLiteral("1")}},
+    {"OuterBlanksIgnored",
+     QStringLiteral("  MA0000003Z\t"),
+     QStringLiteral(" 上海 "),
+     {QStringLiteral("上海甲科技有限公司")},
+     {QStringLiteral("1")}},
     {"LetterCaseCounts", QStringLiteral("ABC"), QString(), {}, {}},
     {"InnerBlankIsPartOfTheText", QStringLiteral("9111 0000"), QString(), {}, {}},
     {"NothingMatches", QString(), QStringLiteral("广州"), {}, {}},
@@ -220,8 +235,9 @@ TEST_P(TCompanyGridCells, DepartmentAndDeclarationColumns)
 {
     const CellCase& c = GetParam();
     TListsHost h;
-    auto company = h.store({QStringLiteral("91110000MA0000001X"), QStringLiteral("北京甲科技有限公司"), QStringLiteral("备注一"),
-                            c.branchStatus, c.branchEnabled, QStringLiteral("101"), QStringLiteral("销售部")});
+    auto company =
+        h.store({QStringLiteral("91110000MA0000001X"), QStringLiteral("北京甲科技有限公司"), QStringLiteral("备注一"),
+                 c.branchStatus, c.branchEnabled, QStringLiteral("101"), QStringLiteral("销售部")});
     if (c.declareState >= 0)
         h.declare(company, c.declareState);
     auto service = GetDeclareInfoService();
@@ -231,9 +247,15 @@ TEST_P(TCompanyGridCells, DepartmentAndDeclarationColumns)
     model.SetCompanies(allCompanies());
     model.SetDeclarations(declarations);
     const QString declared = c.declared.isEmpty() ? TDeclareInfo::stateText(c.declareState) : c.declared;
-    const QStringList expected{QString(),        QString(),     QStringLiteral("91110000MA0000001X"),
-                               QStringLiteral("北京甲科技有限公司"), c.branch,  c.branchDeclare,
-                               declared,         QStringLiteral("备注一"), QString()};
+    const QStringList expected{QString(),
+                               QString(),
+                               QStringLiteral("91110000MA0000001X"),
+                               QStringLiteral("北京甲科技有限公司"),
+                               c.branch,
+                               c.branchDeclare,
+                               declared,
+                               QStringLiteral("备注一"),
+                               QString()};
     QStringList texts;
     for (int column = 0; column < TCompanyGridModel::ColumnCount; ++column)
         texts << model.index(0, column).data().toString();
@@ -251,7 +273,7 @@ struct SortCase
     const char* name;
     TCompanyGrid::TLook look;
     QList<int> clicks; // header columns, in order
-    int column;        // the column read back
+    int column; // the column read back
     QStringList order;
 };
 
@@ -267,20 +289,41 @@ const QStringList sortNames{QStringLiteral("Bcd公司"), QStringLiteral("abc公�
                             QStringLiteral("bcd公司")};
 
 const SortCase sortCases[] = {
-    {"TaxpayerIdFirstClickIsDescending", TCompanyGrid::CompanyViewLook, {Col::colNsrsbh}, Col::colNsrsbh,
+    {"TaxpayerIdFirstClickIsDescending",
+     TCompanyGrid::CompanyViewLook,
+     {Col::colNsrsbh},
+     Col::colNsrsbh,
      {sortIds[1], sortIds[3], sortIds[0], sortIds[2]}},
-    {"TaxpayerIdSecondClickIsAscending", TCompanyGrid::CompanyViewLook, {Col::colNsrsbh, Col::colNsrsbh}, Col::colNsrsbh,
+    {"TaxpayerIdSecondClickIsAscending",
+     TCompanyGrid::CompanyViewLook,
+     {Col::colNsrsbh, Col::colNsrsbh},
+     Col::colNsrsbh,
      {sortIds[2], sortIds[0], sortIds[3], sortIds[1]}},
-    {"NameAscendingTakesABCAsAbc", TCompanyGrid::CompanyViewLook, {Col::colName}, Col::colName,
+    {"NameAscendingTakesABCAsAbc",
+     TCompanyGrid::CompanyViewLook,
+     {Col::colName},
+     Col::colName,
      {sortNames[1], sortNames[2], sortNames[0], sortNames[3]}},
-    {"NameDescendingKeepsEqualNamesInOrder", TCompanyGrid::CompanyViewLook, {Col::colName, Col::colName}, Col::colName,
+    {"NameDescendingKeepsEqualNamesInOrder",
+     TCompanyGrid::CompanyViewLook,
+     {Col::colName, Col::colName},
+     Col::colName,
      {sortNames[0], sortNames[3], sortNames[1], sortNames[2]}},
-    {"ViewNumbersFollowTheRows", TCompanyGrid::CompanyViewLook, {Col::colName}, Col::colIndex,
+    {"ViewNumbersFollowTheRows",
+     TCompanyGrid::CompanyViewLook,
+     {Col::colName},
+     Col::colIndex,
      {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
-    {"ManagerNumbersStayWithTheirCompany", TCompanyGrid::CompanyMgrLook, {Col::colName}, Col::colIndex,
+    {"ManagerNumbersStayWithTheirCompany",
+     TCompanyGrid::CompanyMgrLook,
+     {Col::colName},
+     Col::colIndex,
      {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("4")}},
     // Equal names keep the order of the sort before.
-    {"AnotherColumnStartsAscending", TCompanyGrid::CompanyViewLook, {Col::colNsrsbh, Col::colName}, Col::colName,
+    {"AnotherColumnStartsAscending",
+     TCompanyGrid::CompanyViewLook,
+     {Col::colNsrsbh, Col::colName},
+     Col::colName,
      {sortNames[1], sortNames[2], sortNames[3], sortNames[0]}},
 };
 

@@ -1,10 +1,10 @@
 // The multi-company manager as the company manager shows it: a real dialog over a database of a
 // few companies, entering a company through the company manager's checks, the region's
 // certificate check and the host.
+#include "company/lists/TFrmCompanyMgr.h"
 #include "company/lists/TCompanyGrid.h"
 #include "company/lists/TCompanyGridModel.h"
 #include "company/lists/TCompanyGridProxy.h"
-#include "company/lists/TFrmCompanyMgr.h"
 
 #include "company/core/ICompanyDialogs.h"
 #include "company/core/TCompanyMgr.h"
@@ -18,9 +18,9 @@
 #include "tests/common/TestSupport.h"
 #include "tests/company/lists/ListsTestHost.h"
 
+#include "host/tessalib/TSplashForm.h"
 #include "shell/CompanyLibrary.h"
 #include "shell/intf/TessalibIntf.h"
-#include "host/tessalib/TSplashForm.h"
 #include "ui/controls/TPNGImageButtonEx.h"
 #include "ui/controls/TYRNEdit.h"
 #include "ui/controls/TYRNSpeedButton.h"
@@ -141,8 +141,8 @@ struct EnterCase
     const char* name;
     bool special;
     QString region;
-    bool offered;       // the company library has its check
-    bool needsCheck;    // it names the company
+    bool offered; // the company library has its check
+    bool needsCheck; // it names the company
     qint32 checkResult; // its answer, 0 passes
     bool passwordRefused;
     QString enterRefusal; // the host refuses to enter with this text
@@ -159,25 +159,107 @@ void PrintTo(const EnterCase& c, std::ostream* os)
 const QString certificateText = QStringLiteral("请插入证书");
 
 const EnterCase enterCases[] = {
-    {"NoSpecialModeNoRegionCheck", false, QStringLiteral("65"), true, true, 3, false, QString(), TRoad::EnterImage, true,
+    {"NoSpecialModeNoRegionCheck",
+     false,
+     QStringLiteral("65"),
+     true,
+     true,
+     3,
+     false,
+     QString(),
+     TRoad::EnterImage,
+     true,
      {}},
     {"Region65NotNamed", true, QStringLiteral("65"), true, false, 3, false, QString(), TRoad::EnterKey, true, {}},
-    {"Region6500CheckPasses", true, QStringLiteral("6500"), true, true, 0, false, QString(), TRoad::EnterImage, true,
+    {"Region6500CheckPasses",
+     true,
+     QStringLiteral("6500"),
+     true,
+     true,
+     0,
+     false,
+     QString(),
+     TRoad::EnterImage,
+     true,
      {}},
-    {"Region65CheckRefuses", true, QStringLiteral("65"), true, true, 3, false, QString(), TRoad::EnterImage, false,
+    {"Region65CheckRefuses",
+     true,
+     QStringLiteral("65"),
+     true,
+     true,
+     3,
+     false,
+     QString(),
+     TRoad::EnterImage,
+     false,
      {certificateText}},
-    {"EnterKeyTakesTheSameCheck", true, QStringLiteral("6500"), true, true, 3, false, QString(), TRoad::EnterKey, false,
+    {"EnterKeyTakesTheSameCheck",
+     true,
+     QStringLiteral("6500"),
+     true,
+     true,
+     3,
+     false,
+     QString(),
+     TRoad::EnterKey,
+     false,
      {certificateText}},
-    {"Region6501NotChecked", true, QStringLiteral("6501"), true, true, 3, false, QString(), TRoad::EnterImage, true, {}},
+    {"Region6501NotChecked",
+     true,
+     QStringLiteral("6501"),
+     true,
+     true,
+     3,
+     false,
+     QString(),
+     TRoad::EnterImage,
+     true,
+     {}},
     {"Region11NotChecked", true, QStringLiteral("11"), true, true, 3, false, QString(), TRoad::EnterKey, true, {}},
-    {"LibraryWithoutItsCheck", true, QStringLiteral("65"), false, true, 3, false, QString(), TRoad::EnterImage, true,
+    {"LibraryWithoutItsCheck",
+     true,
+     QStringLiteral("65"),
+     false,
+     true,
+     3,
+     false,
+     QString(),
+     TRoad::EnterImage,
+     true,
      {}},
-    {"CompanyManagerRefuses", false, QStringLiteral("65"), true, false, 0, true, QString(), TRoad::EnterImage, false,
+    {"CompanyManagerRefuses",
+     false,
+     QStringLiteral("65"),
+     true,
+     false,
+     0,
+     true,
+     QString(),
+     TRoad::EnterImage,
+     false,
      {}},
-    {"EnterKeyAsksTheCompanyManagerToo", false, QStringLiteral("65"), true, false, 0, true, QString(), TRoad::EnterKey,
-     false, {}},
-    {"HostRefusesToEnter", false, QStringLiteral("65"), true, false, 0, false, QStringLiteral("该企业暂不能进入。"),
-     TRoad::EnterKey, false, {QStringLiteral("该企业暂不能进入。")}},
+    {"EnterKeyAsksTheCompanyManagerToo",
+     false,
+     QStringLiteral("65"),
+     true,
+     false,
+     0,
+     true,
+     QString(),
+     TRoad::EnterKey,
+     false,
+     {}},
+    {"HostRefusesToEnter",
+     false,
+     QStringLiteral("65"),
+     true,
+     false,
+     0,
+     false,
+     QStringLiteral("该企业暂不能进入。"),
+     TRoad::EnterKey,
+     false,
+     {QStringLiteral("该企业暂不能进入。")}},
 };
 
 class TFrmCompanyMgrEnter : public ::testing::TestWithParam<EnterCase>
@@ -226,7 +308,8 @@ TEST_P(TFrmCompanyMgrEnter, EntersOnlyWhatEveryCheckLetsThrough)
         EXPECT_EQ(h.system->EnterCallback().Data, static_cast<void*>(CompanyManager()));
     }
     // The moment of entering is kept by the company manager and written for the host.
-    const QString tick = h.access->UserConfig()->ReadString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"), QString());
+    const QString tick =
+        h.access->UserConfig()->ReadString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"), QString());
     EXPECT_EQ(tick, QString::number(quint32(CompanyManager()->GetEnterTick())));
     EXPECT_NE(CompanyManager()->GetEnterTick(), 0);
 }

@@ -1,10 +1,10 @@
 // The company view as the host shows it: a real dialog over a database of a few companies, driven
 // by keys and clicks; and the export through which the host's selector shows it.
+#include "company/lists/TFrmCompanyMgrView.h"
 #include "company/lists/CompanyMgrExport.h"
 #include "company/lists/TCompanyGrid.h"
 #include "company/lists/TCompanyGridModel.h"
 #include "company/lists/TCompanyGridProxy.h"
-#include "company/lists/TFrmCompanyMgrView.h"
 
 #include "host/qvhost/TMainFrame.h"
 #include "host/services/TServiceFactory.h"
@@ -128,7 +128,8 @@ TEST(TFrmCompanyMgrViewGui, SearchByKeysThenTheEnterImageChoosesTheCompany)
     EXPECT_EQ(view.modalResult(), vcl::mrOk);
     EXPECT_FALSE(view.isVisible());
     EXPECT_TRUE(h.mainFrame.isEnabled());
-    EXPECT_FALSE(h.access->UserConfig()->ReadString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"), QString()).isEmpty());
+    EXPECT_FALSE(
+        h.access->UserConfig()->ReadString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"), QString()).isEmpty());
     EXPECT_EQ(h.currentId(), h.a->GetId()) << "the view only chooses; the host switches";
 
     // The next showing lists every company again, whatever List the host gives.
@@ -209,8 +210,8 @@ struct DeleteCase
     const char* name;
     std::function<void(TCompanyGrid*)> check; // which rows to check
     QList<bool> confirmAnswers;
-    QStringList boxes;         // messages and confirmations, in order
-    QList<int> remaining;      // of a, b, c (0, 1, 2)
+    QStringList boxes; // messages and confirmations, in order
+    QList<int> remaining; // of a, b, c (0, 1, 2)
 };
 
 void PrintTo(const DeleteCase& c, std::ostream* os)
@@ -221,12 +222,21 @@ void PrintTo(const DeleteCase& c, std::ostream* os)
 const QString deleteQuestion = QStringLiteral("确认删除所选企业吗？");
 
 const DeleteCase deleteCases[] = {
-    {"NoneChecked", [](TCompanyGrid* grid) { clickAt(grid, grid->CheckBoxRect(0).center()); }, {},
-     {QStringLiteral("请选择需要删除的企业。")}, {0, 1, 2}},
-    {"ConfirmationRefused", [](TCompanyGrid* grid) { clickAt(grid, grid->CellRect(1, Col::colName).center()); },
-     {false}, {deleteQuestion}, {0, 1, 2}},
-    {"CurrentCompanyKept", [](TCompanyGrid* grid) { grid->SetAllChecked(true); }, {true},
-     {deleteQuestion, QStringLiteral("不能删除当前登录的企业。")}, {0}},
+    {"NoneChecked",
+     [](TCompanyGrid* grid) { clickAt(grid, grid->CheckBoxRect(0).center()); },
+     {},
+     {QStringLiteral("请选择需要删除的企业。")},
+     {0, 1, 2}},
+    {"ConfirmationRefused",
+     [](TCompanyGrid* grid) { clickAt(grid, grid->CellRect(1, Col::colName).center()); },
+     {false},
+     {deleteQuestion},
+     {0, 1, 2}},
+    {"CurrentCompanyKept",
+     [](TCompanyGrid* grid) { grid->SetAllChecked(true); },
+     {true},
+     {deleteQuestion, QStringLiteral("不能删除当前登录的企业。")},
+     {0}},
 };
 
 class TFrmCompanyMgrViewDelete : public ::testing::TestWithParam<DeleteCase>
@@ -268,9 +278,9 @@ struct RemarkCase
 {
     const char* name;
     QString stored;
-    QString typed;     // replaces the text; empty: Enter on the text as it is
-    bool rowRemoved;   // the record's row is gone before the edit ends: the save fails
-    QString remark;    // the record's remark afterwards
+    QString typed; // replaces the text; empty: Enter on the text as it is
+    bool rowRemoved; // the record's row is gone before the edit ends: the save fails
+    QString remark; // the record's remark afterwards
 };
 
 void PrintTo(const RemarkCase& c, std::ostream* os)

@@ -3,12 +3,12 @@
 #include "company/pickers/TCompanyPickModel.h"
 #include "company/pickers/TDepartmentListModel.h"
 #include "company/pickers/TRadioColumnDelegate.h"
-#include "company/pickers/Tfrm_SelectBM.h"
 #include "company/pickers/TfrmSelectQYXX.h"
+#include "company/pickers/Tfrm_SelectBM.h"
 
 #include "host/tessalib/TBalloonTipForm.h"
-#include "tests/company/lists/ListsTestHost.h"
 #include "tests/common/TestSupport.h"
+#include "tests/company/lists/ListsTestHost.h"
 
 #include "shell/intf/TessalibIntf.h"
 #include "ui/controls/TPNGImageButtonEx.h"
@@ -70,29 +70,35 @@ TEST(TfrmSelectBMGui, AClickAnywhereInARowChoosesIt)
 {
     TListsHost h;
     for (int i = 1; i <= 3; ++i)
-        h.storeDepartment(sharedId, QStringLiteral("北京甲公司"), QString::number(100 + i), QStringLiteral("部门%1").arg(i),
-                          true);
+        h.storeDepartment(sharedId, QStringLiteral("北京甲公司"), QString::number(100 + i),
+                          QStringLiteral("部门%1").arg(i), true);
     Tfrm_SelectBM picker;
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("分部门申报"));
     EXPECT_EQ(picker.size(), QSize(454, 284));
     const auto list = departmentsOf(h, sharedId);
     bool seen = false;
-    whileShown(picker, [&] {
-        QTableView* grid = picker.Grid();
-        ASSERT_EQ(grid->model()->rowCount(), 3);
-        EXPECT_EQ(rowTexts(grid->model(), 0),
-                  (QStringList{QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("部门1"), QStringLiteral("进入")}));
-        EXPECT_EQ(rowTexts(grid->model(), 2).first(), QStringLiteral("3"));
-        EXPECT_TRUE(grid->model()->index(0, TDepartmentListModel::colEnter).data(Qt::FontRole).value<QFont>().underline());
-        QStringList captions;
-        for (int c = 0; c < grid->model()->columnCount(); ++c)
-            captions << grid->model()->headerData(c, Qt::Horizontal).toString();
-        EXPECT_EQ(captions, (QStringList{QStringLiteral("序号"), QStringLiteral("部门编号"), QStringLiteral("部门名称"),
-                                         QStringLiteral("操作")}));
-        testsupport::saveScreenshot(picker.grab().toImage(), QStringLiteral("Tfrm_SelectBM"));
-        // The number of the second row, not its "进入".
-        clickCell(grid, 1, TDepartmentListModel::colIndex);
-    }, &seen);
+    whileShown(
+        picker,
+        [&] {
+            QTableView* grid = picker.Grid();
+            ASSERT_EQ(grid->model()->rowCount(), 3);
+            EXPECT_EQ(rowTexts(grid->model(), 0),
+                      (QStringList{QStringLiteral("1"), QStringLiteral("101"), QStringLiteral("部门1"),
+                                   QStringLiteral("进入")}));
+            EXPECT_EQ(rowTexts(grid->model(), 2).first(), QStringLiteral("3"));
+            EXPECT_TRUE(
+                grid->model()->index(0, TDepartmentListModel::colEnter).data(Qt::FontRole).value<QFont>().underline());
+            QStringList captions;
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                captions << grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_EQ(captions,
+                      (QStringList{QStringLiteral("序号"), QStringLiteral("部门编号"), QStringLiteral("部门名称"),
+                                   QStringLiteral("操作")}));
+            testsupport::saveScreenshot(picker.grab().toImage(), QStringLiteral("Tfrm_SelectBM"));
+            // The number of the second row, not its "进入".
+            clickCell(grid, 1, TDepartmentListModel::colIndex);
+        },
+        &seen);
     const auto chosen = picker.ViewIntf()->Select(list);
     EXPECT_TRUE(seen);
     ASSERT_NE(chosen, nullptr);
@@ -106,7 +112,8 @@ TEST(TfrmSelectBMGui, TheCloseButtonChoosesNothing)
     h.storeDepartment(sharedId, QStringLiteral("北京甲公司"), QStringLiteral("101"), QStringLiteral("部门1"), true);
     Tfrm_SelectBM picker;
     bool seen = false;
-    whileShown(picker, [&] { QTest::mouseClick(picker.sbtn_Close(), Qt::LeftButton); }, &seen);
+    whileShown(
+        picker, [&] { QTest::mouseClick(picker.sbtn_Close(), Qt::LeftButton); }, &seen);
     EXPECT_EQ(picker.ViewIntf()->Select(departmentsOf(h, sharedId)), nullptr);
     EXPECT_TRUE(seen);
     EXPECT_EQ(picker.modalResult(), vcl::mrCancel);
@@ -128,7 +135,8 @@ TEST(TfrmSelectBMGui, ShowSelectDepartmentWithoutCandidatesAnswersTheClose)
     EXPECT_TRUE(seen);
     EXPECT_EQ(item, nullptr);
     const auto windows = QApplication::topLevelWidgets();
-    EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<Tfrm_SelectBM*>(w); }), 0)
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<Tfrm_SelectBM*>(w); }),
+              0)
         << "the picker is freed";
 }
 
@@ -151,10 +159,10 @@ void PrintTo(const PickCellCase& c, std::ostream* os)
 const PickCellCase pickCellCases[] = {
     {"PrefixRemoved", QStringLiteral("国家税务总局北京市海淀区税务局"), 43831, QStringLiteral("北京市海淀区税务局"),
      QStringLiteral("2020-01-01")},
-    {"PrefixElsewhereKept", QStringLiteral("北京市国家税务总局海淀分局"), 0, QStringLiteral("北京市国家税务总局海淀分局"),
-     QString()},
-    {"NeverSetDateEmpty", QStringLiteral("海淀区税务局"), TCompanyPickModel::MinDateTime, QStringLiteral("海淀区税务局"),
-     QString()},
+    {"PrefixElsewhereKept", QStringLiteral("北京市国家税务总局海淀分局"), 0,
+     QStringLiteral("北京市国家税务总局海淀分局"), QString()},
+    {"NeverSetDateEmpty", QStringLiteral("海淀区税务局"), TCompanyPickModel::MinDateTime,
+     QStringLiteral("海淀区税务局"), QString()},
 };
 
 class TfrmSelectQYXXCells : public ::testing::TestWithParam<PickCellCase>
@@ -179,10 +187,11 @@ TEST_P(TfrmSelectQYXXCells, ListsTheCompanysData)
     ASSERT_EQ(company->Save(QStringLiteral("SAVETYPE=UPDATE;")), 0);
     TCompanyPickModel model;
     model.SetCompanies(departmentsOf(h, sharedId));
-    EXPECT_EQ(rowTexts(&model, 0),
-              (QStringList{QString(), QStringLiteral("北京甲公司"), c.shownDate, c.shownOffice, QStringLiteral("第一税务所"),
-                           QStringLiteral("单位纳税人税务登记"), QStringLiteral("正常"), QStringLiteral("张三"),
-                           QStringLiteral("北京市海淀区一号"), QStringLiteral("010-88880000")}));
+    EXPECT_EQ(
+        rowTexts(&model, 0),
+        (QStringList{QString(), QStringLiteral("北京甲公司"), c.shownDate, c.shownOffice, QStringLiteral("第一税务所"),
+                     QStringLiteral("单位纳税人税务登记"), QStringLiteral("正常"), QStringLiteral("张三"),
+                     QStringLiteral("北京市海淀区一号"), QStringLiteral("010-88880000")}));
     EXPECT_EQ(model.index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
 }
 
@@ -227,14 +236,17 @@ TEST(TfrmSelectQYXXGui, TheConfirmationNamesTheCompanyAndItsFullTaxOffice)
     EXPECT_EQ(picker.windowTitle(), QStringLiteral("单位选择"));
     EXPECT_EQ(picker.size(), QSize(1118, 342));
     bool seen = false;
-    whileShown(picker, [&] {
-        testsupport::saveScreenshot(picker.grab().toImage(), QStringLiteral("TfrmSelectQYXX"));
-        clickRadio(picker, 0);
-        clickRadio(picker, 1);
-        EXPECT_EQ(picker.Model()->CheckedRow(), 1) << "one radio button at a time";
-        EXPECT_EQ(picker.Model()->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
-        QTest::mouseClick(findByName<TPNGImageButtonEx>(&picker, "btnSave"), Qt::LeftButton);
-    }, &seen);
+    whileShown(
+        picker,
+        [&] {
+            testsupport::saveScreenshot(picker.grab().toImage(), QStringLiteral("TfrmSelectQYXX"));
+            clickRadio(picker, 0);
+            clickRadio(picker, 1);
+            EXPECT_EQ(picker.Model()->CheckedRow(), 1) << "one radio button at a time";
+            EXPECT_EQ(picker.Model()->index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+            QTest::mouseClick(findByName<TPNGImageButtonEx>(&picker, "btnSave"), Qt::LeftButton);
+        },
+        &seen);
     const auto picked = picker.ViewIntf()->Pick(h.list);
     EXPECT_TRUE(seen);
     ASSERT_NE(picked, nullptr);
@@ -249,16 +261,19 @@ TEST(TfrmSelectQYXXGui, TheTitleBarButtonRunsTheConfirmation)
     TfrmSelectQYXX picker;
     std::shared_ptr<IKjywrInfo> item;
     bool seen = false;
-    whileShown(picker, [&] {
-        QTest::mouseClick(picker.sbtn_Close(), Qt::LeftButton);
-        EXPECT_TRUE(picker.isVisible()) << "no company yet: the picker stays";
-        QTest::keyClick(&picker, Qt::Key_Escape);
-        EXPECT_TRUE(picker.isVisible()) << "Escape does not dismiss it either";
-        clickRadio(picker, 1);
-        QTest::mouseClick(picker.sbtn_Close(), Qt::LeftButton);
-        EXPECT_EQ(picker.modalResult(), vcl::mrNone) << "answered no: it stays";
-        QTest::mouseClick(picker.sbtn_Close(), Qt::LeftButton);
-    }, &seen);
+    whileShown(
+        picker,
+        [&] {
+            QTest::mouseClick(picker.sbtn_Close(), Qt::LeftButton);
+            EXPECT_TRUE(picker.isVisible()) << "no company yet: the picker stays";
+            QTest::keyClick(&picker, Qt::Key_Escape);
+            EXPECT_TRUE(picker.isVisible()) << "Escape does not dismiss it either";
+            clickRadio(picker, 1);
+            QTest::mouseClick(picker.sbtn_Close(), Qt::LeftButton);
+            EXPECT_EQ(picker.modalResult(), vcl::mrNone) << "answered no: it stays";
+            QTest::mouseClick(picker.sbtn_Close(), Qt::LeftButton);
+        },
+        &seen);
     EXPECT_EQ(picker.ShowSelectCompany(h.list, item), 0);
     EXPECT_TRUE(seen);
     ASSERT_NE(item, nullptr);
@@ -272,13 +287,17 @@ TEST(TfrmSelectQYXXGui, AnsweringNoThenLeavingPicksNothing)
     h.answerConfirm(false);
     TfrmSelectQYXX picker;
     bool seen = false;
-    whileShown(picker, [&] {
-        clickRadio(picker, 1);
-        QTest::mouseClick(findByName<TPNGImageButtonEx>(&picker, "btnSave"), Qt::LeftButton);
-    }, &seen);
+    whileShown(
+        picker,
+        [&] {
+            clickRadio(picker, 1);
+            QTest::mouseClick(findByName<TPNGImageButtonEx>(&picker, "btnSave"), Qt::LeftButton);
+        },
+        &seen);
     EXPECT_EQ(picker.ViewIntf()->Pick(h.list), nullptr);
     std::shared_ptr<IKjywrInfo> item = h.first;
-    whileShown(picker, [] {}, &seen);
+    whileShown(
+        picker, [] {}, &seen);
     EXPECT_EQ(picker.ShowSelectCompany(h.list, item), -1);
     EXPECT_EQ(item, h.first) << "left as it was";
 }
@@ -288,19 +307,23 @@ TEST(TfrmSelectQYXXGui, ABalloonShowsTheFullTextOverItsCell)
     TPickHost h;
     TfrmSelectQYXX picker;
     bool seen = false;
-    whileShown(picker, [&] {
-        QTableView* grid = picker.Grid();
-        const QRect office = picker.TextRect(1, TCompanyPickModel::colTaxOffice);
-        ASSERT_TRUE(office.isValid());
-        QTest::mouseMove(grid->viewport(), office.center());
-        TBalloonTipForm* balloon = tessalib::CurrentBalloon();
-        ASSERT_NE(balloon, nullptr);
-        EXPECT_EQ(balloon->text(), QStringLiteral("国家税务总局北京市海淀区税务局")) << "the full text";
-        // Outside the text of a cell, and over a column without a balloon, it closes.
-        const QRect cell = grid->visualRect(picker.Model()->index(1, TCompanyPickModel::colTaxOffice));
-        QTest::mouseMove(grid->viewport(), QPoint(cell.left() + 1, cell.center().y()));
-        EXPECT_TRUE(QTest::qWaitFor([] { return !tessalib::CurrentBalloon() || !tessalib::CurrentBalloon()->isVisible(); }, 1000));
-    }, &seen);
+    whileShown(
+        picker,
+        [&] {
+            QTableView* grid = picker.Grid();
+            const QRect office = picker.TextRect(1, TCompanyPickModel::colTaxOffice);
+            ASSERT_TRUE(office.isValid());
+            QTest::mouseMove(grid->viewport(), office.center());
+            TBalloonTipForm* balloon = tessalib::CurrentBalloon();
+            ASSERT_NE(balloon, nullptr);
+            EXPECT_EQ(balloon->text(), QStringLiteral("国家税务总局北京市海淀区税务局")) << "the full text";
+            // Outside the text of a cell, and over a column without a balloon, it closes.
+            const QRect cell = grid->visualRect(picker.Model()->index(1, TCompanyPickModel::colTaxOffice));
+            QTest::mouseMove(grid->viewport(), QPoint(cell.left() + 1, cell.center().y()));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [] { return !tessalib::CurrentBalloon() || !tessalib::CurrentBalloon()->isVisible(); }, 1000));
+        },
+        &seen);
     picker.ViewIntf()->Pick(h.list);
     EXPECT_TRUE(seen);
 }
