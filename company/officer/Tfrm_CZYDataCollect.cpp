@@ -120,18 +120,6 @@ void Tfrm_CZYDataCollect::changeEvent(QEvent* event)
         BringDialogToFront();
 }
 
-void Tfrm_CZYDataCollect::BringDialogToFront()
-{
-    if (windowState() & Qt::WindowMinimized)
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (isActiveWindow())
-        return;
-    // The window system decides about the foreground; there is no input attaching or lock time-out
-    // to work around here.
-    raise();
-    activateWindow();
-}
-
 bool Tfrm_CZYDataCollect::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->edt_SJ)

@@ -41,7 +41,6 @@ private slots:
 
 private:
     void FormCreate();
-    void BringDialogToFront();
     // The filter of the mobile and telephone edits; true when the event is dropped.
     bool FilterKey(QWidget* edit, QEvent* event, bool allowDash);
 

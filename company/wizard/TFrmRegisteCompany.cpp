@@ -296,18 +296,6 @@ void TFrmRegisteCompany::changeEvent(QEvent* event)
         BringDialogToFront();
 }
 
-void TFrmRegisteCompany::BringDialogToFront()
-{
-    if (windowState() & Qt::WindowMinimized)
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    if (isActiveWindow())
-        return;
-    // The window system decides about the foreground; there is no input attaching or lock
-    // time-out to work around here.
-    raise();
-    activateWindow();
-}
-
 bool TFrmRegisteCompany::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->lbl_NetConfig && event->type() == QEvent::MouseButtonRelease

@@ -106,7 +106,6 @@ private:
     // Places Frame in the step page shown, as the current step.
     void PlaceFrame(TFrameRegBase* Frame);
     TQmrtPanel* StepPanel() const;
-    void BringDialogToFront();
     void SetNextImage(const QPixmap& Picture);
     // Balloon hints go off whenever the wizard is no longer shown, also when its run ends without
     // its close handler (the application quitting): the hint window is the module's.

@@ -74,6 +74,16 @@ void Tfrm_KPRXCustomDlg::CentreOnMainForm()
         CentreOnScreen();
 }
 
+void Tfrm_KPRXCustomDlg::BringDialogToFront()
+{
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isActiveWindow())
+        return;
+    raise();
+    activateWindow();
+}
+
 void Tfrm_KPRXCustomDlg::ShowHostMessage(const QString& Text)
 {
     if (const auto uiService = GetUIService())

@@ -56,6 +56,9 @@ public:
     }
 
 protected:
+    // Restored when minimised and raised and activated when not active. The window system decides
+    // about the foreground; there is no input attaching or lock time-out to work around here.
+    void BringDialogToFront();
     // Focuses the control of that object name in the content; nothing when there is none.
     void FocusControl(const char* ObjectName);
     // The failing check's message, then the focus on its control.
