@@ -2,6 +2,7 @@
 #include "ui_Tfrm_CZYDataCollect.h"
 
 #include "company/officer/CZYDataCollectChecks.h"
+#include "company/officer/PhoneKeyFilter.h"
 #include "company/officer/TCZYDataCollectView.h"
 
 #include "shell/EdgeGuard.h"
@@ -13,10 +14,7 @@
 #include "ui/controls/TYRNComboBox.h"
 #include "ui/controls/TYRNEdit.h"
 
-#include <QCoreApplication>
 #include <QEvent>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -123,32 +121,12 @@ void Tfrm_CZYDataCollect::changeEvent(QEvent* event)
 bool Tfrm_CZYDataCollect::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->edt_SJ)
-        return FilterKey(ui->edt_SJ, event, false) || Tfrm_KPRXCustomDlg::eventFilter(watched, event);
+        return FilterPhoneKey(ui->edt_SJ, event, false) || Tfrm_KPRXCustomDlg::eventFilter(watched, event);
     if (watched == ui->edt_GDDH)
-        return FilterKey(ui->edt_GDDH, event, true) || Tfrm_KPRXCustomDlg::eventFilter(watched, event);
+        return FilterPhoneKey(ui->edt_GDDH, event, true) || Tfrm_KPRXCustomDlg::eventFilter(watched, event);
     return Tfrm_KPRXCustomDlg::eventFilter(watched, event);
 }
 
-bool Tfrm_CZYDataCollect::FilterKey(QWidget* edit, QEvent* event, bool allowDash)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const auto typed = TypedChar(key->key(), key->modifiers(), key->text());
-        return typed && !KeyCharAccepted(*typed, allowDash);
-    }
-    if (event->type() == QEvent::InputMethod) {
-        // An input method types past the key events; its text meets the same filter.
-        const auto* im = static_cast<QInputMethodEvent*>(event);
-        const QString kept = FilterTypedText(im->commitString(), allowDash);
-        if (kept == im->commitString())
-            return false;
-        QInputMethodEvent filtered(im->preeditString(), im->attributes());
-        filtered.setCommitString(kept, im->replacementStart(), im->replacementLength());
-        QCoreApplication::sendEvent(edit, &filtered);
-        return true;
-    }
-    return false;
-}
 
 void Tfrm_CZYDataCollect::btnSaveClick()
 {

@@ -42,7 +42,6 @@ private slots:
 private:
     void FormCreate();
     // The filter of the mobile and telephone edits; true when the event is dropped.
-    bool FilterKey(QWidget* edit, QEvent* event, bool allowDash);
 
     std::unique_ptr<Ui::Tfrm_CZYDataCollect> ui;
     std::shared_ptr<TCZYDataCollectView> m_view;

@@ -2,6 +2,7 @@
 #include "ui_TframeTaxorCollect.h"
 
 #include "company/officer/CZYDataCollectChecks.h"
+#include "company/officer/PhoneKeyFilter.h"
 #include "company/wizard/BaseInfoFrameSupport.h"
 
 #include "shell/EdgeGuard.h"
@@ -13,9 +14,7 @@
 #include "ui/controls/TYRNComboBox.h"
 #include "ui/controls/TYRNEdit.h"
 
-#include <QCoreApplication>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
+#include <QEvent>
 
 namespace {
 QString lastErrorText(ICZYManager& czy)
@@ -57,23 +56,9 @@ bool TframeTaxorCollect::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != ui->edt_SJ && watched != ui->edt_GDDH)
         return TFrameRegBase::eventFilter(watched, event);
-    const bool allowDash = watched == ui->edt_GDDH;
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const auto typed = TypedChar(key->key(), key->modifiers(), key->text());
-        return typed && !KeyCharAccepted(*typed, allowDash);
-    }
-    if (event->type() == QEvent::InputMethod) {
-        // An input method types past the key events; its text meets the same filter.
-        const auto* im = static_cast<QInputMethodEvent*>(event);
-        const QString kept = FilterTypedText(im->commitString(), allowDash);
-        if (kept == im->commitString())
-            return false;
-        QInputMethodEvent filtered(im->preeditString(), im->attributes());
-        filtered.setCommitString(kept, im->replacementStart(), im->replacementLength());
-        QCoreApplication::sendEvent(watched, &filtered);
-        return true;
-    }
+    // Keys and input-method text stop at the filter; other events go on to the frame.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)
+        return FilterPhoneKey(watched, event, watched == ui->edt_GDDH);
     return TFrameRegBase::eventFilter(watched, event);
 }
 
