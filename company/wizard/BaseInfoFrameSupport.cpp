@@ -50,7 +50,7 @@ TTaxpayerIdCheck HostTaxpayerIdCheck()
 
 void RefusePaste(QLineEdit* Edit)
 {
-    // Mended: the clipboard stays the user's; only this edit refuses what it holds.
+    // The clipboard stays the user's; only this edit refuses what it holds.
     TPasteGuard::Install(Edit);
 }
 

@@ -32,7 +32,7 @@ std::optional<TCheckFailure> CheckLoginPassword(const TLoginPasswordInput& input
 {
     if (input.password.trimmed().isEmpty())
         return TCheckFailure{"edt_PassWord", QStringLiteral("请输入密码。")};
-    // Mended: what is stored is what was typed, so the log-in form's untrimmed compare matches it.
+    // What is stored is what was typed, so the log-in form's untrimmed compare matches it.
     if (input.password != input.password.trimmed())
         return TCheckFailure{"edt_PassWord", QStringLiteral("密码首尾不能包含空格。")};
     if (input.confirmation != input.password)

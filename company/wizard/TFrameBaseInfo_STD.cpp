@@ -111,7 +111,7 @@ bool TFrameBaseInfo_STD::SaveInfo()
                     return std::nullopt;
                 TRegistration registration;
                 registration.values.append({TRegField::Nsrsbh, ui->edtNSRSBH->text()});
-                // Mended: only the selected mode's fields go in; the hidden name is no network datum.
+                // Only the selected mode's fields go in; the hidden name is no network datum.
                 if (ui->rbMedia->isChecked())
                     registration.values.append({TRegField::Name, ui->edtKJYWRMC->text()});
                 registration.netMode = ui->rbNet->isChecked() ? 1 : 0;

@@ -181,7 +181,7 @@ void TFrmRegisteCompany::ShowTaxInfoOnly()
 {
     ui->lblTaxInfo->show();
     ui->pgcStep->setCurrentIndex(3);
-    // Mended: the step shows on the page shown, instead of on a page out of sight.
+    // The step shows on the page shown, instead of on a page out of sight.
     PlaceFrame(m_currentFrame);
     btnNextClick();
 }
@@ -281,7 +281,7 @@ void TFrmRegisteCompany::BalloonHintsOff()
 
 void TFrmRegisteCompany::closeEvent(QCloseEvent* event)
 {
-    // Mended: with a company registered and entered, only Next goes on.
+    // With a company registered and entered, only Next goes on.
     if (ClosingLocked()) {
         event->ignore();
         return;
@@ -433,7 +433,7 @@ qint32 TFrmRegisteCompany::ShowRegiste(void* Reserved, std::shared_ptr<IKjywrInf
     return GuardEdge("TFrmRegisteCompany.ShowRegiste", qint32(-1), [&] {
         if (inModalRun())
             throw Exception(QStringLiteral("注册向导已在显示中"));
-        // Mended: every showing starts afresh, never on the last step with the old company.
+        // Every showing starts afresh, never on the last step with the old company.
         ResetSteps();
         const qint32 result = RegisteResult(ShowModal());
         if (result == 0)

@@ -112,7 +112,7 @@ void TframeBaseInfo_SH::ApplyMode(TShRegisterMode mode)
     basesupport::ColourModePanel(ui->pnlNet, certificate);
     basesupport::ColourModePanel(ui->pnlSBMM, sbmm);
     basesupport::ColourModePanel(ui->pnlMedia, media);
-    // Mended: a private-key password never outlives its mode.
+    // A private-key password never outlives its mode.
     if (modeChanged)
         ui->edtPrivateKey->clear();
 
@@ -223,7 +223,7 @@ bool TframeBaseInfo_SH::ValidateInput()
     if (input.mode != TShRegisterMode::Certificate)
         return true;
     const bool accepted = CertificateAccepted(input.id.trimmed(), input.account.trimmed(), input.privateKey);
-    // Mended: the private-key password does not stay in the field once it has been tried.
+    // The private-key password does not stay in the field once it has been tried.
     ui->edtPrivateKey->clear();
     return accepted;
 }
@@ -260,7 +260,7 @@ bool TframeBaseInfo_SH::SaveInfo()
                 const TShBaseInfo input = Input();
                 if (!ValidateInput())
                     return std::nullopt;
-                // Mended: only the selected mode's fields go in, hidden edits stay out.
+                // Only the selected mode's fields go in, hidden edits stay out.
                 TRegistration registration;
                 registration.values.append({TRegField::Nsrsbh, input.id});
                 if (input.mode == TShRegisterMode::Media)

@@ -94,7 +94,7 @@ bool TframeDBBackup::Save()
         ShowHostMessage(QStringLiteral("无法连接主程序的平台服务，自动备份未设置。"));
         return false;
     }
-    // Mended: versions compare as numbers, and a host too old is told about, not passed over.
+    // Versions compare as numbers, and a host too old is told about, not passed over.
     if (!HostTakesBackupSettings(platform->GetHostVersion())) {
         ShowHostMessage(QStringLiteral("当前主程序版本过低，无法设置自动备份。"));
         return true;

@@ -80,7 +80,7 @@ bool TframePWDSet::Save()
     const bool on = ui->chkQDDLMM->isChecked();
     czy->SetLoginPasswordEnabled(on);
     if (!on) {
-        // Mended: switching the password off is stored too, and a refusal is shown.
+        // Switching the password off is stored too, and a refusal is shown.
         if (czy->Save() == -1) {
             ShowHostMessage(lastErrorText(*czy));
             return false;

@@ -122,7 +122,7 @@ bool TframeTaxorCollect::RegisterWithPlatform(const QString& name, const QString
     platform->GetBsyUser(userId, unused2, unused3, unused4, unused5);
     if (!userId.isEmpty()) {
         QString options = QStringLiteral("SyncType=2;VerifyMobile=2");
-        // Mended: a refused update stops the step, as a refused addition does.
+        // A refused update stops the step, as a refused addition does.
         if (platform->UpdateBsyUser(userId, mobile, 0, name, QStringLiteral("admin"), address, options) != 0) {
             const QString reason = platform->GetLastErrorText();
             ShowHostMessage(reason.isEmpty() ? QStringLiteral("更新办税员信息失败。")
@@ -138,7 +138,7 @@ bool TframeTaxorCollect::RegisterWithPlatform(const QString& name, const QString
     try {
         answer = platform->AddBsyUser(mobile, 0, name, QStringLiteral("admin"), address, companyId, userId, options);
     } catch (...) {
-        // Mended: an addition that fails by exception stops the step as a refused one does.
+        // An addition that fails by exception stops the step as a refused one does.
         LogError(QStringLiteral("[TframeTaxorCollect.SaveInfo]单企业新增办税员信息失败。")
                  + CaughtMessage(std::current_exception()));
         answer = -1;

@@ -24,7 +24,7 @@ void TPNGImageButton::setPngImg(const QPixmap& value)
     if (value.cacheKey() == m_images[ikImg].cacheKey())
         return;
     m_images[ikImg] = value;
-    // Mended: a faded copy of the old normal image would outlive it; fade the new one instead.
+    // A faded copy of the old normal image would outlive it; fade the new one instead.
     if (m_disabledMade)
         m_images[ikDisabled] = isEnabled() ? QPixmap() : MakeFadedPng(value);
     m_disabledMade = m_disabledMade && !isEnabled();

@@ -16,7 +16,7 @@ void TPNGImageState::SetState(int index, const QPixmap& value)
     if (value.cacheKey() == m_states[index].cacheKey())
         return;
     m_states[index] = value;
-    // An emptied state that is shown falls back to the first state when painted. Mended: emptying
+    // An emptied state that is shown falls back to the first state when painted. Emptying
     // another state no longer drops the one shown.
     StatePngChanged(value, true);
 }

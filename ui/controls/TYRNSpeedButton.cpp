@@ -232,7 +232,7 @@ void TYRNSpeedButton::setLightColor(const QColor& value)
 
 void TYRNSpeedButton::setNumGlyphs(int value)
 {
-    // Mended: a negative count would divide the strip into nothing sensible.
+    // A negative count would divide the strip into nothing sensible.
     m_numGlyphs = std::max(value, 0);
     Redraw();
 }

@@ -156,7 +156,7 @@ void TFormShadow::setShadowColor(const QColor& value)
     if (value == m_shadowColor)
         return;
     m_shadowColor = value;
-    // Mended: the colour is baked into the template, so a later change rebuilds it (135 x 135, cheap).
+    // The colour is baked into the template, so a later change rebuilds it (135 x 135, cheap).
     m_template = QImage();
     m_rebuild = true;
     RefreshOwnerFrame();

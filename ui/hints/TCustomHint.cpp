@@ -120,7 +120,7 @@ void TCustomHint::SetBalloonHints(bool Enable, platform::TApplication* App)
         }
         applicationHint();
     } else if (gFilter) {
-        // Mended: hints come back as Qt shows them, instead of staying off for the whole host.
+        // Hints come back as Qt shows them, instead of staying off for the whole host.
         qApp->removeEventFilter(gFilter);
         delete gFilter;
         gFilter = nullptr;

@@ -98,7 +98,7 @@ void TDrawHint::Measure(const QPaintDevice* canvas)
         m_height = m_charHeight;
     } else {
         m_width = halfLine * m_charWidth + m_charWidth / 2;
-        // Mended: the lines actually cut, so a line that ends early cannot push the last one out.
+        // The lines actually cut, so a line that ends early cannot push the last one out.
         m_height = m_linePitch * static_cast<int>(m_lines.size());
     }
 }
