@@ -1,14 +1,15 @@
 // The start-up of the company side must show its first dialog about as soon as the client could show
 // any dialog at all: from the ShowInitSubApp_CM call to the first dialog painted (on an empty data
 // folder the welcome picture, its 500 ms pause left out) against creating as many bare dialogs of
-// the same sizes as the windows the start-up has made by then (the host's splash included) and
-// showing the one it paints. QV_BENCH_TRACE=1 measures with the host's trace log on.
+// the same sizes as the windows the start-up has made by then and showing the one it paints. The
+// host's splash is up before the call, as the client's is. QV_BENCH_TRACE=1 measures with the host's trace log on.
 #include "company/startup/StartupExports.h"
 #include "company/startup/TModuleForms.h"
 
 #include "host/services/THostServices.h"
 #include "shell/ModuleLifetime.h"
 #include "shell/ServiceLink.h"
+#include "shell/intf/TessalibIntf.h"
 
 #include "platform/TClock.h"
 
@@ -51,6 +52,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // What the start-up opens after the measured dialog (the registration wizard on an empty
+        // folder) is closed as it shows, so that the run ends.
+        if (seen_ && event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<QDialog*>(watched))
+                QTimer::singleShot(0, dialog, [dialog] { dialog->done(2); });
+            return false;
+        }
         if (seen_ || event->type() != QEvent::Paint)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -104,6 +112,12 @@ TStartupHost& startupHost()
     return *gHost;
 }
 
+// The client's splash is up when it calls the start-up, as qvhost's is.
+void showHostSplash()
+{
+    SplashStatus(QStringLiteral("正在启动，请稍后..."));
+}
+
 void runStartup()
 {
     char text[64] = "ExecuteType=1;";
@@ -118,6 +132,7 @@ std::vector<QSize> startupWindowSizes()
     startupHost();
     RunUnitFinalizations();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    showHostSplash();
     const QWidgetList before = QApplication::topLevelWidgets();
     TFirstPaint firstPaint("TfrmKprxWelcome");
     std::vector<QSize> sizes;
@@ -146,6 +161,7 @@ void BM_StartupToFirstDialog(benchmark::State& state)
         // without the windows the last one closed (the splash frees itself later, in the loop).
         RunUnitFinalizations();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        showHostSplash();
         firstPaint.Reset();
         const TClockPoint start = std::chrono::steady_clock::now();
         runStartup();

@@ -243,6 +243,9 @@ int main(int argc, char** argv)
     tessalib::SetAppHandle(applicationHandle.handle());
     tessalib::SetMainFrameHandle(mainFrame.handle());
     tessalib::SetAppPath(appDir);
+    // The client's splash is up from its own start; the module's start-up gives it its texts and
+    // closes it.
+    SplashStatus(QStringLiteral("正在启动，请稍后..."));
 
     const QString modulePath = parser.isSet(moduleOption)
         ? parser.value(moduleOption)
@@ -250,6 +253,7 @@ int main(int argc, char** argv)
     HMODULE module = platform::LoadLibrary(modulePath);
     if (!module) {
         std::fprintf(stderr, "qvhost: cannot load the module: %s\n", qPrintable(platform::LastLibraryError()));
+        CloseSplash();
         return 1;
     }
     auto setAppHandle = bind<TSetAppHandle>(module, "SetAppHandle_50F165E61988");
@@ -259,6 +263,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qvhost: the module lacks its framework exports: %s\n",
                      qPrintable(platform::LastLibraryError()));
         platform::FreeLibrary(module);
+        CloseSplash();
         return 1;
     }
 
@@ -331,6 +336,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         THostServices::instance().Debugger()->WriteHostLine(line);
     }
+    CloseSplash();
     showCurrentCompany();
 
     // A script that failed during the start-up, or the quit, has ended it: the main loop would not.

@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <map>
 
@@ -135,6 +137,10 @@ TDBConnection::TDBConnection(const QString& fileName, std::shared_ptr<IDebugger>
 
 TDBConnection::~TDBConnection()
 {
+    // SQLite keeps a file open while one of its statements is alive.
+    for (auto& [sql, statement] : statements_)
+        sqlite3_finalize(statement);
+    statements_.clear();
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName_);
@@ -168,6 +174,25 @@ bool TDBConnection::withDatabase(const std::function<bool(QSqlDatabase&)>& work)
         return false;
     }
     return work(db_);
+}
+
+sqlite3_stmt* TDBConnection::keptStatement(sqlite3* Handle, const QByteArray& sql, QString& Error)
+{
+    if (auto found = statements_.find(sql); found != statements_.end()) {
+        sqlite3_reset(found->second);
+        sqlite3_clear_bindings(found->second);
+        return found->second;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(Handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr)
+        != SQLITE_OK) {
+        Error = QString::fromUtf8(sqlite3_errmsg(Handle));
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    statements_.emplace(sql, statement);
+    return statement;
 }
 
 QString TDBConnection::lastError() const

@@ -11,12 +11,15 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class IDebugger;
 class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
 
 // One open SQLite file, shared by the access object and the queries and commands it hands out.
 // SQL text runs one statement per call; the calls are serialised. Values reach a statement bound to
@@ -59,6 +62,10 @@ public:
     // Host side: work runs on the open database under the connection's lock, for statements whose
     // values are bound. False, without running it, when the file is not open.
     bool withDatabase(const std::function<bool(QSqlDatabase& db)>& work);
+    // Only inside withDatabase's work: the statement of the host's own fixed text sql on Handle,
+    // prepared once per connection and kept, without bindings and reset when handed out; the work
+    // resets it when done. Null, with Error set, when SQLite refuses the text.
+    sqlite3_stmt* keptStatement(sqlite3* Handle, const QByteArray& sql, QString& Error);
 
 private:
     bool prepareText(const QString& sql, bool mustSelect);
@@ -71,6 +78,7 @@ private:
     QString fileName_;
     QString connectionName_;
     QSqlDatabase db_;
+    std::map<QByteArray, sqlite3_stmt*> statements_;
     bool open_ = false;
     bool inTransaction_ = false;
     QString lastError_;

@@ -29,16 +29,15 @@ sqlite3* sqliteHandle(QSqlDatabase& db)
 // Runs sql (the columns of TKjywrInfo::COLUMNS, at most one bound text) straight on SQLite and
 // makes one record per row, each keeping its texts undecoded: a list of every company is read
 // in one pass, without a copy of each row in between. False with error when SQLite refuses.
-bool readRecords(sqlite3* db, const QString& sql, const QString& nsrsbh, const std::weak_ptr<TGlobalAccess>& access,
-                 const std::shared_ptr<IDebugger>& debugger, std::vector<std::shared_ptr<IKjywrInfo>>& records,
-                 QString& error)
+bool readRecords(TDBConnection& connection, sqlite3* db, const QString& sql, const QString& nsrsbh,
+                 const std::weak_ptr<TGlobalAccess>& access, const std::shared_ptr<IDebugger>& debugger,
+                 std::vector<std::shared_ptr<IKjywrInfo>>& records, QString& error)
 {
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
-        error = QString::fromUtf8(sqlite3_errmsg(db));
+    // The few texts this reads by are kept prepared: parsing its long column list costs more than
+    // reading a handful of rows.
+    sqlite3_stmt* stmt = connection.keptStatement(db, sql.toUtf8(), error);
+    if (!stmt)
         return false;
-    }
     if (!nsrsbh.isEmpty())
         sqlite3_bind_text16(stmt, 1, nsrsbh.utf16(), int(nsrsbh.size() * 2), SQLITE_TRANSIENT);
     const auto& textColumns = TKjywrInfo::RawTextColumns();
@@ -72,7 +71,8 @@ bool readRecords(sqlite3* db, const QString& sql, const QString& nsrsbh, const s
     }
     if (rc != SQLITE_DONE)
         error = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
     return rc == SQLITE_DONE;
 }
 
@@ -130,12 +130,13 @@ qint32 TKjywrInfoManager::LoadKjywrInfos(std::shared_ptr<IKjywrInfos>& List, con
     std::vector<std::shared_ptr<IKjywrInfo>> records;
     QString error;
     bool direct = false;
-    const bool reached = access->DBAccess()->connection()->withDatabase([&](QSqlDatabase& db) {
+    TDBConnection& connection = *access->DBAccess()->connection();
+    const bool reached = connection.withDatabase([&](QSqlDatabase& db) {
         sqlite3* handle = sqliteHandle(db);
         if (!handle)
             return true;
         direct = true;
-        return readRecords(handle, sql, nsrsbh, access_, debugger_, records, error);
+        return readRecords(connection, handle, sql, nsrsbh, access_, debugger_, records, error);
     });
     if (!reached)
         return fail(QStringLiteral("加载企业信息失败：") + (error.isEmpty() ? access->DBAccess()->lastError() : error));
