@@ -1,6 +1,8 @@
 #include "platform/Desktop.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
+#include <QUrl>
 
 #if QV_WITH_XCB
 #include <QtGui/qguiapplication_platform.h>
@@ -38,6 +40,15 @@ bool TranslucentWindowsSupported()
 #else
     return true;
 #endif
+}
+
+bool OpenWebPage(const QString& Address)
+{
+    const QUrl url(Address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        return false;
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace platform

@@ -88,7 +88,7 @@ TFrmKPRXLogin::TFrmKPRXLogin(QWidget* AOwner)
     : Tfrm_KPRXCustomDlg(AOwner)
     , ui(std::make_unique<Ui::TFrmKPRXLogin>())
     , tmrLogin(new QTimer(this))
-    , m_lock(TPasswordLock::ForLogin())
+    , m_lock(TPasswordLock::LoginLock())
 {
     ui->setupUi(pnlDlgClient());
     setWindowTitle(QStringLiteral("代扣代缴登录"));

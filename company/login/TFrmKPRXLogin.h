@@ -59,7 +59,7 @@ private:
     std::unique_ptr<Ui::TFrmKPRXLogin> ui;
     QTimer* tmrLogin;
     std::shared_ptr<TFrmKPRXLoginView> m_view;
-    TPasswordLock m_lock;
+    TPasswordLock& m_lock; // shared with the log-in viewer's local page
     TResetLinkGuard* m_resetLinkGuard;
     QString m_loginCaption;
     // Picture dragging where the window system cannot move the window itself.

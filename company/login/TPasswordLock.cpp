@@ -33,6 +33,12 @@ TPasswordLock TPasswordLock::ForReset()
         {QStringLiteral("ResetWaitSecond"), QStringLiteral("ResetLastWrongTime"), QStringLiteral("ResetWrongCount")});
 }
 
+TPasswordLock& TPasswordLock::LoginLock()
+{
+    static TPasswordLock lock = ForLogin();
+    return lock;
+}
+
 TPasswordLock::TPasswordLock(TKeys Keys)
     : m_keys(std::move(Keys))
 {

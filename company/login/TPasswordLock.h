@@ -26,6 +26,9 @@ public:
     static TPasswordLock ForLogin();
     // "ResetWaitSecond", "ResetLastWrongTime" and "ResetWrongCount".
     static TPasswordLock ForReset();
+    // The module's one lock of the local log-in password (keys of ForLogin), shared by every form
+    // that asks for that password, so that no form starts a count or a countdown of its own.
+    static TPasswordLock& LoginLock();
 
     explicit TPasswordLock(TKeys Keys);
 
