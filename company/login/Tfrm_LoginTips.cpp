@@ -1,0 +1,77 @@
+#include "company/login/Tfrm_LoginTips.h"
+#include "ui_Tfrm_LoginTips.h"
+
+#include "shell/EdgeGuard.h"
+#include "shell/HostAccess.h"
+
+#include "ui/controls/TQmrtPanel.h"
+#include "ui/controls/TYRNSpeedButton.h"
+#include "ui/draw/VclColor.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWindow>
+
+Tfrm_LoginTips::Tfrm_LoginTips(QWidget* AOwner)
+    : Tfrm_CustomDlgNew(AOwner)
+    , ui(std::make_unique<Ui::Tfrm_LoginTips>())
+{
+    ui->setupUi(pnl_client());
+    setWindowTitle(QStringLiteral("提示"));
+    pnlBody()->setBorderWidth(0);
+    pnl_Titile()->setFixedHeight(0);
+    pnl_Titile()->hide();
+    pnl_bottom()->setFixedHeight(0);
+    pnl_bottom()->hide();
+    pnl_client()->setTransparent(false);
+    resize(551, 288);
+    for (QLabel* line : {ui->Label1, ui->Label2, ui->Label3, ui->Label4, ui->Label5, ui->Label6}) {
+        QFont f = line->font();
+        f.setPixelSize(16);
+        line->setFont(f);
+        QPalette pal = line->palette();
+        pal.setColor(QPalette::WindowText, vcl::toQColor(vcl::clWindowText));
+        line->setPalette(pal);
+    }
+    ui->btnOk->setButtonKind(TYRNSpeedButton::mbkCancel);
+    pnl_client()->installEventFilter(this);
+    connect(ui->btnOk, &TYRNSpeedButton::clicked, this, &Tfrm_LoginTips::btnOkClick);
+}
+
+Tfrm_LoginTips::~Tfrm_LoginTips() = default;
+
+void Tfrm_LoginTips::btnOkClick()
+{
+    GuardEdge("Tfrm_LoginTips.btnOkClick", [] {
+        if (const auto config = GetUserConfig())
+            config->WriteString(QStringLiteral("LoginTips"), QStringLiteral("TypeChange"), QStringLiteral("1"));
+    });
+    if (inModalRun())
+        setModalResult(vcl::mrCancel);
+    else
+        close();
+}
+
+bool Tfrm_LoginTips::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == pnl_client()
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && isNormalState()) {
+            QWindow* window = windowHandle();
+            if (!window || !window->startSystemMove()) {
+                m_dragging = true;
+                m_dragOffset = mouse->globalPosition().toPoint() - pos();
+            }
+        } else if (type == QEvent::MouseMove && m_dragging) {
+            if (mouse->buttons() == Qt::NoButton || !isNormalState())
+                m_dragging = false;
+            else
+                move(mouse->globalPosition().toPoint() - m_dragOffset);
+        } else if (type == QEvent::MouseButtonRelease) {
+            m_dragging = false;
+        }
+    }
+    return Tfrm_CustomDlgNew::eventFilter(watched, event);
+}
