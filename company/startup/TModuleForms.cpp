@@ -4,6 +4,7 @@
 
 #include "company/branch/TFrmAddCompanyBMXX.h"
 #include "company/lists/TFrmCompanyMgrView.h"
+#include "company/login/Tfrm_LoginViewer.h"
 #include "company/officer/Tfrm_CZYDataCollect.h"
 #include "company/pickers/TfrmSelectQYXX.h"
 #include "company/pickers/Tfrm_SelectBM.h"
@@ -135,6 +136,17 @@ public:
     }
 };
 
+class TLoginViewerFormView : public TModuleForms::TFormView, public TInterfacedObject<ILoginViewer>
+{
+public:
+    using TFormView::TFormView;
+    bool ShowLongin(const QString& Params) override
+    {
+        return GuardEdge("Tfrm_LoginViewer.ShowLongin", false,
+                         [&] { return owner_ && owner_->LoginViewerForm()->ShowLongin(Params); });
+    }
+};
+
 } // namespace
 
 // A row without a view maker is a form the module does not have yet.
@@ -155,7 +167,8 @@ const TModuleForms::TViewRow* TModuleForms::Table(size_t& Count)
         {"TfrmSelectQYXX", TTarget::Companies, &IKPRXCompanyManager::SetSelectQYXXView, &TModuleForms::SelectQYXXView},
         {"TFrmAddCompanyBMXX", TTarget::Companies, &IKPRXCompanyManager::SetBranchSetView,
          &TModuleForms::BranchSetView},
-        {"Tfrm_LoginViewer", TTarget::Companies, &IKPRXCompanyManager::SetLoginViewer, nullptr},
+        {"Tfrm_LoginViewer", TTarget::Companies, &IKPRXCompanyManager::SetLoginViewer,
+         &TModuleForms::LoginViewerView},
         {"Tfrm_SelectBM", TTarget::Companies, &IKPRXCompanyManager::SetSelectBMView, &TModuleForms::SelectBMView},
         {"Tfrm_CZYDataCollect", TTarget::Companies, &IKPRXCompanyManager::SetCZYDataCollectView,
          &TModuleForms::CZYDataCollectView},
@@ -187,7 +200,7 @@ TModuleForms::~TModuleForms()
 {
     HandBack();
     for (const auto& view : {m_registeView, m_branchSetView, m_czyDataCollectView, m_welcomeView, m_companyMgrView,
-                             m_selectQYXXView, m_selectBMView}) {
+                             m_selectQYXXView, m_selectBMView, m_loginViewerView}) {
         if (auto* own = dynamic_cast<TFormView*>(view.get()))
             own->Orphan();
     }
@@ -207,6 +220,8 @@ TModuleForms::~TModuleForms()
         LogError(QStringLiteral("[TModuleForms]窗体TfrmSelectQYXX未能释放"));
     if (!Tfrm_CustomDlgNew::Destroy(m_selectBM.data()))
         LogError(QStringLiteral("[TModuleForms]窗体Tfrm_SelectBM未能释放"));
+    if (!Tfrm_CustomDlgNew::Destroy(m_loginViewer.data()))
+        LogError(QStringLiteral("[TModuleForms]窗体Tfrm_LoginViewer未能释放"));
     delete m_welcome.data();
 }
 
@@ -326,6 +341,20 @@ Tfrm_SelectBM* TModuleForms::SelectBMForm()
     if (!m_selectBM)
         m_selectBM = Tfrm_CustomDlgNew::Create<Tfrm_SelectBM>(nullptr);
     return m_selectBM;
+}
+
+Tfrm_LoginViewer* TModuleForms::LoginViewerForm()
+{
+    if (!m_loginViewer)
+        m_loginViewer = Tfrm_CustomDlgNew::Create<Tfrm_LoginViewer>(nullptr);
+    return m_loginViewer;
+}
+
+std::shared_ptr<IInterface> TModuleForms::LoginViewerView()
+{
+    if (!m_loginViewerView)
+        m_loginViewerView = std::make_shared<TLoginViewerFormView>(this);
+    return m_loginViewerView;
 }
 
 std::shared_ptr<IInterface> TModuleForms::CompanyMgrView()

@@ -11,6 +11,7 @@ class TFrmAddCompanyBMXX;
 class TFrmRegisteCompany;
 class TFrmCompanyMgrView;
 class Tfrm_CZYDataCollect;
+class Tfrm_LoginViewer;
 class Tfrm_SelectBM;
 class TfrmKprxWelcome;
 class TfrmSelectQYXX;
@@ -50,6 +51,7 @@ public:
     TFrmCompanyMgrView* CompanyMgrViewForm();
     TfrmSelectQYXX* SelectQYXXForm();
     Tfrm_SelectBM* SelectBMForm();
+    Tfrm_LoginViewer* LoginViewerForm();
 
     // What the views handed to the host share: the set that made them, cleared when it goes.
     class TFormView;
@@ -66,6 +68,7 @@ private:
     std::shared_ptr<IInterface> CompanyMgrView();
     std::shared_ptr<IInterface> SelectQYXXView();
     std::shared_ptr<IInterface> SelectBMView();
+    std::shared_ptr<IInterface> LoginViewerView();
 
     std::shared_ptr<IInterface> m_registeView;
     std::shared_ptr<IInterface> m_branchSetView;
@@ -75,12 +78,14 @@ private:
     std::shared_ptr<IInterface> m_companyMgrView;
     std::shared_ptr<IInterface> m_selectQYXXView;
     std::shared_ptr<IInterface> m_selectBMView;
+    std::shared_ptr<IInterface> m_loginViewerView;
     QPointer<TFrmAddCompanyBMXX> m_branchSet;
     QPointer<Tfrm_CZYDataCollect> m_czyDataCollect;
     QPointer<TfrmKprxWelcome> m_welcome;
     QPointer<TFrmCompanyMgrView> m_companyMgr;
     QPointer<TfrmSelectQYXX> m_selectQYXX;
     QPointer<Tfrm_SelectBM> m_selectBM;
+    QPointer<Tfrm_LoginViewer> m_loginViewer;
     // What was registered where, so that exactly that is handed back.
     std::weak_ptr<IKPRXCompanyManager> m_companies;
     std::weak_ptr<ISHCAManager> m_certificates;

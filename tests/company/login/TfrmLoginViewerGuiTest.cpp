@@ -3,6 +3,7 @@
 #include "company/login/TFrmKPRXLogin.h"
 #include "company/login/qrenc.h"
 #include "company/login/Tfrm_LoginTips.h"
+#include "company/startup/TModuleForms.h"
 #include "platform/TClock.h"
 #include "shell/HostAccess.h"
 #include "shell/ServiceLink.h"
@@ -14,6 +15,7 @@
 #include "host/services/config/TSysConfig.h"
 #include "host/services/config/TUserConfig.h"
 #include "host/services/store/TCZYManager.h"
+#include "host/services/store/TKPRXCompanyManager.h"
 #include "host/services/ui/TUIService.h"
 #include "tests/common/TestHost.h"
 #include "tests/common/TestSupport.h"
@@ -778,6 +780,39 @@ INSTANTIATE_TEST_SUITE_P(
                   {QStringLiteral("当前注册URL为空，无法打开对应网站。")}},
         TLinkCase{"NotAWebAddress", "lblRegiste", QStringLiteral("file:///etc"), QString(), {}}),
     [](const testing::TestParamInfo<TLinkCase>& info) { return std::string(info.param.name); });
+
+// ---- registration ----
+
+TEST(TfrmLoginViewerGui, RegisteredOnceAndTheSameFormServesEveryShowLongin)
+{
+    ViewerHost h(1);
+    auto companies = THostServices::instance().KPRXCompanyManager();
+    TModuleForms forms;
+    forms.RegisterViews(*companies, nullptr);
+    auto viewer = std::dynamic_pointer_cast<ILoginViewer>(companies->View(TCompanyView::Login));
+    ASSERT_NE(viewer, nullptr);
+    QList<Tfrm_LoginViewer*> shown;
+    auto closeWhenShown = [&] {
+        QTimer::singleShot(20, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* form = qobject_cast<Tfrm_LoginViewer*>(w); form && form->isVisible()) {
+                    shown.append(form);
+                    QTest::mouseClick(findByName<TPNGImageButtonEx>(form, "btnClose"), Qt::LeftButton);
+                }
+            }
+        });
+    };
+    closeWhenShown();
+    EXPECT_FALSE(viewer->ShowLongin(QString())) << "closed: not logged in";
+    closeWhenShown();
+    EXPECT_FALSE(viewer->ShowLongin(QString()));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], shown[1]) << "one form for every call";
+    EXPECT_EQ(shown[0], forms.LoginViewerForm());
+    EXPECT_FALSE(shown[0]->isVisible()) << "hidden between calls";
+    forms.HandBack();
+    EXPECT_EQ(companies->View(TCompanyView::Login), nullptr);
+}
 
 } // namespace
 
