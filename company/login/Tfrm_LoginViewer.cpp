@@ -638,11 +638,11 @@ void Tfrm_LoginViewer::EnterQRCodeLogin()
 {
     TTraceScope trace("Tfrm_LoginViewer.EnterQRCodeLogin");
     try {
-        if (!m_qrParam) {
-            if (const auto service = IdentityVerificationService())
-                m_qrParam = service->GetQRCodeParam();
-        }
-        if (!m_qrParam) {
+        // Obtained here in the GUI thread: the query's worker only reads the cached service.
+        const auto service = IdentityVerificationService();
+        if (!m_qrParam && service)
+            m_qrParam = service->GetQRCodeParam();
+        if (!service || !m_qrParam) {
             LogError(QStringLiteral("[Tfrm_LoginViewer.EnterQRCodeLogin]无扫码登录参数"));
             ui->imgQRCode->setStateIndex(2);
             return;

@@ -1,6 +1,8 @@
 #include "company/login/Tfrm_LoginViewer.h"
 
 #include "company/login/TFrmKPRXLogin.h"
+#include "company/login/TPasswordLock.h"
+#include "company/login/Tfrm_DownloadApp.h"
 #include "company/login/qrenc.h"
 #include "company/login/Tfrm_LoginTips.h"
 #include "company/startup/TModuleForms.h"
@@ -14,6 +16,7 @@
 #include "host/services/TServiceFactory.h"
 #include "host/services/config/TSysConfig.h"
 #include "host/services/config/TUserConfig.h"
+#include "host/services/store/TPlatformManager.h"
 #include "host/services/store/TCZYManager.h"
 #include "host/services/store/TKPRXCompanyManager.h"
 #include "host/services/ui/TUIService.h"
@@ -38,9 +41,16 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <QProcess>
+
 #include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <stdexcept>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -539,6 +549,51 @@ TEST(TfrmLoginViewerGui, TriesAreSharedWithThePasswordLogInForm)
     delete other.data();
 }
 
+// The child process's part: four wrong passwords in the viewer on the parent's data folder, then
+// killed with the viewer still open.
+[[noreturn]] void FourWrongThenKilled(const QString& folder)
+{
+    THostServices::instance().Reset();
+    THostServices::instance().Configure(folder);
+    LinkServiceLibrary();
+    ClearHostInterfaceCache();
+    auto identity = std::make_shared<TTestIdentity>();
+    THostServices::instance().Factory()->SetCreator(IIdentityVerification::IID, [identity] { return identity; });
+    OpenViewer v;
+    if (v.page() == QStringLiteral("spConvention")) {
+        for (int i = 0; i < 4; ++i)
+            v.enterLocal(QStringLiteral("wrong%1pass").arg(i));
+        std::fputs("four wrong, now killed\n", stdout);
+        std::fflush(stdout);
+    }
+    ::kill(::getpid(), SIGKILL);
+    std::_Exit(4);
+}
+
+TEST(TfrmLoginViewerProcess, WrongPasswordsOutliveAKilledProcess)
+{
+    const QString childFolder = qEnvironmentVariable("QV_VIEWER_KILL_FOLDER");
+    if (!childFolder.isEmpty())
+        FourWrongThenKilled(childFolder);
+
+    ViewerHost h(0);
+    h.enablePassword();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_VIEWER_KILL_FOLDER"), h.host.dataFolder());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=TfrmLoginViewerProcess.WrongPasswordsOutliveAKilledProcess")});
+    ASSERT_TRUE(child.waitForFinished(120'000)) << "the child did not end";
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << "exit code " << child.exitCode();
+    ASSERT_TRUE(child.readAllStandardOutput().contains("four wrong, now killed"));
+
+    OpenViewer v;
+    v.enterLocal(QStringLiteral("wrong5pass"));
+    EXPECT_EQ(h.messages(), QStringList{kLocked}) << "the fifth wrong password, though in a new process";
+    EXPECT_FALSE(v.localButton()->isEnabled());
+}
+
 TEST(TfrmLoginViewerGui, ModeTwoWithoutLocalPasswordEntersAtOnce)
 {
     ViewerHost h(2);
@@ -780,6 +835,42 @@ INSTANTIATE_TEST_SUITE_P(
                   {QStringLiteral("当前注册URL为空，无法打开对应网站。")}},
         TLinkCase{"NotAWebAddress", "lblRegiste", QStringLiteral("file:///etc"), QString(), {}}),
     [](const testing::TestParamInfo<TLinkCase>& info) { return std::string(info.param.name); });
+
+TEST(TfrmLoginViewerGui, NetworkSettingsAppDownloadAndTheResetLock)
+{
+    ViewerHost h(2);
+    h.enablePassword();
+    h.access->SysConfig()->SetValue(QStringLiteral("GetWebBaseURL"), QStringLiteral("http://127.0.0.1:8080"));
+    platform::SetClock(nullptr); // real seconds, so the shown code waits for its confirmation
+    // The reset's own lock, left by five wrong answers to its identity check.
+    TPasswordLock reset = TPasswordLock::ForReset();
+    for (int i = 0; i < 5; ++i)
+        reset.WrongTry();
+    OpenViewer v;
+    h.access->PlatformManager()->ClearCalls();
+    v.clickLink("lbl_NetConfig");
+    EXPECT_EQ(h.access->PlatformManager()->Calls(), QStringList{QStringLiteral("ShowNetworkSettings")});
+
+    QTest::mouseClick(v.get<TPNGImageState>("imgLogin"), Qt::LeftButton, {}, QPoint(30, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.identity->acquired == 1; }, 5000));
+    bool downloadShown = false;
+    QTimer::singleShot(20, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* form = qobject_cast<Tfrm_DownloadApp*>(w); form && form->isVisible()) {
+                downloadShown = true;
+                form->setModalResult(vcl::mrOk);
+            }
+        }
+    });
+    v.clickLink("lblDownloadApp");
+    EXPECT_TRUE(downloadShown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.identity->acquired == 2; }, 5000)) << "a new code after the download";
+
+    v.clickLink("lblStatic");
+    v.clickLink("lblConvention");
+    ASSERT_EQ(v.page(), QStringLiteral("spConvention"));
+    EXPECT_FALSE(v.get<QLabel>("lbl_ResetConventionPassword")->isEnabled()) << "the reset is locked";
+}
 
 // ---- registration ----
 
