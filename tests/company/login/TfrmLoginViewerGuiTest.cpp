@@ -3,8 +3,8 @@
 #include "company/login/TFrmKPRXLogin.h"
 #include "company/login/TPasswordLock.h"
 #include "company/login/Tfrm_DownloadApp.h"
-#include "company/login/qrenc.h"
 #include "company/login/Tfrm_LoginTips.h"
+#include "company/login/qrenc.h"
 #include "company/startup/TModuleForms.h"
 #include "platform/TClock.h"
 #include "shell/HostAccess.h"
@@ -16,9 +16,9 @@
 #include "host/services/TServiceFactory.h"
 #include "host/services/config/TSysConfig.h"
 #include "host/services/config/TUserConfig.h"
-#include "host/services/store/TPlatformManager.h"
 #include "host/services/store/TCZYManager.h"
 #include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/store/TPlatformManager.h"
 #include "host/services/ui/TUIService.h"
 #include "tests/common/TestHost.h"
 #include "tests/common/TestSupport.h"
@@ -120,7 +120,8 @@ public:
         EXPECT_EQ(Param, account);
         EXPECT_NE(MsgService, nullptr);
         const QStringList passwords = account->passwordsSet();
-        loginsSeen.append({account->accounts.value(account->accounts.size() - 1), passwords.value(passwords.size() - 1)});
+        loginsSeen.append(
+            {account->accounts.value(account->accounts.size() - 1), passwords.value(passwords.size() - 1)});
         error->SetError(accountAnswer, accountAnswer == 0 ? QString() : accountError);
         return accountAnswer;
     }
@@ -251,7 +252,7 @@ struct TModeCase
     const char* name;
     int mode;
     const char* page;
-    bool identityLink;   // "实名登录"
+    bool identityLink; // "实名登录"
     bool conventionLink; // "原本地登录"
     bool notice;
 };
@@ -292,12 +293,13 @@ TEST_P(TfrmLoginViewerMode, ChoosesTheStartPageTheLinksAndTheNotice)
     QTest::qWait(200);
     EXPECT_EQ(noticeSeen, c.notice);
     if (c.notice) {
-        EXPECT_EQ(noticeText, QStringLiteral("为优化纳税服务，促进税法遵从，加快社会诚信体系建设，依"
-                                             "照国家税务总局相关要求，Orvane系统扣缴客户端新上线了"
-                                             "【实名登录】功能，进行实名办税。"
-                                             "原本地登录方式暂会保留一段时间。已有Pelvane"
-                                             "账号的用户，可以直接登录； 还没注册的，请登录支撑个人所得税"
-                                             "业务的Pelvane，尽快办理实名注册，谢谢！"));
+        EXPECT_EQ(noticeText,
+                  QStringLiteral("为优化纳税服务，促进税法遵从，加快社会诚信体系建设，依"
+                                 "照国家税务总局相关要求，Orvane系统扣缴客户端新上线了"
+                                 "【实名登录】功能，进行实名办税。"
+                                 "原本地登录方式暂会保留一段时间。已有Pelvane"
+                                 "账号的用户，可以直接登录； 还没注册的，请登录支撑个人所得税"
+                                 "业务的Pelvane，尽快办理实名注册，谢谢！"));
         EXPECT_EQ(h.access->UserConfig()->ReadString(QStringLiteral("LoginTips"), QStringLiteral("TypeChange"),
                                                      QStringLiteral("-")),
                   QStringLiteral("1"));
@@ -312,12 +314,11 @@ TEST_P(TfrmLoginViewerMode, ChoosesTheStartPageTheLinksAndTheNotice)
     EXPECT_TRUE(v.form->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, TfrmLoginViewerMode,
-    testing::Values(TModeCase{"LocalOnly", 0, "spConvention", false, true, false},
-                    TModeCase{"RealNameOnly", 1, "spStatic", true, false, false},
-                    TModeCase{"Both", 2, "spStatic", true, true, true}),
-    [](const testing::TestParamInfo<TModeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, TfrmLoginViewerMode,
+                         testing::Values(TModeCase{"LocalOnly", 0, "spConvention", false, true, false},
+                                         TModeCase{"RealNameOnly", 1, "spStatic", true, false, false},
+                                         TModeCase{"Both", 2, "spStatic", true, true, true}),
+                         [](const testing::TestParamInfo<TModeCase>& info) { return std::string(info.param.name); });
 
 TEST(TfrmLoginViewerGui, LayoutAsDesigned)
 {
@@ -330,9 +331,9 @@ TEST(TfrmLoginViewerGui, LayoutAsDesigned)
         const char* name;
         QRect geometry;
     } placed[] = {
-        {"pnlTitle", QRect(0, 0, 424, 86)},     {"btnClose", QRect(387, 6, 26, 26)},
-        {"pnlDes", QRect(0, 86, 424, 75)},      {"imgLogin", QRect(374, 33, 32, 32)},
-        {"imgTip", QRect(268, 33, 103, 25)},    {"pgCtl_login", QRect(0, 161, 424, 248)},
+        {"pnlTitle", QRect(0, 0, 424, 86)},      {"btnClose", QRect(387, 6, 26, 26)},
+        {"pnlDes", QRect(0, 86, 424, 75)},       {"imgLogin", QRect(374, 33, 32, 32)},
+        {"imgTip", QRect(268, 33, 103, 25)},     {"pgCtl_login", QRect(0, 161, 424, 248)},
         {"imgQRCode", QRect(120, 39, 131, 131)},
     };
     for (const auto& p : placed)
@@ -343,10 +344,14 @@ TEST(TfrmLoginViewerGui, LayoutAsDesigned)
         const char* name;
         const char* text;
     } captions[] = {
-        {"lbl_NetConfig", "网络设置"},       {"lblConvention", "原本地登录"},
-        {"lblResetIdentityPassword", "忘记密码"}, {"lblRegiste", "立即注册"},
-        {"lblDownloadApp", "手机端下载"},    {"lblStatic", "账号登录"},
-        {"lblRegister", "立即注册"},         {"lbl_ResetConventionPassword", "忘记登录密码？"},
+        {"lbl_NetConfig", "网络设置"},
+        {"lblConvention", "原本地登录"},
+        {"lblResetIdentityPassword", "忘记密码"},
+        {"lblRegiste", "立即注册"},
+        {"lblDownloadApp", "手机端下载"},
+        {"lblStatic", "账号登录"},
+        {"lblRegister", "立即注册"},
+        {"lbl_ResetConventionPassword", "忘记登录密码？"},
         {"lblIdentity", "实名登录"},
     };
     for (const auto& c : captions)
@@ -436,11 +441,18 @@ TEST_P(TfrmLoginViewerAccount, ChecksTheFieldsThenAsksTheHost)
 INSTANTIATE_TEST_SUITE_P(
     Account, TfrmLoginViewerAccount,
     testing::Values(
-        TAccountCase{"PromptCountsAsEmpty", {}, QStringLiteral("pw123"), 0, {}, {QStringLiteral("请输入登录账号。")}, 0, false},
+        TAccountCase{
+            "PromptCountsAsEmpty", {}, QStringLiteral("pw123"), 0, {}, {QStringLiteral("请输入登录账号。")}, 0, false},
         TAccountCase{"NoPassword", QStringLiteral("zhang3"), {}, 0, {}, {QStringLiteral("请输入密码。")}, 0, false},
         TAccountCase{"HostAnswersZero", QStringLiteral(" zhang3 "), QStringLiteral("pw123"), 0, {}, {}, 1, true},
-        TAccountCase{"HostRefusesWithItsText", QStringLiteral("zhang3"), QStringLiteral("pw124"), 1,
-                     QStringLiteral("账号或密码错误"), {QStringLiteral("账号或密码错误")}, 1, false}),
+        TAccountCase{"HostRefusesWithItsText",
+                     QStringLiteral("zhang3"),
+                     QStringLiteral("pw124"),
+                     1,
+                     QStringLiteral("账号或密码错误"),
+                     {QStringLiteral("账号或密码错误")},
+                     1,
+                     false}),
     [](const testing::TestParamInfo<TAccountCase>& info) { return std::string(info.param.name); });
 
 // ---- the local road and the shared lock ----
@@ -727,7 +739,8 @@ TEST_P(TfrmLoginViewerQR, EachCodeGivesItsImageMessageOrLogIn)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !v.form->isVisible(); }, 10000));
         EXPECT_EQ(v.form->modalResult(), vcl::mrOk);
     } else {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return image->stateIndex() == c.state && h.messages() == c.messages; }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return image->stateIndex() == c.state && h.messages() == c.messages; }, 10000));
         QTest::qWait(50);
         EXPECT_EQ(image->stateIndex(), c.state);
         EXPECT_EQ(image->geometry(), QRect(120, 39, 131, 131)) << "the image keeps its place and size";
@@ -758,16 +771,22 @@ TEST_P(TfrmLoginViewerQR, EachCodeGivesItsImageMessageOrLogIn)
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, TfrmLoginViewerQR,
-    testing::Values(
-        TQRCase{"Code0ImageShown", true, true, 1, false, 0, 1, {}, nullptr},
-        TQRCase{"Code0UnreadableImage", true, false, 1, false, 0, 2, {},
-                "加载二维码图片失败：40字节 6e6f74206120706e672c20627574206c..."},
-        TQRCase{"Code1NotIssued", false, true, 1, false, 1, 2, {kQRFailed}, nullptr},
-        TQRCase{"Code2Expired", true, true, 1, false, 2, 2, {}, nullptr},
-        TQRCase{"Code3Confirmed", true, true, 0, false, 3, 0, {}, "二维码扫码登录成功。"},
-        TQRCase{"Code4Failed", true, true, -1, false, 4, 2, {kQRFailed}, nullptr},
-        TQRCase{"Code5Raised", true, true, 1, true, 5, 2, {}, "二维码登录执行时发生异常。"},
-        TQRCase{"Code6LikeExpired", true, true, 2, false, 6, 2, {}, nullptr}),
+    testing::Values(TQRCase{"Code0ImageShown", true, true, 1, false, 0, 1, {}, nullptr},
+                    TQRCase{"Code0UnreadableImage",
+                            true,
+                            false,
+                            1,
+                            false,
+                            0,
+                            2,
+                            {},
+                            "加载二维码图片失败：40字节 6e6f74206120706e672c20627574206c..."},
+                    TQRCase{"Code1NotIssued", false, true, 1, false, 1, 2, {kQRFailed}, nullptr},
+                    TQRCase{"Code2Expired", true, true, 1, false, 2, 2, {}, nullptr},
+                    TQRCase{"Code3Confirmed", true, true, 0, false, 3, 0, {}, "二维码扫码登录成功。"},
+                    TQRCase{"Code4Failed", true, true, -1, false, 4, 2, {kQRFailed}, nullptr},
+                    TQRCase{"Code5Raised", true, true, 1, true, 5, 2, {}, "二维码登录执行时发生异常。"},
+                    TQRCase{"Code6LikeExpired", true, true, 2, false, 6, 2, {}, nullptr}),
     [](const testing::TestParamInfo<TQRCase>& info) { return std::string(info.param.name); });
 
 // ---- links ----
@@ -822,18 +841,32 @@ TEST_P(TfrmLoginViewerLinks, OpenWebPagesOnlyOverHttp)
 
 INSTANTIATE_TEST_SUITE_P(
     Links, TfrmLoginViewerLinks,
-    testing::Values(
-        TLinkCase{"ForgottenPassword", "lblResetIdentityPassword", QStringLiteral("http://127.0.0.1:8080"),
-                  QStringLiteral("http://127.0.0.1:8080/wjmm.html"), {}},
-        TLinkCase{"RegisterOverHttps", "lblRegiste", QStringLiteral("https://tax.example"),
-                  QStringLiteral("https://tax.example/yhzc.html"), {}},
-        TLinkCase{"RegisterFromTheQRPage", "lblRegister", QStringLiteral("http://127.0.0.1:8080"),
-                  QStringLiteral("http://127.0.0.1:8080/yhzc.html"), {}},
-        TLinkCase{"NoBaseForPassword", "lblResetIdentityPassword", QString(), QString(),
-                  {QStringLiteral("当前修改密码URL为空，无法打开对应网站。")}},
-        TLinkCase{"NoBaseForRegister", "lblRegiste", QString(), QString(),
-                  {QStringLiteral("当前注册URL为空，无法打开对应网站。")}},
-        TLinkCase{"NotAWebAddress", "lblRegiste", QStringLiteral("file:///etc"), QString(), {}}),
+    testing::Values(TLinkCase{"ForgottenPassword",
+                              "lblResetIdentityPassword",
+                              QStringLiteral("http://127.0.0.1:8080"),
+                              QStringLiteral("http://127.0.0.1:8080/wjmm.html"),
+                              {}},
+                    TLinkCase{"RegisterOverHttps",
+                              "lblRegiste",
+                              QStringLiteral("https://tax.example"),
+                              QStringLiteral("https://tax.example/yhzc.html"),
+                              {}},
+                    TLinkCase{"RegisterFromTheQRPage",
+                              "lblRegister",
+                              QStringLiteral("http://127.0.0.1:8080"),
+                              QStringLiteral("http://127.0.0.1:8080/yhzc.html"),
+                              {}},
+                    TLinkCase{"NoBaseForPassword",
+                              "lblResetIdentityPassword",
+                              QString(),
+                              QString(),
+                              {QStringLiteral("当前修改密码URL为空，无法打开对应网站。")}},
+                    TLinkCase{"NoBaseForRegister",
+                              "lblRegiste",
+                              QString(),
+                              QString(),
+                              {QStringLiteral("当前注册URL为空，无法打开对应网站。")}},
+                    TLinkCase{"NotAWebAddress", "lblRegiste", QStringLiteral("file:///etc"), QString(), {}}),
     [](const testing::TestParamInfo<TLinkCase>& info) { return std::string(info.param.name); });
 
 TEST(TfrmLoginViewerGui, NetworkSettingsAppDownloadAndTheResetLock)

@@ -148,9 +148,9 @@ QString callShowInitSubApp(const QByteArray& text, bool* guardIntact = nullptr)
 }
 
 // In the start-up table's order.
-const QStringList allRegistrations{QStringLiteral("SetRegisteView 1"),    QStringLiteral("SetCompanyMgrView 1"),
-                                   QStringLiteral("SetSelectQYXXView 1"), QStringLiteral("SetBranchSetView 1"),
-                                   QStringLiteral("SetLoginViewer 1"),    QStringLiteral("SetSelectBMView 1"),
+const QStringList allRegistrations{QStringLiteral("SetRegisteView 1"),        QStringLiteral("SetCompanyMgrView 1"),
+                                   QStringLiteral("SetSelectQYXXView 1"),     QStringLiteral("SetBranchSetView 1"),
+                                   QStringLiteral("SetLoginViewer 1"),        QStringLiteral("SetSelectBMView 1"),
                                    QStringLiteral("SetCZYDataCollectView 1"), QStringLiteral("SetModeCallback 1"),
                                    QStringLiteral("SetWelcomeView 1")};
 
