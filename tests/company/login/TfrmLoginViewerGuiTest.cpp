@@ -681,6 +681,13 @@ TEST_P(TfrmLoginViewerCorner, OnlyTheUpperRightHalfSwitches)
         QTest::mouseClick(corner, Qt::LeftButton, {}, QPoint(31, 0));
         ASSERT_EQ(v.page(), QStringLiteral("spQRCode"));
     }
+    const QString before = v.page();
+    if (QString::fromLatin1(c.widget) == QLatin1String("imgLogin")) {
+        // The hand shows exactly where a click switches.
+        QTest::mouseMove(corner, c.at);
+        EXPECT_EQ(corner->cursor().shape(),
+                  before == QString::fromLatin1(c.page) ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    }
     QTest::mouseClick(v.get<QWidget>(c.widget), Qt::LeftButton, {}, c.at);
     EXPECT_EQ(v.page().toStdString(), c.page);
     const bool qr = v.page() == QStringLiteral("spQRCode");
