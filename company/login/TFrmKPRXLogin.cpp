@@ -259,11 +259,9 @@ void TFrmKPRXLogin::tmrLoginTimer()
 void TFrmKPRXLogin::FormClose(vcl::TCloseAction& Action)
 {
     Tfrm_KPRXCustomDlg::FormClose(Action);
+    // The host's log-in viewer stays registered: it is the module's log-in viewer, which start-up
+    // registers for the module's life, not this form.
     m_lock.Store();
-    GuardEdge("TFrmKPRXLogin.FormClose", [&] {
-        if (const auto manager = GetKPRXCompanyManager())
-            manager->SetLoginViewer(nullptr);
-    });
 }
 
 void TFrmKPRXLogin::Finish(int Result)

@@ -12,6 +12,7 @@
 #include "host/services/THostServices.h"
 #include "host/services/config/TUserConfig.h"
 #include "host/services/store/TCZYManager.h"
+#include "host/services/store/TKPRXCompanyManager.h"
 #include "host/services/store/TPlatformManager.h"
 #include "host/services/ui/TUIService.h"
 #include "tests/common/TestHost.h"
@@ -196,6 +197,33 @@ TEST(TFrmKPRXLoginGui, WrongPasswordsSurviveClosingTheForm)
     again.enter(QStringLiteral("wrong9pass"));
     EXPECT_EQ(h.messages().last(), kLocked) << "the fifth wrong password, though in a new form";
     EXPECT_FALSE(again.button()->isEnabled());
+}
+
+// The road asks for the local password with this form while the host holds the module's log-in
+// viewer: closing the form must leave that registration alone.
+TEST(TFrmKPRXLoginGui, ClosingLeavesTheHostsLogInViewerRegistered)
+{
+    class TViewer : public TInterfacedObject<ILoginViewer>
+    {
+    public:
+        bool ShowLongin(const QString&) override { return true; }
+    };
+    LoginHost h;
+    h.enablePassword();
+    const auto companies = THostServices::instance().KPRXCompanyManager();
+    const auto viewer = std::make_shared<TViewer>();
+    companies->SetLoginViewer(viewer);
+    {
+        OpenForm f;
+        f.enter(kRight);
+        if (f.form)
+            f.closeByButton();
+    }
+    {
+        OpenForm f;
+        f.closeByButton();
+    }
+    EXPECT_EQ(companies->View(TCompanyView::Login), std::static_pointer_cast<IInterface>(viewer));
 }
 
 TEST(TFrmKPRXLoginGui, WrongTriesAreOnDiskBeforeTheFormCloses)
