@@ -258,11 +258,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"edtNSRSBH", wizardtest::Id15}, {"edtQRNSRSBH", wizardtest::Id15}, {"edtKJYWRMC", chinese(101)}},
                   u"您输入的纳税人名称已大于200位。",
                   "edtKJYWRMC"},
-        TCheckRow{"MediaNoName",
-                  "rbMedia",
-                  {{"edtNSRSBH", wizardtest::Id15}, {"edtQRNSRSBH", wizardtest::Id15}, {"edtKJYWRMC", QStringLiteral(" ")}},
-                  u"请输入纳税人名称。",
-                  "edtKJYWRMC"}),
+        TCheckRow{
+            "MediaNoName",
+            "rbMedia",
+            {{"edtNSRSBH", wizardtest::Id15}, {"edtQRNSRSBH", wizardtest::Id15}, {"edtKJYWRMC", QStringLiteral(" ")}},
+            u"请输入纳税人名称。",
+            "edtKJYWRMC"}),
     rowName);
 
 class TfrmNewCompanySBMMCheck : public ::testing::TestWithParam<TCheckRow>
@@ -330,7 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"edtName", chinese(51)}},
                   u"您输入的网税系统用户名长度不能大于100位。",
                   "edtName"},
-        TCheckRow{"NoPassword", nullptr, {{"edtName", QStringLiteral("zj_user")}}, u"请输入网税系统用户密码。", "edtName"},
+        TCheckRow{
+            "NoPassword", nullptr, {{"edtName", QStringLiteral("zj_user")}}, u"请输入网税系统用户密码。", "edtName"},
         TCheckRow{"Password51Chinese",
                   nullptr,
                   {{"edtName", QStringLiteral("zj_user")}, {"edtPassWord", chinese(51)}},
@@ -349,45 +351,47 @@ TEST_P(TfrmNewCompanySHCheck, RefusesWithTheMessageAndFocusAndRegistersNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, TfrmNewCompanySHCheck,
-    ::testing::Values(
-        TCheckRow{"CertificateNoAccount", nullptr, {}, u"请输入纳税人识别号。", nullptr},
-        TCheckRow{"CertificateTwentyOneWithALeadingBlank",
-                  nullptr,
-                  {{"edtDZBSZHH", blank21}, {"edtPrivateKey", QStringLiteral("12345678")}},
-                  u"您输入的纳税人识别号长度不能大于20位。",
-                  nullptr},
-        TCheckRow{"MediaIdWithADash",
-                  "rbMedia",
-                  {{"edtNSRSBH", QStringLiteral("310101-00000000")}},
-                  u"您输入的纳税人识别号格式不正确，只允许输入数字或字母。",
-                  "edtNSRSBH"},
-        TCheckRow{"MediaTwentyOneWithALeadingBlank",
-                  "rbMedia",
-                  {{"edtNSRSBH", blank21}, {"edtQRNSRSBH", wizardtest::Id20}},
-                  u"您输入的纳税人识别号长度不能大于20位。",
-                  "edtNSRSBH"},
-        TCheckRow{"MediaName101Chinese",
-                  "rbMedia",
-                  {{"edtNSRSBH", QStringLiteral("310101000000000")},
-                   {"edtQRNSRSBH", QStringLiteral("310101000000000")},
-                   {"edtKJYWRMC", chinese(101)}},
-                  u"您输入的纳税人名称已大于200位。",
-                  "edtKJYWRMC"},
-        TCheckRow{"MediaNoName",
-                  "rbMedia",
-                  {{"edtNSRSBH", QStringLiteral("310101000000000")}, {"edtQRNSRSBH", QStringLiteral("310101000000000")}},
-                  u"请输入纳税人名称。",
-                  "edtKJYWRMC"},
-        TCheckRow{"DeclarePasswordConfirmationDiffers",
-                  "rbSBMM",
-                  {{"edtNSRSBH", QStringLiteral("310101000000000")}, {"edtQRNSRSBH", QStringLiteral("310101000000001")}},
-                  u"您两次输入的纳税人识别号不一致，请重新输入。",
-                  "edtQRNSRSBH"},
-        TCheckRow{"DeclarePasswordProjectNumber",
-                  "rbSBMM",
-                  {{"edtNSRSBH", QStringLiteral("31010100000000W")}, {"edtQRNSRSBH", QStringLiteral("31010100000000W")}},
-                  u"外建企业请输入14位项目编号即可，请重新输入。",
-                  "edtNSRSBH"}),
+    ::testing::Values(TCheckRow{"CertificateNoAccount", nullptr, {}, u"请输入纳税人识别号。", nullptr},
+                      TCheckRow{"CertificateTwentyOneWithALeadingBlank",
+                                nullptr,
+                                {{"edtDZBSZHH", blank21}, {"edtPrivateKey", QStringLiteral("12345678")}},
+                                u"您输入的纳税人识别号长度不能大于20位。",
+                                nullptr},
+                      TCheckRow{"MediaIdWithADash",
+                                "rbMedia",
+                                {{"edtNSRSBH", QStringLiteral("310101-00000000")}},
+                                u"您输入的纳税人识别号格式不正确，只允许输入数字或字母。",
+                                "edtNSRSBH"},
+                      TCheckRow{"MediaTwentyOneWithALeadingBlank",
+                                "rbMedia",
+                                {{"edtNSRSBH", blank21}, {"edtQRNSRSBH", wizardtest::Id20}},
+                                u"您输入的纳税人识别号长度不能大于20位。",
+                                "edtNSRSBH"},
+                      TCheckRow{"MediaName101Chinese",
+                                "rbMedia",
+                                {{"edtNSRSBH", QStringLiteral("310101000000000")},
+                                 {"edtQRNSRSBH", QStringLiteral("310101000000000")},
+                                 {"edtKJYWRMC", chinese(101)}},
+                                u"您输入的纳税人名称已大于200位。",
+                                "edtKJYWRMC"},
+                      TCheckRow{"MediaNoName",
+                                "rbMedia",
+                                {{"edtNSRSBH", QStringLiteral("310101000000000")},
+                                 {"edtQRNSRSBH", QStringLiteral("310101000000000")}},
+                                u"请输入纳税人名称。",
+                                "edtKJYWRMC"},
+                      TCheckRow{"DeclarePasswordConfirmationDiffers",
+                                "rbSBMM",
+                                {{"edtNSRSBH", QStringLiteral("310101000000000")},
+                                 {"edtQRNSRSBH", QStringLiteral("310101000000001")}},
+                                u"您两次输入的纳税人识别号不一致，请重新输入。",
+                                "edtQRNSRSBH"},
+                      TCheckRow{"DeclarePasswordProjectNumber",
+                                "rbSBMM",
+                                {{"edtNSRSBH", QStringLiteral("31010100000000W")},
+                                 {"edtQRNSRSBH", QStringLiteral("31010100000000W")}},
+                                u"外建企业请输入14位项目编号即可，请重新输入。",
+                                "edtNSRSBH"}),
     rowName);
 
 // ---- registration ----------------------------------------------------------------------------
@@ -449,7 +453,8 @@ TEST_P(NewCompanyFormsRegistration, RegistersTheShownFieldsWithoutEnteringTheCom
     EXPECT_EQ(h.platform().CryptType(nsrsbh), code);
     EXPECT_EQ(h.access->AppEnvironment()->ReadCompanySetting(nsrsbh, QStringLiteral("cryptType")), code);
     const bool certificate = row.form == TForm::SH && !row.mode;
-    EXPECT_EQ(h.certificates().Calls().contains(QStringLiteral("Reset")), certificate) << "Reset in certificate mode only";
+    EXPECT_EQ(h.certificates().Calls().contains(QStringLiteral("Reset")), certificate)
+        << "Reset in certificate mode only";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -468,15 +473,16 @@ INSTANTIATE_TEST_SUITE_P(
                          "91350100M000100Y43",
                          nullptr,
                          nullptr},
-        TRegistrationRow{"StandardMedia100Chinese",
-                         TForm::STD,
-                         "rbMedia",
-                         {{"edtNSRSBH", wizardtest::Id15}, {"edtQRNSRSBH", wizardtest::Id15}, {"edtKJYWRMC", chinese(100)}},
-                         {QStringLiteral("SetNsrsbh ") + wizardtest::Id15, QStringLiteral("SetName ") + chinese(100),
-                          QStringLiteral("SetNetMode 0"), QStringLiteral("SetKind 0")},
-                         "110105600037341",
-                         nullptr,
-                         nullptr},
+        TRegistrationRow{
+            "StandardMedia100Chinese",
+            TForm::STD,
+            "rbMedia",
+            {{"edtNSRSBH", wizardtest::Id15}, {"edtQRNSRSBH", wizardtest::Id15}, {"edtKJYWRMC", chinese(100)}},
+            {QStringLiteral("SetNsrsbh ") + wizardtest::Id15, QStringLiteral("SetName ") + chinese(100),
+             QStringLiteral("SetNetMode 0"), QStringLiteral("SetKind 0")},
+            "110105600037341",
+            nullptr,
+            nullptr},
         TRegistrationRow{"Zhejiang",
                          TForm::ZJ,
                          nullptr,
@@ -496,16 +502,16 @@ INSTANTIATE_TEST_SUITE_P(
                          "91350100M000100Y43",
                          "91350100M000100Y43",
                          nullptr},
-        TRegistrationRow{"ShanghaiCertificate",
-                         TForm::SH,
-                         nullptr,
-                         {{"edtDZBSZHH", QStringLiteral("310101000000000-1")},
-                          {"edtPrivateKey", QStringLiteral("12345678")}},
-                         {QStringLiteral("SetAccount 310101000000000-1"), QStringLiteral("SetNsrsbh 310101000000000"),
-                          QStringLiteral("SetNetMode 1"), QStringLiteral("SetKind 0")},
-                         "310101000000000",
-                         nullptr,
-                         "0013"},
+        TRegistrationRow{
+            "ShanghaiCertificate",
+            TForm::SH,
+            nullptr,
+            {{"edtDZBSZHH", QStringLiteral("310101000000000-1")}, {"edtPrivateKey", QStringLiteral("12345678")}},
+            {QStringLiteral("SetAccount 310101000000000-1"), QStringLiteral("SetNsrsbh 310101000000000"),
+             QStringLiteral("SetNetMode 1"), QStringLiteral("SetKind 0")},
+            "310101000000000",
+            nullptr,
+            "0013"},
         TRegistrationRow{"ShanghaiDeclarePassword",
                          TForm::SH,
                          "rbSBMM",
@@ -548,10 +554,10 @@ TEST_P(NewCompanyFormsSave, AnExceptionIsShownLoggedAndTheSaveButtonComesBack)
     h.companies().RaiseOnNextRegister(QStringLiteral("主机注册服务异常"));
     click(form.get(), "btnSave");
     EXPECT_EQ(h.messages(), QStringList{QStringLiteral("主机注册服务异常")});
-    const char* tag = kind == TForm::STD  ? "[Tfrm_NewCompany_STD.btnSaveClick]"
-                      : kind == TForm::ZJ ? "[Tfrm_NewCompany_ZJ.NewCompany]"
-                      : kind == TForm::SBMM ? "[Tfrm_NewCompany_SBMM.NewCompany]"
-                                            : "[Tfrm_NewCompany_SH.btnSaveClick]";
+    const char* tag = kind == TForm::STD ? "[Tfrm_NewCompany_STD.btnSaveClick]"
+        : kind == TForm::ZJ              ? "[Tfrm_NewCompany_ZJ.NewCompany]"
+        : kind == TForm::SBMM            ? "[Tfrm_NewCompany_SBMM.NewCompany]"
+                                         : "[Tfrm_NewCompany_SH.btnSaveClick]";
     EXPECT_TRUE(h.logged(QLatin1String(tag) + QStringLiteral("主机注册服务异常"))) << tag;
     EXPECT_EQ(form->modalResult(), vcl::mrNone);
     EXPECT_TRUE(findByName<QWidget>(form.get(), "btnSave")->isEnabled());
@@ -689,7 +695,8 @@ TEST(TfrmNewCompanySTDLayout, DeclareModesMoveTheDetailsUnderTheSelectedOption)
         EXPECT_EQ(findByName<QWidget>(f, "img_XZ")->y(), row.detailTop - 16) << row.declareMode;
         EXPECT_EQ(findByName<TQmrtPanel>(f, row.netSelected ? "pnlNet" : "pnlMedia")->color(), QColor(255, 242, 230));
         EXPECT_EQ(findByName<QWidget>(f, "btnSave")->parentWidget(), form->pnl_bottom());
-        testsupport::saveScreenshot(form->grab().toImage(), QStringLiteral("NewCompanySTDDeclareMode%1").arg(row.declareMode));
+        testsupport::saveScreenshot(form->grab().toImage(),
+                                    QStringLiteral("NewCompanySTDDeclareMode%1").arg(row.declareMode));
     }
     TFormsHost h;
     TShownForm form(TForm::STD);
@@ -773,13 +780,17 @@ TEST(TfrmNewCompanySHModes, EachModeOrdersThePanelsAndShowsItsFields)
                 << row.mode << ": " << row.order[i].toStdString();
         }
         for (const QString& name : row.shown)
-            EXPECT_TRUE(findByName<QWidget>(f, name.toLatin1().constData())->isVisible()) << row.mode << name.toStdString();
+            EXPECT_TRUE(findByName<QWidget>(f, name.toLatin1().constData())->isVisible())
+                << row.mode << name.toStdString();
         for (const QString& name : row.hidden)
-            EXPECT_FALSE(findByName<QWidget>(f, name.toLatin1().constData())->isVisible()) << row.mode << name.toStdString();
+            EXPECT_FALSE(findByName<QWidget>(f, name.toLatin1().constData())->isVisible())
+                << row.mode << name.toStdString();
         auto* id = findByName<TYRNEdit>(f, "edtNSRSBH");
         EXPECT_EQ(id->isReadOnly(), row.idReadOnly) << row.mode;
         EXPECT_EQ(id->isEnabled(), !row.idReadOnly) << row.mode << ": disabled while empty in certificate mode";
-        const char* panel = qstrcmp(row.mode, "rbNet") == 0 ? "pnlNet" : qstrcmp(row.mode, "rbSBMM") == 0 ? "pnlSBMM" : "pnlMedia";
+        const char* panel = qstrcmp(row.mode, "rbNet") == 0 ? "pnlNet"
+            : qstrcmp(row.mode, "rbSBMM") == 0              ? "pnlSBMM"
+                                                            : "pnlMedia";
         EXPECT_EQ(findByName<TQmrtPanel>(f, panel)->color(), QColor(255, 242, 230)) << row.mode;
         testsupport::saveScreenshot(form->grab().toImage(), QStringLiteral("NewCompanySH_") + QLatin1String(row.mode));
     }
@@ -837,7 +848,8 @@ TEST(TfrmNewCompanySHCryptType, TheCompanyInUseIsPutBackWhenStoringTheCryptTypeR
          {{"edtNSRSBH", QStringLiteral("310101000000000")}, {"edtQRNSRSBH", QStringLiteral("310101000000000")}});
     h.platform().RaiseOnNextSetCryptType();
     click(form.get(), "btnSave");
-    EXPECT_EQ(h.messages(), (QStringList{QStringLiteral("加密方式服务无响应"), QStringLiteral("保存成功。"), officerNotice}))
+    EXPECT_EQ(h.messages(),
+              (QStringList{QStringLiteral("加密方式服务无响应"), QStringLiteral("保存成功。"), officerNotice}))
         << "the company is registered all the same";
     EXPECT_TRUE(h.logged(QStringLiteral("[Tfrm_NewCompany_SH.StoreCryptType]加密方式服务无响应")));
     EXPECT_EQ(form->modalResult(), vcl::mrOk);
