@@ -25,8 +25,6 @@ public:
     explicit Tfrm_NewCompany_SH(QWidget* AOwner = nullptr);
     ~Tfrm_NewCompany_SH() override;
 
-    TShRegisterMode Mode() const { return m_mode; }
-
 protected:
     void FormShow() override;
     void FormClose(vcl::TCloseAction& Action) override;

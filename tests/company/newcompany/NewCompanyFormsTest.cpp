@@ -721,7 +721,8 @@ TEST(NewCompanyFormsLayout, SizesAndBalloonHintsWhileShown)
         TForm form;
         QSize size;
     };
-    for (const TRow& row : {TRow{TForm::ZJ, {508, 260}}, TRow{TForm::SBMM, {508, 260}}, TRow{TForm::SH, {521, 419}}}) {
+    for (const TRow& row : {TRow{TForm::STD, {508, 325}}, TRow{TForm::ZJ, {508, 260}}, TRow{TForm::SBMM, {508, 260}},
+                            TRow{TForm::SH, {521, 419}}}) {
         TFormsHost h;
         {
             TShownForm form(row.form);
