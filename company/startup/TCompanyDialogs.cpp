@@ -5,6 +5,10 @@
 #include "company/branch/TFrmAddCompanyBMXX.h"
 #include "company/lists/TFrmCompanyMgr.h"
 #include "company/login/TFrmKPRXLogin.h"
+#include "company/newcompany/Tfrm_NewCompany_SBMM.h"
+#include "company/newcompany/Tfrm_NewCompany_SH.h"
+#include "company/newcompany/Tfrm_NewCompany_STD.h"
+#include "company/newcompany/Tfrm_NewCompany_ZJ.h"
 #include "company/pickers/TfrmSelectQYXX.h"
 #include "company/pickers/Tfrm_SelectBM.h"
 #include "company/wizard/TFrmRegisteCompany.h"
@@ -35,19 +39,16 @@ std::shared_ptr<ICompanyDialogs>& installedDialogs()
     throw Exception(text);
 }
 
-QString formName(TNewCompanyForm form)
+// Shows an add-company form modally, centred on the screen; it frees itself after its run.
+template <class TForm>
+int showNewCompanyForm()
 {
-    switch (form) {
-    case TNewCompanyForm::Tfrm_NewCompany_STD:
-        return QStringLiteral("新增企业（Tfrm_NewCompany_STD）");
-    case TNewCompanyForm::Tfrm_NewCompany_ZJ:
-        return QStringLiteral("新增企业（Tfrm_NewCompany_ZJ）");
-    case TNewCompanyForm::Tfrm_NewCompany_SH:
-        return QStringLiteral("新增企业（Tfrm_NewCompany_SH）");
-    case TNewCompanyForm::Tfrm_NewCompany_SBMM:
-        return QStringLiteral("新增企业（Tfrm_NewCompany_SBMM）");
-    }
-    return QStringLiteral("新增企业");
+    QPointer<TForm> form = Tfrm_CustomDlgNew::Create<TForm>(nullptr);
+    form->CentreOnScreen();
+    const int result = form->ShowModal();
+    if (form)
+        QCoreApplication::sendPostedEvents(form, QEvent::DeferredDelete);
+    return result;
 }
 
 } // namespace
@@ -110,7 +111,17 @@ int TCompanyDialogs::ShowSelectDepartment(const std::shared_ptr<IKjywrInfos>& Li
 
 int TCompanyDialogs::ShowNewCompany(TNewCompanyForm Form)
 {
-    missing(formName(Form));
+    switch (Form) {
+    case TNewCompanyForm::Tfrm_NewCompany_STD:
+        return showNewCompanyForm<Tfrm_NewCompany_STD>();
+    case TNewCompanyForm::Tfrm_NewCompany_ZJ:
+        return showNewCompanyForm<Tfrm_NewCompany_ZJ>();
+    case TNewCompanyForm::Tfrm_NewCompany_SH:
+        return showNewCompanyForm<Tfrm_NewCompany_SH>();
+    case TNewCompanyForm::Tfrm_NewCompany_SBMM:
+        return showNewCompanyForm<Tfrm_NewCompany_SBMM>();
+    }
+    return vcl::mrCancel;
 }
 
 int TCompanyDialogs::ShowKPRXLogin()

@@ -121,6 +121,32 @@ const TRule<TShBaseInfo> shOtherRules[] = {
      u"外建企业请输入14位项目编号即可，请重新输入。"},
 };
 
+const TRule<TShBaseInfo> shNewCompanyRules[] = {
+    {"edtNSRSBH", [](const TShBaseInfo& in, const auto&) { return in.id.trimmed().isEmpty(); },
+     u"请输入纳税人识别号。"},
+    {"edtNSRSBH", [](const TShBaseInfo& in, const auto& valid) { return invalidId(in.id, valid); },
+     u"您输入的纳税人识别号格式不正确，只允许输入数字或字母。"},
+    {"edtNSRSBH", [](const TShBaseInfo& in, const auto&) { return longer(in.id, MaxTaxpayerIdBytes); },
+     u"您输入的纳税人识别号长度不能大于20位。"},
+    {"edtQRNSRSBH",
+     [](const TShBaseInfo& in, const auto&) {
+         return in.mode != TShRegisterMode::Certificate && in.confirmation.trimmed() != in.id.trimmed();
+     },
+     u"您两次输入的纳税人识别号不一致，请重新输入。"},
+    {"edtKJYWRMC",
+     [](const TShBaseInfo& in, const auto&) {
+         return in.mode == TShRegisterMode::Media && longer(in.name, MaxCompanyNameBytes);
+     },
+     u"您输入的纳税人名称已大于200位。"},
+    {"edtKJYWRMC",
+     [](const TShBaseInfo& in, const auto&) {
+         return in.mode == TShRegisterMode::Media && in.name.trimmed().isEmpty();
+     },
+     u"请输入纳税人名称。"},
+    {"edtNSRSBH", [](const TShBaseInfo& in, const auto&) { return isProjectNumber(in.id); },
+     u"外建企业请输入14位项目编号即可，请重新输入。"},
+};
+
 } // namespace
 
 bool IsBlankOrPrompt(const QString& text, const QString& prompt)
@@ -154,4 +180,9 @@ QString AccountToTaxpayerId(const QString& account)
 {
     const qsizetype dash = account.indexOf(QLatin1Char('-'));
     return dash < 0 ? account : account.left(dash);
+}
+
+std::optional<TCheckFailure> CheckShNewCompany(const TShBaseInfo& input, const TTaxpayerIdCheck& isValidId)
+{
+    return firstFailure(shNewCompanyRules, input, isValidId);
 }

@@ -75,5 +75,10 @@ struct TShBaseInfo
 // certificate check through the host comes after these and is the frame's.
 std::optional<TCheckFailure> CheckShBaseInfo(const TShBaseInfo& input, const TTaxpayerIdCheck& isValidId);
 
+// The Shanghai add-company form's checks, on the id field (edtNSRSBH) in every mode: the id, the
+// confirmation outside certificate mode, the name in media mode, then the project-number rule. The
+// certificate check through the host comes after these and is the form's.
+std::optional<TCheckFailure> CheckShNewCompany(const TShBaseInfo& input, const TTaxpayerIdCheck& isValidId);
+
 // The id an online tax account stands for: the account up to its first "-", or all of it.
 QString AccountToTaxpayerId(const QString& account);

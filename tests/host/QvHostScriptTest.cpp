@@ -242,8 +242,39 @@ QMap<qint32, QPair<QString, QString>> storedCompanies(const QString& dataFolder)
 
 } // namespace
 
+// The company view's add button opens the standard region's add-company form; the company
+// registered there appears in the list, and the person enters it from there.
+TEST(QvHostCompanyView, TheAddButtonAddsACompanyThatAppearsInTheList)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QList<qint32> ids = seedCompanies(dir.path(), {QStringLiteral("乙企业"), QStringLiteral("甲企业")});
+    ASSERT_EQ(ids.size(), 2);
+    const TRun run = runQvHost(dir.path(),
+                               QStringLiteral("click btnAdd\n"
+                                              "click rbMedia\n"
+                                              "type edtNSRSBH 110105600037341\n"
+                                              "type edtQRNSRSBH 110105600037341\n"
+                                              "type edtKJYWRMC 丁企业\n"
+                                              "click btnSave\n"
+                                              "box ok 保存成功。\n"
+                                              "cell VSTMain 2 8\n"
+                                              "idle\n"
+                                              "menu 退出\n"),
+                               u"");
+    EXPECT_EQ(run.status, QProcess::NormalExit) << run.errors.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.log.toStdString();
+    const auto stored = storedCompanies(dir.path());
+    ASSERT_EQ(stored.size(), 3);
+    QStringList names;
+    for (const auto& company : stored)
+        names << company.first;
+    EXPECT_TRUE(names.contains(QStringLiteral("丁企业"))) << names.join(u',').toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("当前企业：丁企业（110105600037341）"))) << run.log.toStdString();
+}
+
 // The start-up's flow shows the company view over the three companies; the person searches, sorts
-// by name, edits a remark, deletes one, tries to add one and enters another; later the menu shows
+// by name, edits a remark, deletes one and enters another; later the menu shows
 // the view again and the host switches to the company chosen there.
 TEST(QvHostCompanyView, TheFlowAndTheMenuShowTheCompanyView)
 {
@@ -263,8 +294,6 @@ TEST(QvHostCompanyView, TheFlowAndTheMenuShowTheCompanyView)
                                               "cell VSTMain 2 3\n"
                                               "click btnDelete\n"
                                               "box ok 确认删除所选企业吗？\n"
-                                              "click btnAdd\n"
-                                              "box ok “新增企业（Tfrm_NewCompany_STD）”窗口尚未提供，无法继续。\n"
                                               "cell VSTMain 0 8\n"
                                               "idle\n"
                                               "menu 企业管理\n"

@@ -19,6 +19,7 @@
 #include "shell/intf/f_DebugIntf.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -262,6 +263,13 @@ std::shared_ptr<IKjywrInfo> TKPRXCompanyManager::RegisterCompany(const std::shar
     const QString where = QStringLiteral("RegisterCompany");
     auto reg = std::dynamic_pointer_cast<TKPRXRegInfo>(Reg);
     record(QStringLiteral("RegisterCompany ") + (reg ? reg->Nsrsbh().trimmed() : QString()));
+    QString raise;
+    {
+        std::lock_guard guard(lock_);
+        std::swap(raise, raiseOnRegister_);
+    }
+    if (!raise.isEmpty())
+        throw std::runtime_error(raise.toStdString());
     if (!reg) {
         failed(where, QStringLiteral("注册信息无效，企业未注册。"));
         return nullptr;
@@ -468,6 +476,12 @@ void TKPRXCompanyManager::FailNextSwitches(int count)
 {
     std::lock_guard guard(lock_);
     failingSwitches_ = std::max(0, count);
+}
+
+void TKPRXCompanyManager::RaiseOnNextRegister(const QString& message)
+{
+    std::lock_guard guard(lock_);
+    raiseOnRegister_ = message;
 }
 
 bool TKPRXCompanyManager::takeSwitchFailure()

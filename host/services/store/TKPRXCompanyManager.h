@@ -108,6 +108,8 @@ public:
     void AddNetTaxAccount(const QString& userName, const QString& password, const QString& nsrsbh, const QString& name);
     // The next SwitchCompany calls refuse, as a host that cannot enter the company would.
     void FailNextSwitches(int count);
+    // The next RegisterCompany raises with that message, as a host failing mid-call would; once.
+    void RaiseOnNextRegister(const QString& message);
     // The registration record NewRegInfo handed out last; null before.
     std::shared_ptr<TKPRXRegInfo> LastRegInfo() const;
     // "Execute", "RegisterCompany <nsrsbh>", "SwitchCompany <id>", "DeleteCompany <id>",
@@ -146,4 +148,5 @@ private:
     QList<TNetTaxAccount> netTaxAccounts_;
     std::shared_ptr<TKPRXRegInfo> lastRegInfo_;
     int failingSwitches_ = 0;
+    QString raiseOnRegister_;
 };

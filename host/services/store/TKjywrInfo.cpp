@@ -222,6 +222,9 @@ void TKjywrInfo::Assign(const std::shared_ptr<IKjywrInfo>& Source)
         d.remark = Source->GetRemark();
     }
     SetData(d);
+    // The current-company record taking another company over makes that company's key current.
+    if (auto access = access_.lock(); access && access->GetCurrentCompany().get() == this)
+        access->AppEnvironment()->SetCurrentCompanyKey(d.nsrsbh);
 }
 
 std::shared_ptr<IErrorInfo> TKjywrInfo::GetLastError()

@@ -250,6 +250,8 @@ void TPlatformManager::SetCryptType(const QString& Id, const QString& Code)
 {
     {
         std::lock_guard guard(lock_);
+        if (std::exchange(raiseOnSetCryptType_, false))
+            throw std::runtime_error("加密方式服务无响应");
         cryptTypes_.insert(Id, Code);
     }
     record(QStringLiteral("SetCryptType %1 %2").arg(Id, Code));
@@ -420,6 +422,12 @@ void TPlatformManager::FailNextBsyUserCall(TBsyUserFailure how)
 {
     std::lock_guard guard(lock_);
     nextBsyUserFailure_ = how;
+}
+
+void TPlatformManager::RaiseOnNextSetCryptType()
+{
+    std::lock_guard guard(lock_);
+    raiseOnSetCryptType_ = true;
 }
 
 bool TPlatformManager::takeBsyUserFailure()

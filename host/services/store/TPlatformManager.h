@@ -115,6 +115,8 @@ public:
         Raise,
     };
     void FailNextBsyUserCall(TBsyUserFailure how);
+    // The next SetCryptType raises instead of storing; once.
+    void RaiseOnNextSetCryptType();
 
     // The calls that only tell the platform something, in order: "SetCurrentCompanyId 5 0",
     // "SetCryptType <id> <code>", "ShowNetworkSettings", "FormActivated <handle>",
@@ -156,6 +158,7 @@ private:
     QList<TBsyUser> officers_;
     qint32 nextUserId_ = 1;
     TBsyUserFailure nextBsyUserFailure_ = TBsyUserFailure::None;
+    bool raiseOnSetCryptType_ = false;
     QString lastErrorText_;
     QStringList calls_;
 };

@@ -723,17 +723,24 @@ const AddCase addCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(TCompanyMgr, AddCompanyForm, ::testing::ValuesIn(addCases), caseName<AddCase>);
 
-TEST(TCompanyMgr, AMissingFormIsAFailureTheUserIsToldOf)
+TEST(TCompanyMgr, TheModulesOwnAddFormAnswersWhetherACompanyWasAdded)
 {
     CoreHost h;
     SetCompanyDialogs(nullptr); // the module's own dialogs
     TCompanyMgr* manager = CompanyManager();
     ASSERT_NE(manager, nullptr);
-    EXPECT_FALSE(manager->AddCompany());
-    const QString text = QStringLiteral("“新增企业（Tfrm_NewCompany_STD）”窗口尚未提供，无法继续。");
-    EXPECT_EQ(texts(h.messages()), text.toStdString());
-    EXPECT_EQ(manager->ErrorInfo()->GetMessage().toStdString(),
-              (QStringLiteral("[TCompanyMgr_STD.AddCompany]") + text).toStdString());
+    bool formShown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && qstrcmp(w->metaObject()->className(), "Tfrm_NewCompany_STD") == 0) {
+                formShown = true;
+                QTest::mouseClick(testsupport::findByName<QAbstractButton>(w, "btnCloseSBMS"), Qt::LeftButton);
+            }
+        }
+    });
+    EXPECT_FALSE(manager->AddCompany()) << "closed without adding";
+    EXPECT_TRUE(formShown);
+    EXPECT_TRUE(h.messages().isEmpty());
     // With no company the road opens the module's registration wizard; cancelled, the log-in fails.
     h.access->UIService()->SetNextConfirmAnswers({true});
     bool wizardShown = false;

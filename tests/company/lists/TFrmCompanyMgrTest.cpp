@@ -344,15 +344,28 @@ TEST(TFrmCompanyMgrGui, AddingStopsAtTheLimitAndOtherwiseGoesToTheCompanyManager
     TMgrHost h;
     h.setSys("IsCompanyLimitOn", true);
     h.setSys("GetMaxCompanyCount", 3);
-    runManager([&](TFrmCompanyMgr& form, TCompanyGrid*) {
+    runManager([&](TFrmCompanyMgr& form, TCompanyGrid* grid) {
         QTest::mouseClick(findByName<TYRNSpeedButton>(&form, "btnAdd"), Qt::LeftButton);
         EXPECT_EQ(h.messages(), QStringList{QStringLiteral("为保证系统正常运行，最多可添加3户企业")});
         h.access->UIService()->ClearMessages();
         h.setSys("GetMaxCompanyCount", 4);
+        ASSERT_EQ(grid->ShownCount(), 3);
+        // The region's add-company form registers one more; the list is loaded again.
+        bool added = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* add = QApplication::activeModalWidget();
+            ASSERT_NE(add, nullptr);
+            ASSERT_STREQ(add->metaObject()->className(), "Tfrm_NewCompany_STD");
+            QTest::mouseClick(findByName<QAbstractButton>(add, "rbNet"), Qt::LeftButton);
+            QTest::keyClicks(findByName<TYRNEdit>(add, "edtNSRSBH"), QStringLiteral("110105600037341"));
+            QTest::keyClicks(findByName<TYRNEdit>(add, "edtQRNSRSBH"), QStringLiteral("110105600037341"));
+            QTest::mouseClick(findByName<QAbstractButton>(add, "btnSave"), Qt::LeftButton);
+            added = true;
+        });
         QTest::mouseClick(findByName<TYRNSpeedButton>(&form, "btnAdd"), Qt::LeftButton);
-        // The regional add-company forms are not there yet: the company manager's road says so.
-        ASSERT_EQ(h.messages().size(), 1);
-        EXPECT_TRUE(h.messages().first().contains(QStringLiteral("Tfrm_NewCompany_STD")));
+        EXPECT_TRUE(added);
+        EXPECT_EQ(h.messages().value(0), QStringLiteral("保存成功。"));
+        EXPECT_EQ(grid->ShownCount(), 4);
         EXPECT_TRUE(form.isVisible());
     });
 }

@@ -8,7 +8,9 @@
 
 #include "host/qvhost/TMainFrame.h"
 #include "host/services/TServiceFactory.h"
+#include "host/services/config/TSysConfig.h"
 #include "host/services/config/TUserConfig.h"
+#include "host/services/store/TPlatformManager.h"
 #include "tests/common/TestSupport.h"
 #include "tests/company/lists/ListsTestHost.h"
 
@@ -16,6 +18,7 @@
 #include "ui/controls/TYRNEdit.h"
 #include "ui/controls/TYRNSpeedButton.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -350,6 +353,101 @@ TEST_P(TFrmCompanyMgrViewRemark, EditorSavesTheRemarkOfItsRow)
 
 INSTANTIATE_TEST_SUITE_P(Remark, TFrmCompanyMgrViewRemark, ::testing::ValuesIn(remarkCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct TAddFormCase
+{
+    const char* label;
+    const char* region;
+    bool sbmm;
+    const char* form;
+};
+
+void PrintTo(const TAddFormCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+// Runs inside while the add-company form that the next click opens is up.
+void whileAddFormShown(const std::function<void(QWidget*)>& inside, bool* seen)
+{
+    QTimer::singleShot(0, [inside, seen] {
+        QWidget* form = QApplication::activeModalWidget();
+        ASSERT_NE(form, nullptr) << "an add-company form is up";
+        *seen = true;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+        inside(form);
+    });
+}
+
+} // namespace
+
+class TFrmCompanyMgrViewAdd : public ::testing::TestWithParam<TAddFormCase>
+{
+};
+
+TEST_P(TFrmCompanyMgrViewAdd, TheAddButtonOpensTheRegionsForm)
+{
+    const TAddFormCase& c = GetParam();
+    TViewHost h;
+    EXPECT_TRUE(h.access->PlatformManager()->SetValue(QStringLiteral("RegionCode"), QLatin1String(c.region)));
+    EXPECT_TRUE(h.access->SysConfig()->SetValue(QStringLiteral("IsSBMMMode"), c.sbmm));
+    TFrmCompanyMgrView view;
+    runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
+        bool seen = false;
+        QString opened;
+        whileAddFormShown(
+            [&](QWidget* form) {
+                opened = QLatin1String(form->metaObject()->className());
+                QTest::mouseClick(findByName<QAbstractButton>(form, "btnCloseSBMS"), Qt::LeftButton);
+            },
+            &seen);
+        clickButton(&v, "btnAdd");
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(opened, QLatin1String(c.form));
+        EXPECT_TRUE(h.messages().isEmpty());
+        EXPECT_EQ(grid->ShownCount(), 3);
+    });
+}
+
+const TAddFormCase addFormCases[] = {
+    {"Standard", "00", false, "Tfrm_NewCompany_STD"},
+    {"Beijing", "1100", false, "Tfrm_NewCompany_STD"},
+    {"Shanghai", "31", false, "Tfrm_NewCompany_SH"},
+    {"Zhejiang", "3300", false, "Tfrm_NewCompany_ZJ"},
+    {"DeclarationPassword", "31", true, "Tfrm_NewCompany_SBMM"},
+};
+INSTANTIATE_TEST_SUITE_P(Add, TFrmCompanyMgrViewAdd, ::testing::ValuesIn(addFormCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(TFrmCompanyMgrViewGui, TheCompanyAddedAppearsInTheList)
+{
+    TViewHost h;
+    TFrmCompanyMgrView view;
+    runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
+        bool seen = false;
+        whileAddFormShown(
+            [&](QWidget* form) {
+                QTest::mouseClick(findByName<QAbstractButton>(form, "rbMedia"), Qt::LeftButton);
+                QTest::keyClicks(findByName<TYRNEdit>(form, "edtNSRSBH"), QStringLiteral("110105600037341"));
+                QTest::keyClicks(findByName<TYRNEdit>(form, "edtQRNSRSBH"), QStringLiteral("110105600037341"));
+                typeText(findByName<TYRNEdit>(form, "edtKJYWRMC"), QStringLiteral("北京丁咨询有限公司"));
+                QTest::mouseClick(findByName<QAbstractButton>(form, "btnSave"), Qt::LeftButton);
+            },
+            &seen);
+        clickButton(&v, "btnAdd");
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(h.messages().value(0), QStringLiteral("保存成功。"));
+        ASSERT_EQ(grid->ShownCount(), 4);
+        QStringList names;
+        for (int row = 0; row < grid->ShownCount(); ++row)
+            names << grid->CompanyAt(row)->GetName();
+        EXPECT_TRUE(names.contains(QStringLiteral("北京丁咨询有限公司"))) << names.join(u',').toStdString();
+        EXPECT_EQ(label(&v, "lbl_QYZS"), QStringLiteral("4"));
+        EXPECT_EQ(h.currentId(), h.a->GetId()) << "added, not entered";
+    });
+}
 
 TEST(TFrmCompanyMgrViewGui, TotalsCountTheDeclaredAndDepartmentsWidenTheForm)
 {

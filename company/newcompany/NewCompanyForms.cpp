@@ -1,0 +1,124 @@
+#include "company/newcompany/NewCompanyForms.h"
+
+#include "platform/TApplication.h"
+#include "shell/HostAccess.h"
+#include "shell/intf/HostIntf.h"
+
+#include "ui/controls/TPNGImageButtonEx.h"
+#include "ui/controls/TQmrtPanel.h"
+#include "ui/dialogs/Tfrm_KPRXCustomDlg.h"
+#include "ui/draw/VclColor.h"
+#include "ui/hints/TCustomHint.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace newcompanyforms {
+
+namespace {
+
+// The face of a bottom-bar button; the button draws its caption over it.
+QPixmap buttonFace(const QSize& size, const QColor& fill, const QColor& border)
+{
+    QPixmap face(size);
+    face.fill(Qt::transparent);
+    QPainter p(&face);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 4, 4);
+    p.fillPath(path, fill);
+    p.setPen(border);
+    p.drawPath(path);
+    return face;
+}
+
+void dressButton(TPNGImageButtonEx* button, bool primary)
+{
+    const QSize size = button->size();
+    const QColor blue(0x1E, 0x7C, 0xE0);
+    if (primary) {
+        button->setPngImg(buttonFace(size, blue, blue));
+        button->setPngOver(buttonFace(size, QColor(0x3D, 0x93, 0xEF), QColor(0x3D, 0x93, 0xEF)));
+        button->setPngDown(buttonFace(size, QColor(0x15, 0x63, 0xB8), QColor(0x15, 0x63, 0xB8)));
+        button->setPngDisabled(buttonFace(size, QColor(0xC8, 0xD6, 0xE6), QColor(0xC8, 0xD6, 0xE6)));
+        button->setFontColor(Qt::white);
+    } else {
+        button->setPngImg(buttonFace(size, Qt::white, blue));
+        button->setPngOver(buttonFace(size, QColor(0xEA, 0xF3, 0xFD), blue));
+        button->setPngDown(buttonFace(size, QColor(0xD4, 0xE7, 0xFB), blue));
+        button->setPngDisabled(buttonFace(size, QColor(0xF4, 0xF4, 0xF4), QColor(0xC8, 0xD6, 0xE6)));
+        button->setFontColor(blue);
+    }
+    button->setFixedSize(size);
+}
+
+} // namespace
+
+void DressForm(Tfrm_KPRXCustomDlg* Form, const QSize& Size, TPNGImageButtonEx* Save, TPNGImageButtonEx* Close)
+{
+    Form->setWindowTitle(QStringLiteral("新增企业"));
+    Form->lblSysTitle()->setText(QStringLiteral("新增企业"));
+    auto* bar = new QHBoxLayout(Form->pnl_bottom());
+    bar->setContentsMargins(0, 0, 18, 0);
+    bar->setSpacing(10);
+    bar->addStretch();
+    for (TPNGImageButtonEx* button : {Save, Close}) {
+        button->setParent(Form->pnl_bottom());
+        dressButton(button, button == Save);
+        bar->addWidget(button);
+    }
+    Form->resize(Size);
+}
+
+void SetPromptColour(std::initializer_list<QLineEdit*> Edits)
+{
+    for (QLineEdit* edit : Edits) {
+        QPalette pal = edit->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            pal.setColor(group, QPalette::PlaceholderText, vcl::toQColor(13158601));
+        edit->setPalette(pal);
+    }
+}
+
+void SetBalloonHints(bool On)
+{
+    TCustomHint::SetBalloonHints(On, platform::Application());
+}
+
+void RememberNetTaxUserName(const std::shared_ptr<IKjywrInfo>& Company, const QString& UserName)
+{
+    if (const auto config = GetUserConfig())
+        config->WriteString(QStringLiteral("NetTaxSystemUserName"), QString::number(Company->GetId()), UserName);
+}
+
+TSaveBusy::TSaveBusy(const QList<QWidget*>& Controls)
+{
+    for (QWidget* control : Controls) {
+        if (control && control->isEnabled()) {
+            control->setEnabled(false);
+            m_controls.append(control);
+        }
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TSaveBusy::~TSaveBusy()
+{
+    QApplication::restoreOverrideCursor();
+    for (const QPointer<QWidget>& control : m_controls) {
+        if (control)
+            control->setEnabled(true);
+    }
+}
+
+void ShowRaised(const std::exception_ptr& Failure)
+{
+    Tfrm_KPRXCustomDlg::ShowHostMessage(CaughtMessage(Failure));
+}
+
+} // namespace newcompanyforms
