@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <sodium.h>
+
 namespace {
 
 bool fail(QString& error, int line, const QString& why)
@@ -115,9 +117,15 @@ bool TTaxSimData::Parse(const QByteArray& Text, TTaxSimData& Data, QString& Erro
         case Kind::Account: {
             Account& a = Data.accounts.last();
             known = true;
-            if (key == QLatin1String("password"))
-                a.password = value;
-            else if (key == QLatin1String("nsrsbh"))
+            if (key == QLatin1String("password-hash")) {
+                if (!value.startsWith(QLatin1String("$argon2")))
+                    return fail(Error, lineNo, QStringLiteral("\"password-hash\" takes what qvtaxsim --hash-password writes"));
+                a.passwordHash = value;
+            } else if (key == QLatin1String("password")) {
+                return fail(Error, lineNo,
+                            QStringLiteral("a password is kept only as its hash: write \"password-hash = \" and what "
+                                           "qvtaxsim --hash-password writes"));
+            } else if (key == QLatin1String("nsrsbh"))
                 a.nsrsbh = value;
             else
                 known = false;
@@ -141,9 +149,9 @@ QByteArray TTaxSimData::SampleText()
         "#   old = ...        the number it had before, when it changed\n"
         "# [ticket TICKET]    a log-in ticket of the web service (Beijing, action code 6058)\n"
         "#   nsrsbh = ...     the taxpayer number it stands for\n"
-        "# [account USER]     a web account (Zhejiang, action code 6071)\n"
-        "#   password = ...\n"
-        "#   nsrsbh = ...\n"
+        "# [account USER]     a web account: real-name log-in, and Zhejiang's action code 6071\n"
+        "#   password-hash = ...   what qvtaxsim --hash-password writes; the password itself is never kept\n"
+        "#   nsrsbh = ...     the taxpayer number it stands for (6071); none: an account for the log-in only\n"
         "# [service]\n"
         "#   enciphered-replies = 6071   action codes whose replies are enciphered\n"
         "\n"
@@ -162,7 +170,7 @@ QByteArray TTaxSimData::SampleText()
         "djxh = 10133010000000000002\n"
         "\n"
         "[account zjuser01]\n"
-        "password = Zj-2026-pass\n"
+        "password-hash = $argon2id$v=19$m=65536,t=2,p=1$1NDPDh/6V3lDyNsPVR69VQ$RGXIjGyuuMmiYCBmc59FKsWjC1tRXozywirZnRYNciw\n"
         "nsrsbh = 91330106MA2H0LQX3B\n"
         "\n"
         "[company 91110105MA00B7N85B]\n"
@@ -182,11 +190,39 @@ QString TTaxSimData::NsrsbhOfTicket(const QString& TicketText) const
 
 QString TTaxSimData::NsrsbhOfAccount(const QString& UserName, const QString& Password) const
 {
+    const Account* a = CheckAccount(UserName, Password);
+    return a ? a->nsrsbh : QString();
+}
+
+const TTaxSimData::Account* TTaxSimData::CheckAccount(const QString& UserName, const QString& Password) const
+{
+    if (sodium_init() < 0)
+        return nullptr;
     for (const Account& a : accounts) {
-        if (a.userName == UserName && a.password == Password)
-            return a.nsrsbh;
+        if (a.userName != UserName || a.passwordHash.isEmpty())
+            continue;
+        QByteArray plain = Password.toUtf8();
+        const QByteArray hash = a.passwordHash.toLatin1();
+        const bool right = crypto_pwhash_str_verify(hash.constData(), plain.constData(),
+                                                    static_cast<unsigned long long>(plain.size()))
+            == 0;
+        sodium_memzero(plain.data(), static_cast<std::size_t>(plain.size()));
+        if (right)
+            return &a;
     }
-    return {};
+    return nullptr;
+}
+
+QString TTaxSimData::HashPassword(const QString& Password)
+{
+    if (sodium_init() < 0)
+        return {};
+    QByteArray plain = Password.toUtf8();
+    char hash[crypto_pwhash_STRBYTES];
+    const int rc = crypto_pwhash_str(hash, plain.constData(), static_cast<unsigned long long>(plain.size()),
+                                     crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    sodium_memzero(plain.data(), static_cast<std::size_t>(plain.size()));
+    return rc == 0 ? QString::fromLatin1(hash) : QString();
 }
 
 QList<TTaxSimData::Company> TTaxSimData::CompaniesFor(const QString& Nsrsbh) const

@@ -22,11 +22,13 @@ public:
         QString ticket;
         QString nsrsbh;
     };
+    // A web account of the tax service: the exchange's (6071) and the real-name log-in's. Only a
+    // crypto_pwhash string of its password is kept.
     struct Account
     {
         QString userName;
-        QString password;
-        QString nsrsbh;
+        QString passwordHash;
+        QString nsrsbh; // empty: an account for the log-in only
     };
 
     // False, with Error naming the line, when the file cannot be read or a line is not understood.
@@ -40,6 +42,10 @@ public:
     QString NsrsbhOfTicket(const QString& TicketText) const;
     // Empty when the user is unknown or the password wrong.
     QString NsrsbhOfAccount(const QString& UserName, const QString& Password) const;
+    // The account of that user when Password is its password; null otherwise.
+    const Account* CheckAccount(const QString& UserName, const QString& Password) const;
+    // The "password-hash" line's value for a password (crypto_pwhash, interactive limits).
+    static QString HashPassword(const QString& Password);
     // The companies that have, or had, the number; in file order.
     QList<Company> CompaniesFor(const QString& Nsrsbh) const;
     // Action codes whose replies go out enciphered (mode 1); "6071" unless the file says otherwise.

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <httplib.h>
 #include <libxml/tree.h>
@@ -65,11 +67,54 @@ QString decodeEncoded(const QString& text)
     return gbk::toUnicode(decoded.decoded);
 }
 
+// A form field of the request: multipart text in GBK (the host's transport), or a query or
+// url-encoded parameter in UTF-8 (a browser's).
+QString fieldOf(const httplib::Request& req, const char* name)
+{
+    if (const auto it = req.files.find(name); it != req.files.end() && it->second.filename.empty())
+        return gbk::toUnicode(fromStd(it->second.content));
+    if (req.has_param(name))
+        return QString::fromStdString(req.get_param_value(name));
+    return {};
+}
+
+void setJson(httplib::Response& res, const QJsonObject& reply)
+{
+    res.status = 200;
+    const QByteArray body = QJsonDocument(reply).toJson(QJsonDocument::Compact);
+    res.set_content(std::string(body.constData(), static_cast<std::size_t>(body.size())),
+                    "application/json; charset=utf-8");
+}
+
+void setPage(httplib::Response& res, int status, const QString& title, const QString& text)
+{
+    res.status = status;
+    const QString page = QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>%1"
+                                        "</title></head>\n<body><h1>%1</h1><p>%2</p></body></html>\n")
+                             .arg(title.toHtmlEscaped(), text.toHtmlEscaped());
+    res.set_content(toStd(page), "text/html; charset=utf-8");
+}
+
+struct TWebPage
+{
+    const char* path;
+    const char* title;
+    const char* text;
+};
+
+// The tax service's pages that the client's links open.
+constexpr std::array<TWebPage, 3> WEB_PAGES{{
+    {"/wjmm.html", "找回密码", "请携带有效身份证件到办税服务厅，或在个人所得税APP中找回实名账号的密码。"},
+    {"/yhzc.html", "用户注册", "请在个人所得税APP中完成实名注册，注册后即可用账号或扫码登录。"},
+    {"/download.html", "手机端下载", "请在手机应用商店搜索“Orvane平台”下载APP。"},
+}};
+
 } // namespace
 
 TTaxSimServer::TTaxSimServer(TTaxSimConfig config)
     : config_(std::move(config))
     , delayMs_(config_.delayMs)
+    , identity_(config_.qrCodeLifetime)
 {
 }
 
@@ -156,7 +201,7 @@ bool TTaxSimServer::Start(QString& Error)
         Error = QStringLiteral("cannot create the data folder %1").arg(config_.dataFolder);
         return false;
     }
-    // The data names accounts with their passwords, and the record what came in.
+    // The data names accounts with their password hashes, and the record what came in.
     QFile::setPermissions(config_.dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!QFileInfo::exists(DataFile())) {
         QFile f(DataFile());
@@ -181,6 +226,23 @@ bool TTaxSimServer::Start(QString& Error)
 bool TTaxSimServer::listenLocked(QString& Error)
 {
     auto server = std::make_unique<httplib::Server>();
+    // Before the exchange's catch-all: the first route that matches answers.
+    const auto route = [this](TIdentityCall call) {
+        return [this, call](const httplib::Request& req, httplib::Response& res) { handleIdentity(call, req, res); };
+    };
+    server->Post("/identity/account-login", route(TIdentityCall::AccountLogin));
+    server->Post("/identity/qrcode", route(TIdentityCall::NewQRCode));
+    server->Post("/identity/qrcode/state", route(TIdentityCall::QRCodeState));
+    for (const auto& [path, call] : {std::pair{"/identity/qrcode/confirm", TIdentityCall::Confirm},
+                                     std::pair{"/identity/qrcode/refuse", TIdentityCall::Refuse}}) {
+        server->Get(path, route(call));
+        server->Post(path, route(call));
+    }
+    for (const TWebPage& page : WEB_PAGES) {
+        server->Get(page.path, [page](const httplib::Request&, httplib::Response& res) {
+            setPage(res, 200, QString::fromUtf8(page.title), QString::fromUtf8(page.text));
+        });
+    }
     server->Post(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
     server->Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("qvtaxsim: the loopback tax-authority service\n", "text/plain; charset=utf-8");
@@ -262,6 +324,16 @@ void TTaxSimServer::SetDelayMs(int Ms)
 {
     std::lock_guard guard(lock_);
     delayMs_ = Ms;
+}
+
+void TTaxSimServer::SetClock(TTaxSimIdentity::Clock Clock)
+{
+    identity_.SetClock(std::move(Clock));
+}
+
+void TTaxSimServer::SetQRCodeLifetime(int Seconds)
+{
+    identity_.SetLifetime(Seconds);
 }
 
 QList<TTaxSimRequest> TTaxSimServer::Requests() const
@@ -498,4 +570,119 @@ TTaxSimServer::TReply TTaxSimServer::pack(const QString& code, const QString& do
     if (encipher)
         body = TTaxSimCipher::Encipher(body, key, mode);
     return {failure == TTaxSimFailure::HostileActionCode ? QStringLiteral("../x") : code, body, binary};
+}
+
+void TTaxSimServer::handleIdentity(TIdentityCall call, const httplib::Request& req, httplib::Response& res)
+{
+    TTaxSimFailure failure;
+    {
+        std::unique_lock guard(lock_);
+        failure = failure_;
+        const int delayMs = delayMs_;
+        if (failure == TTaxSimFailure::Slow)
+            wake_.wait_for(guard, std::chrono::milliseconds(delayMs), [this] { return stopping_; });
+    }
+    TTaxSimRequest request;
+    request.received = QDateTime::currentDateTime();
+    request.path = QString::fromStdString(req.path);
+    try {
+        answerIdentity(call, req, res, request, failure);
+    } catch (const std::exception& e) {
+        setJson(res, {{QStringLiteral("code"), -1},
+                      {QStringLiteral("message"), QStringLiteral("internal error: ") + QString::fromUtf8(e.what())}});
+        request.outcome = QStringLiteral("internal error");
+    }
+    record(request);
+}
+
+void TTaxSimServer::answerIdentity(TIdentityCall call, const httplib::Request& req, httplib::Response& res,
+                                   TTaxSimRequest& record, TTaxSimFailure failure)
+{
+    const auto reply = [&](int code, const QString& message, QJsonObject more = {}) {
+        more.insert(QStringLiteral("code"), code);
+        more.insert(QStringLiteral("message"), message);
+        record.replyCode = QString::number(code);
+        setJson(res, more);
+    };
+    const bool fromApp = call == TIdentityCall::Confirm || call == TIdentityCall::Refuse;
+    if (failure == TTaxSimFailure::Code9999 && !fromApp) {
+        record.outcome = QStringLiteral("told to fail: 9999");
+        return reply(9999, MAINTENANCE);
+    }
+    switch (call) {
+    case TIdentityCall::AccountLogin: {
+        record.userName = fieldOf(req, "account").trimmed();
+        const QString password = fieldOf(req, "password");
+        if (record.userName.isEmpty() || password.isEmpty()) {
+            record.outcome = QStringLiteral("no account or password");
+            return reply(1, record.userName.isEmpty() ? QStringLiteral("请输入登录账号。") : QStringLiteral("请输入密码。"));
+        }
+        TTaxSimData known;
+        QString error;
+        if (!TTaxSimData::Load(DataFile(), known, error)) {
+            record.outcome = error;
+            return reply(-1, QStringLiteral("局端数据有误：") + error);
+        }
+        if (!known.CheckAccount(record.userName, password)) {
+            // One answer for an unknown account and a wrong password: the reply tells no one which
+            // accounts exist.
+            record.outcome = QStringLiteral("unknown account or wrong password");
+            return reply(1, QStringLiteral("账号或密码错误，请重新输入。"));
+        }
+        record.outcome = QStringLiteral("logged in");
+        return reply(0, QStringLiteral("登录成功。"));
+    }
+    case TIdentityCall::NewQRCode: {
+        const TTaxSimIdentity::TCode code = identity_.Issue(Url());
+        const QByteArray png = TTaxSimIdentity::QRCodePng(code.confirmUrl);
+        if (png.isEmpty()) {
+            record.outcome = QStringLiteral("the QR code could not be drawn");
+            return reply(-1, QStringLiteral("二维码生成失败。"));
+        }
+        record.outcome = QStringLiteral("QR code ") + code.id.left(8);
+        return reply(0, QStringLiteral("成功"),
+                     {{QStringLiteral("id"), code.id},
+                      {QStringLiteral("url"), code.confirmUrl},
+                      {QStringLiteral("lifetime"), identity_.Lifetime()},
+                      {QStringLiteral("png"), QString::fromLatin1(png.toBase64())}});
+    }
+    case TIdentityCall::QRCodeState: {
+        const QString id = fieldOf(req, "id").trimmed();
+        TTaxSimIdentity::TCodeState state;
+        if (!identity_.State(id, state)) {
+            record.outcome = QStringLiteral("unknown QR code");
+            return reply(1, QStringLiteral("二维码不存在。"));
+        }
+        record.outcome = QStringLiteral("QR code ") + id.left(8) + u' ' + TTaxSimIdentity::StateName(state);
+        return reply(0, QStringLiteral("成功"), {{QStringLiteral("state"), TTaxSimIdentity::StateName(state)}});
+    }
+    case TIdentityCall::Confirm:
+    case TIdentityCall::Refuse: {
+        const bool confirm = call == TIdentityCall::Confirm;
+        const QString id = fieldOf(req, "id").trimmed();
+        TTaxSimIdentity::TCodeState state;
+        record.replyCode = QStringLiteral("page");
+        if (!identity_.Answer(id, confirm, state)) {
+            record.outcome = QStringLiteral("unknown QR code");
+            return setPage(res, 404, QStringLiteral("扫码登录"), QStringLiteral("二维码不存在。"));
+        }
+        record.outcome = QStringLiteral("QR code ") + id.left(8) + u' ' + TTaxSimIdentity::StateName(state);
+        switch (state) {
+        case TTaxSimIdentity::TCodeState::Confirmed:
+            if (confirm)
+                return setPage(res, 200, QStringLiteral("扫码登录"), QStringLiteral("已确认登录，请回到电脑上继续操作。"));
+            break;
+        case TTaxSimIdentity::TCodeState::Refused:
+            if (!confirm)
+                return setPage(res, 200, QStringLiteral("扫码登录"), QStringLiteral("已取消登录。"));
+            break;
+        case TTaxSimIdentity::TCodeState::Expired:
+            return setPage(res, 410, QStringLiteral("扫码登录"), QStringLiteral("二维码已过期，请在电脑上刷新二维码。"));
+        case TTaxSimIdentity::TCodeState::Waiting:
+            break;
+        }
+        // Answered before, the other way.
+        return setPage(res, 409, QStringLiteral("扫码登录"), QStringLiteral("此二维码已处理，请在电脑上刷新二维码。"));
+    }
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "taxsim/TTaxSimIdentity.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -43,6 +45,7 @@ struct TTaxSimConfig
     QString host = QStringLiteral("127.0.0.1");
     int port = 0; // 0: a free port
     int delayMs = 65000; // how late a Slow answer comes
+    int qrCodeLifetime = 180; // seconds a QR code waits for the mobile app
 };
 
 // One request as the service received it.
@@ -91,6 +94,10 @@ public:
     TTaxSimFailure Failure() const;
     void SetDelayMs(int Ms);
 
+    // The QR-code log-in's clock (milliseconds since the epoch) and the codes' lifetime in seconds.
+    void SetClock(TTaxSimIdentity::Clock Clock);
+    void SetQRCodeLifetime(int Seconds);
+
     QList<TTaxSimRequest> Requests() const;
     void ClearRequests();
 
@@ -111,6 +118,17 @@ private:
     bool listenLocked(QString& Error);
     void stopListening(std::unique_lock<std::mutex>& guard);
     void handle(const httplib::Request& req, httplib::Response& res);
+    enum class TIdentityCall
+    {
+        AccountLogin,
+        NewQRCode,
+        QRCodeState,
+        Confirm,
+        Refuse,
+    };
+    void handleIdentity(TIdentityCall call, const httplib::Request& req, httplib::Response& res);
+    void answerIdentity(TIdentityCall call, const httplib::Request& req, httplib::Response& res,
+                        TTaxSimRequest& record, TTaxSimFailure failure);
     TReply answer(TTaxSimRequest& record, const QByteArray& data, TTaxSimFailure failure);
     TReply answerSwitch(TTaxSimRequest& record, const QByteArray& data, TTaxSimFailure failure, const QString& key);
     TReply answerBaseData(TTaxSimRequest& record, const QByteArray& data, TTaxSimFailure failure, const QString& key);
@@ -128,6 +146,7 @@ private:
     TTaxSimFailure failure_ = TTaxSimFailure::None;
     int delayMs_;
     QList<TTaxSimRequest> requests_;
+    TTaxSimIdentity identity_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
 };

@@ -1,9 +1,11 @@
+#include "taxsim/TTaxSimData.h"
 #include "taxsim/TTaxSimServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTextStream>
 
 #include <csignal>
 #include <cstdio>
@@ -32,7 +34,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("The loopback tax-authority service: answers the ticket and account exchanges (6058, 6071) "
-                       "and the company base-data download (6002) over HTTP on 127.0.0.1, from the data file "
+                       "the company base-data download (6002), the account and QR-code log-in and the web pages the client links to, over HTTP on 127.0.0.1, from the data file "
                        "taxsim.ini in its data folder (written from a sample when missing; edit it freely). Every "
                        "request is recorded in requests.log there. Stop it with Ctrl+C.\n\n"
                        "qvhost starts one in-process by itself; to use this one instead, point qvhost at it with "
@@ -56,12 +58,34 @@ int main(int argc, char** argv)
     QCommandLineOption delayOption(QStringLiteral("delay-ms"),
                                    QStringLiteral("How late --fail slow answers (default: 65000)."),
                                    QStringLiteral("ms"), QStringLiteral("65000"));
+    QCommandLineOption lifetimeOption(QStringLiteral("qr-lifetime"),
+                                      QStringLiteral("Seconds a QR code of the log-in waits for the mobile app "
+                                                     "(default: 180)."),
+                                      QStringLiteral("seconds"), QStringLiteral("180"));
+    QCommandLineOption hashOption(QStringLiteral("hash-password"),
+                                  QStringLiteral("Read a password from standard input and write the "
+                                                 "\"password-hash = ...\" line of an account for taxsim.ini, then "
+                                                 "end. The data file keeps only that hash."));
     parser.addOption(dataOption);
     parser.addOption(keyOption);
+    parser.addOption(lifetimeOption);
+    parser.addOption(hashOption);
     parser.addOption(portOption);
     parser.addOption(failOption);
     parser.addOption(delayOption);
     parser.process(app);
+
+    if (parser.isSet(hashOption)) {
+        QTextStream in(stdin);
+        const QString password = in.readLine();
+        const QString hash = password.isEmpty() ? QString() : TTaxSimData::HashPassword(password);
+        if (hash.isEmpty()) {
+            std::fprintf(stderr, "qvtaxsim: give a password on standard input\n");
+            return 2;
+        }
+        std::printf("password-hash = %s\n", qPrintable(hash));
+        return 0;
+    }
 
     TTaxSimFailure failure;
     if (!TTaxSimServer::ParseFailure(parser.value(failOption), failure)) {
@@ -75,8 +99,12 @@ int main(int argc, char** argv)
     config.keyFile = parser.value(keyOption);
     config.port = parser.value(portOption).toInt(&portOk);
     config.delayMs = parser.value(delayOption).toInt(&delayOk);
-    if (!portOk || config.port < 0 || config.port > 65535 || !delayOk || config.delayMs < 0) {
-        std::fprintf(stderr, "qvtaxsim: --port takes 0 to 65535, --delay-ms a number of milliseconds\n");
+    bool lifetimeOk = false;
+    config.qrCodeLifetime = parser.value(lifetimeOption).toInt(&lifetimeOk);
+    if (!portOk || config.port < 0 || config.port > 65535 || !delayOk || config.delayMs < 0 || !lifetimeOk
+        || config.qrCodeLifetime <= 0) {
+        std::fprintf(stderr, "qvtaxsim: --port takes 0 to 65535, --delay-ms a number of milliseconds, "
+                             "--qr-lifetime a number of seconds\n");
         return 2;
     }
     TTaxSimServer server(config);

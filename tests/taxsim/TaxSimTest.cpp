@@ -48,7 +48,7 @@ const QByteArray DATA = QByteArrayLiteral("[company 91110108MA01C6QX2H]\n"
                                           "name = 杭州西湖软件有限公司\n"
                                           "djxh = 10133010000000000002\n"
                                           "[account 张三]\n"
-                                          "password = Zj-2026-pass\n"
+                                          "password-hash = $argon2id$v=19$m=65536,t=2,p=1$1NDPDh/6V3lDyNsPVR69VQ$RGXIjGyuuMmiYCBmc59FKsWjC1tRXozywirZnRYNciw\n" // Zj-2026-pass
                                           "nsrsbh = 91330106MA2H0LQX3B\n"
                                           "[company 91110105MA00B7N85B]\n"
                                           "name = 北京朝阳商贸有限公司\n"
@@ -464,6 +464,11 @@ TEST_F(TaxSimTest, DataFileMistakesNameTheirLine)
         {"[account]\n", "line 1: \"[account]\" names no number, ticket or user"},
         {"[company 1\n", "line 1: a section line ends with \"]\""},
         {"[company 1]\nname\n", "line 2: expected \"name = value\""},
+        {"[account a]\npassword = Zj-2026-pass\n",
+         "line 2: a password is kept only as its hash: write \"password-hash = \" and what qvtaxsim --hash-password "
+         "writes"},
+        {"[account a]\npassword-hash = Zj-2026-pass\n",
+         "line 2: \"password-hash\" takes what qvtaxsim --hash-password writes"},
     };
     for (const Case& c : cases) {
         TTaxSimData data;
@@ -492,8 +497,8 @@ TEST_F(TaxSimTest, ProgramSaysHowToUseIt)
     ASSERT_TRUE(program.waitForFinished(10000));
     const QString help = QString::fromUtf8(program.readAllStandardOutput());
     EXPECT_EQ(program.exitCode(), 0);
-    for (const char* word :
-         {"--data", "--key-file", "--port", "--fail", "--delay-ms", "hostile-entry", "--service-url"})
+    for (const char* word : {"--data", "--key-file", "--port", "--fail", "--delay-ms", "hostile-entry", "--service-url",
+                             "--qr-lifetime", "--hash-password"})
         EXPECT_TRUE(help.contains(QLatin1String(word))) << word;
 }
 

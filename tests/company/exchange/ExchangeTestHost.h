@@ -93,7 +93,7 @@ inline const QByteArray TAXSIM_DATA = QByteArrayLiteral("[company 91110108MA01C6
                                                         "name = 杭州西湖软件有限公司\n"
                                                         "djxh = 10133010000000000002\n"
                                                         "[account 张三]\n"
-                                                        "password = Zj-2026-pass\n"
+                                                        "password-hash = $argon2id$v=19$m=65536,t=2,p=1$1NDPDh/6V3lDyNsPVR69VQ$RGXIjGyuuMmiYCBmc59FKsWjC1tRXozywirZnRYNciw\n" // Zj-2026-pass
                                                         "nsrsbh = 91330106MA2H0LQX3B\n"
                                                         "[company 91110105MA00B7N85B]\n"
                                                         "name = 北京朝阳商贸有限公司\n"

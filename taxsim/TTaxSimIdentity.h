@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <mutex>
+
+// The tax service's QR-code log-in: codes it issued and what the mobile app answered. A code is
+// waiting until the app confirms or refuses it, or its lifetime ends (then it is expired for good).
+class TTaxSimIdentity
+{
+public:
+    enum class TCodeState
+    {
+        Waiting,
+        Confirmed,
+        Refused,
+        Expired,
+    };
+    struct TCode
+    {
+        QString id; // 32 hex digits, random
+        QString confirmUrl; // the request the mobile app sends to confirm; the QR image encodes it
+        QString refuseUrl;
+        qint64 issuedMs = 0;
+        TCodeState state = TCodeState::Waiting;
+    };
+    using Clock = std::function<qint64()>; // milliseconds since the epoch
+
+    explicit TTaxSimIdentity(int lifetimeSeconds);
+
+    void SetClock(Clock clock);
+    void SetLifetime(int seconds);
+    int Lifetime() const;
+
+    // A new waiting code; its addresses lie under BaseUrl ("http://127.0.0.1:port").
+    TCode Issue(const QString& BaseUrl);
+    // False when the code is unknown.
+    bool State(const QString& Id, TCodeState& State);
+    // The app's answer: only a waiting code takes it. False when unknown; State is the state after.
+    bool Answer(const QString& Id, bool Confirm, TCodeState& State);
+
+    static QString StateName(TCodeState State);
+    // The QR symbol of Text (8-bit, level L, smallest version) as PNG: 3 pixels a module, a quiet
+    // zone of 4 modules. Empty when it cannot be encoded.
+    static QByteArray QRCodePng(const QString& Text);
+
+private:
+    qint64 now() const;
+    // A waiting code past its lifetime becomes expired.
+    void age(TCode& code) const;
+
+    mutable std::mutex lock_;
+    Clock clock_;
+    int lifetime_;
+    QHash<QString, TCode> codes_;
+};

@@ -1,0 +1,174 @@
+#include "taxsim/TTaxSimData.h"
+#include "taxsim/TTaxSimServer.h"
+
+#include "host/services/files/THostKey.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+// The system's cpp-httplib is a compiled library built with these; its classes' layout depends on them.
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_ZLIB_SUPPORT
+#define CPPHTTPLIB_BROTLI_SUPPORT
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The service on a temporary data folder that starts from its sample data, talked to as a
+// browser and the mobile app would: plain GET and url-encoded POST requests.
+class TaxSimIdentityTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const QString keyFile = THostKey::fileNameIn(dir.filePath(QStringLiteral("host")));
+        THostKey key(keyFile);
+        ASSERT_FALSE(key.Text().isEmpty()) << key.lastError().toStdString();
+        TTaxSimConfig config;
+        config.dataFolder = dir.filePath(QStringLiteral("taxsim"));
+        config.keyFile = keyFile;
+        server = std::make_unique<TTaxSimServer>(config);
+        QString error;
+        ASSERT_TRUE(server->Start(error)) << error.toStdString();
+        client = std::make_unique<httplib::Client>("127.0.0.1", server->Port());
+    }
+
+    QJsonObject postJson(const char* path, const httplib::Params& form)
+    {
+        const auto res = client->Post(path, form);
+        if (!res || res->status != 200)
+            return {};
+        return QJsonDocument::fromJson(QByteArray::fromStdString(res->body)).object();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TTaxSimServer> server;
+    std::unique_ptr<httplib::Client> client;
+};
+
+} // namespace
+
+TEST_F(TaxSimIdentityTest, TheDataFileHoldsNoClearPasswordYetItsAccountLogsIn)
+{
+    QFile data(server->DataFile());
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QByteArray text = data.readAll();
+    // The sample's account and password are those the README names.
+    EXPECT_TRUE(text.contains("[account zjuser01]"));
+    EXPECT_TRUE(text.contains("password-hash = $argon2id$"));
+    EXPECT_FALSE(text.contains("Zj-2026-pass"));
+
+    const auto answer = [this](const char* account, const char* password) {
+        return postJson("/identity/account-login", {{"account", account}, {"password", password}});
+    };
+    EXPECT_EQ(answer("zjuser01", "Zj-2026-pass").value(QStringLiteral("code")).toInt(-9), 0);
+    const QJsonObject wrong = answer("zjuser01", "zj-2026-pass");
+    EXPECT_EQ(wrong.value(QStringLiteral("code")).toInt(-9), 1);
+    EXPECT_EQ(wrong.value(QStringLiteral("message")).toString(), QStringLiteral("账号或密码错误，请重新输入。"));
+    EXPECT_EQ(answer("nobody", "Zj-2026-pass"), wrong) << "an unknown account answers as a wrong password does";
+
+    // The record shows the account masked and never the password.
+    QFile record(server->RecordFile());
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const QByteArray lines = record.readAll();
+    EXPECT_TRUE(lines.contains("user=zjus***8")) << lines.toStdString();
+    EXPECT_FALSE(lines.contains("Zj-2026-pass"));
+}
+
+TEST_F(TaxSimIdentityTest, TheProgramHashesAPasswordForTheDataFile)
+{
+    QProcess program;
+    program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qvtaxsim"),
+                  {QStringLiteral("--hash-password")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    program.write("Sm-2026-login\n");
+    program.closeWriteChannel();
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QByteArray line = program.readAllStandardOutput().trimmed();
+    ASSERT_TRUE(line.startsWith("password-hash = $argon2id$")) << line.toStdString();
+    EXPECT_FALSE(line.contains("Sm-2026-login"));
+
+    TTaxSimData parsed;
+    QString error;
+    ASSERT_TRUE(TTaxSimData::Parse("[account 13800000000]\n" + line + '\n', parsed, error)) << error.toStdString();
+    EXPECT_NE(parsed.CheckAccount(QStringLiteral("13800000000"), QStringLiteral("Sm-2026-login")), nullptr);
+    EXPECT_EQ(parsed.CheckAccount(QStringLiteral("13800000000"), QStringLiteral("Sm-2026-logi")), nullptr);
+    EXPECT_EQ(parsed.NsrsbhOfAccount(QStringLiteral("13800000000"), QStringLiteral("Sm-2026-login")), QString())
+        << "an account for the log-in only stands for no company";
+}
+
+TEST_F(TaxSimIdentityTest, ABrowserConfirmsACodeByItsAddress)
+{
+    const QJsonObject code = postJson("/identity/qrcode", {{"QVClient", "1"}});
+    ASSERT_EQ(code.value(QStringLiteral("code")).toInt(-9), 0);
+    EXPECT_EQ(code.value(QStringLiteral("lifetime")).toInt(), 180);
+    const QString id = code.value(QStringLiteral("id")).toString();
+    const QUrl url(code.value(QStringLiteral("url")).toString());
+    EXPECT_EQ(url.toString(), server->Url() + QStringLiteral("/identity/qrcode/confirm?id=") + id);
+    const auto state = [&] {
+        return postJson("/identity/qrcode/state", {{"id", id.toStdString()}}).value(QStringLiteral("state")).toString();
+    };
+    EXPECT_EQ(state(), QStringLiteral("waiting"));
+
+    const auto page = client->Get((url.path() + u'?' + url.query()).toStdString());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_NE(page->body.find("已确认登录"), std::string::npos);
+    EXPECT_EQ(state(), QStringLiteral("confirmed"));
+
+    // A form post of the app does the same for a second code; an unknown code is not found.
+    const QString second = postJson("/identity/qrcode", {{"QVClient", "1"}}).value(QStringLiteral("id")).toString();
+    const auto posted = client->Post("/identity/qrcode/confirm", httplib::Params{{"id", second.toStdString()}});
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(posted->status, 200);
+    EXPECT_EQ(postJson("/identity/qrcode/state", {{"id", second.toStdString()}}).value(QStringLiteral("state")),
+              QStringLiteral("confirmed"));
+    const QJsonObject unknown = postJson("/identity/qrcode/state", {{"id", "0123"}});
+    EXPECT_EQ(unknown.value(QStringLiteral("code")).toInt(-9), 1);
+    EXPECT_EQ(client->Get("/identity/qrcode/confirm?id=0123")->status, 404);
+}
+
+TEST_F(TaxSimIdentityTest, ACodeExpiresAfterItsLifetime)
+{
+    qint64 now = 1'800'000'000'000;
+    server->SetClock([&now] { return now; });
+    server->SetQRCodeLifetime(30);
+    const QString id = postJson("/identity/qrcode", {{"QVClient", "1"}}).value(QStringLiteral("id")).toString();
+    const auto state = [&] {
+        return postJson("/identity/qrcode/state", {{"id", id.toStdString()}}).value(QStringLiteral("state")).toString();
+    };
+    now += 29'999;
+    EXPECT_EQ(state(), QStringLiteral("waiting"));
+    now += 1;
+    EXPECT_EQ(state(), QStringLiteral("expired"));
+    EXPECT_EQ(client->Get(("/identity/qrcode/confirm?id=" + id).toStdString())->status, 410);
+    EXPECT_EQ(state(), QStringLiteral("expired"));
+}
+
+TEST_F(TaxSimIdentityTest, TheWebPagesOfTheClientsLinksAreServed)
+{
+    const struct
+    {
+        const char* path;
+        const char* title;
+    } pages[] = {{"/wjmm.html", "找回密码"}, {"/yhzc.html", "用户注册"}, {"/download.html", "手机端下载"}};
+    for (const auto& p : pages) {
+        const auto res = client->Get(p.path);
+        ASSERT_TRUE(res) << p.path;
+        EXPECT_EQ(res->status, 200) << p.path;
+        EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=utf-8") << p.path;
+        EXPECT_NE(res->body.find(std::string("<title>") + p.title + "</title>"), std::string::npos) << p.path;
+    }
+    EXPECT_EQ(client->Get("/nothing.html")->status, 404);
+}
