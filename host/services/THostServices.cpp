@@ -5,6 +5,7 @@
 #include "host/services/TGlobalVarList.h"
 #include "host/services/TServiceFactory.h"
 #include "host/services/files/HostFiles.h"
+#include "host/services/identity/TIdentityVerification.h"
 #include "host/services/store/TCZYManager.h"
 #include "host/services/store/TCodeDictionary.h"
 #include "host/services/store/TKPRXCompanyManager.h"
@@ -107,7 +108,10 @@ std::shared_ptr<TServiceFactory> THostServices::Factory()
         factory_->SetCreator(IKPRXManager::IID,
                              [manager = kprxManager_]() -> std::shared_ptr<IInterface> { return manager; });
         shcaManager_ = std::make_shared<TSHCAManager>(globalAccess_, debugger_);
-        kprxCompanyManager_->SetFlowPartners(kprxManager_, czyManager_, shcaManager_);
+        identity_ = std::make_shared<TIdentityVerification>(globalAccess_, debugger_);
+        factory_->SetCreator(IIdentityVerification::IID,
+                             [identity = identity_]() -> std::shared_ptr<IInterface> { return identity; });
+        kprxCompanyManager_->SetFlowPartners(kprxManager_, czyManager_, shcaManager_, identity_);
         factory_->SetCreator(ISHCAManager::IID,
                              [manager = shcaManager_]() -> std::shared_ptr<IInterface> { return manager; });
         codeDictionary_ = std::make_shared<TCodeDictionary>();
@@ -159,6 +163,13 @@ std::shared_ptr<TCodeDictionary> THostServices::CodeDictionary()
     return codeDictionary_;
 }
 
+std::shared_ptr<TIdentityVerification> THostServices::IdentityVerification()
+{
+    Factory();
+    std::lock_guard guard(lock_);
+    return identity_;
+}
+
 std::shared_ptr<TDebugger> THostServices::Debugger()
 {
     Factory();
@@ -193,6 +204,7 @@ void THostServices::Reset()
         kprxCompanyManager_.reset();
         shcaManager_.reset();
         codeDictionary_.reset();
+        identity_.reset();
     }
     if (old)
         old->ReleaseAll();

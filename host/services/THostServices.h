@@ -12,6 +12,7 @@ class TCZYManager;
 class TServiceFactory;
 class TDebugger;
 class TGlobalAccess;
+class TIdentityVerification;
 class TKjywrInfoManager;
 class TCodeDictionary;
 class TKPRXCompanyManager;
@@ -37,7 +38,7 @@ public:
     // A new factory already creates the host's global access, company records manager, officer
     // manager, system and company managers, certificate manager and code dictionary on request
     // (IGlobalAccess, IKjywrInfoManager, ICZYManager, IKPRXManager, IKPRXCompanyManager, ISHCAManager,
-    // ICodeDictionary).
+    // ICodeDictionary) and the identity check (IIdentityVerification).
     std::shared_ptr<TServiceFactory> Factory();
     std::shared_ptr<TDebugger> Debugger();
     // The global access of the current factory, for the host-side setters of its services.
@@ -49,6 +50,7 @@ public:
     std::shared_ptr<TKPRXCompanyManager> KPRXCompanyManager();
     std::shared_ptr<TSHCAManager> SHCAManager();
     std::shared_ptr<TCodeDictionary> CodeDictionary();
+    std::shared_ptr<TIdentityVerification> IdentityVerification();
     // Real boxes and dialogs even without a screen, for a script that answers them (qvhost --script).
     static void SetScriptAnswersWindows(bool on);
     // Lets every service go and forgets the factory; the next Factory() builds a new one.
@@ -71,4 +73,5 @@ private:
     std::shared_ptr<TKPRXCompanyManager> kprxCompanyManager_;
     std::shared_ptr<TSHCAManager> shcaManager_;
     std::shared_ptr<TCodeDictionary> codeDictionary_;
+    std::shared_ptr<TIdentityVerification> identity_;
 };

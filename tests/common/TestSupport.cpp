@@ -8,6 +8,13 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
+#include <QUrl>
+
+// The system's cpp-httplib is a compiled library built with these; its classes' layout depends on them.
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_ZLIB_SUPPORT
+#define CPPHTTPLIB_BROTLI_SUPPORT
+#include <httplib.h>
 
 namespace testsupport {
 
@@ -84,6 +91,23 @@ QString iniValueOnDisk(const QString& file, const QString& section, const QStrin
 QString binaryDir()
 {
     return QCoreApplication::applicationDirPath();
+}
+
+int httpGet(const QString& url, QByteArray* Body)
+{
+    const QUrl u(url);
+    if (!u.isValid() || u.scheme() != QLatin1String("http"))
+        return -1;
+    httplib::Client client(u.host().toStdString(), u.port(80));
+    client.set_connection_timeout(5);
+    client.set_read_timeout(10);
+    const QString target = u.path(QUrl::FullyEncoded) + (u.hasQuery() ? u'?' + u.query(QUrl::FullyEncoded) : QString());
+    const auto res = client.Get(target.isEmpty() ? std::string("/") : target.toStdString());
+    if (!res)
+        return -1;
+    if (Body)
+        *Body = QByteArray::fromStdString(res->body);
+    return res->status;
 }
 
 } // namespace testsupport

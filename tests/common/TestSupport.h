@@ -43,4 +43,8 @@ QString iniValueOnDisk(const QString& file, const QString& section, const QStrin
 // The folder holding the built binaries (the libraries, qvhost).
 QString binaryDir();
 
+// A plain GET of an http address, as a browser or the mobile app sends it (taxsim's QR-code
+// confirmation, its web pages). The status, or -1 when nothing answered; the body into Body.
+int httpGet(const QString& url, QByteArray* Body = nullptr);
+
 } // namespace testsupport

@@ -3,6 +3,9 @@
 #include "shell/HostAccess.h"
 
 #include "host/services/TServiceFactory.h"
+#include "host/services/identity/TIdentityVerification.h"
+#include "tests/common/TestSupport.h"
+#include "tests/company/exchange/ExchangeTestHost.h"
 #include "tests/common/TestHost.h"
 
 #include "platform/Messages.h"
@@ -282,4 +285,29 @@ TEST(TQRCodeLogin, DestroyingTheControllerDropsAReportWaitingForTheViewer)
     QTest::qWait(50);
     EXPECT_TRUE(f.receiver.codes().isEmpty()) << "a report was handled after its query was stopped";
     EXPECT_EQ(f.identity->polls.load(), 0);
+}
+
+TEST(TQRCodeLogin, AgainstTaxsimTheAppsConfirmationEndsTheQueryWithALogIn)
+{
+    exchangetest::TExchangeHost host; // the host's own identity service, taxsim on loopback as its service address
+    const auto service = IdentityVerificationService();
+    ASSERT_NE(service, nullptr);
+    const auto param = service->GetQRCodeParam();
+    TReceiver receiver;
+    TQRCodeLogin login(receiver.window.handle());
+    login.Login(param);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !receiver.codes().isEmpty(); }, 10000));
+    EXPECT_EQ(receiver.codes(), QList<int>{qrImage});
+    EXPECT_TRUE(receiver.image.startsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_EQ(receiver.image, param->GetQRImage());
+    EXPECT_EQ(param->GetState(), 1);
+
+    // The user confirms in the app; the query's next poll sees it.
+    const QString url = THostServices::instance().IdentityVerification()->LastConfirmUrl();
+    EXPECT_TRUE(url.startsWith(host.taxsim->Url() + QStringLiteral("/identity/qrcode/confirm?id="))) << url.toStdString();
+    EXPECT_EQ(testsupport::httpGet(url), 200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.codes().size() >= 2; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !login.Running(); }, 5000));
+    EXPECT_EQ(receiver.codes(), (QList<int>{qrImage, qrConfirmed}));
+    EXPECT_EQ(param->GetState(), 2);
 }

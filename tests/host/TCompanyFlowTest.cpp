@@ -1,6 +1,7 @@
 #include "tests/host/HostSession.h"
 
 #include "host/services/config/TSysConfig.h"
+#include "host/services/identity/TIdentityVerification.h"
 #include "host/services/store/TCZYManager.h"
 #include "host/services/store/TKPRXCompanyManager.h"
 #include "host/services/store/TKPRXInfos.h"
@@ -153,6 +154,7 @@ struct FlowCase
     QStringList calls;
     QString current; // taxpayer id entered; empty: none
     QString failure; // the last error; empty on success
+    qint32 loginMode = TIdentityVerification::NoLoginMode; // the identity service's configured mode
 };
 
 void PrintTo(const FlowCase& c, std::ostream* os)
@@ -188,6 +190,9 @@ TEST_P(TCompanyFlowRun, GoesThroughTheRegisteredViews)
         record->SetBranchNo(QString::number(i + 1));
         record->SetRegisterMode(1);
         ASSERT_EQ(record->Save(QStringLiteral("SAVETYPE=INSERT;")), 0);
+    }
+    if (c.loginMode != TIdentityVerification::NoLoginMode) {
+        ASSERT_TRUE(host.IdentityVerification()->SetLoginMode(c.loginMode));
     }
     if (c.passwordOn) {
         ASSERT_EQ(officers->SetPassword(QStringLiteral("abc12345")), 0);
@@ -374,6 +379,67 @@ const FlowCase flowCases[] = {
      {QStringLiteral("Mode")},
      {},
      QStringLiteral("本机已启用登录密码，但登录窗口尚未提供，无法登录。")},
+    {"LoginModeOneWithoutPasswordShowsTheViewer",
+     1,
+     0,
+     {},
+     false,
+     true,
+     false,
+     false,
+     false,
+     0,
+     true,
+     0,
+     QStringLiteral("00"),
+     false,
+     true,
+     true,
+     {QStringLiteral("Mode"), QStringLiteral("ShowLongin"), QStringLiteral("IdentityCheck A0"),
+      QStringLiteral("Collect")},
+     QStringLiteral("A0"),
+     {},
+     1},
+    {"LoginModeTwoWithoutViewerStops",
+     1,
+     0,
+     {},
+     false,
+     true,
+     false,
+     true,
+     false,
+     0,
+     true,
+     0,
+     QStringLiteral("00"),
+     false,
+     true,
+     false,
+     {QStringLiteral("Mode")},
+     {},
+     QStringLiteral("本机已设置实名登录，但登录窗口尚未提供，无法登录。"),
+     2},
+    {"LoginModeZeroWithoutPasswordAsksNothing",
+     1,
+     0,
+     {},
+     false,
+     true,
+     false,
+     false,
+     false,
+     0,
+     true,
+     0,
+     QStringLiteral("00"),
+     false,
+     true,
+     true,
+     {QStringLiteral("Mode"), QStringLiteral("IdentityCheck A0"), QStringLiteral("Collect")},
+     QStringLiteral("A0"),
+     {},
+     0},
     {"SeveralTheCompanyViewChooses",
      3,
      0,

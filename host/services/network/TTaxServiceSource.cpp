@@ -57,3 +57,38 @@ TDownloadService::RequestSource TTaxServiceSource::Make(std::shared_ptr<TPlatfor
         return response->body();
     };
 }
+
+bool TTaxServiceSource::PostFields(const std::shared_ptr<TPlatformManager>& platform,
+                                   const std::shared_ptr<IDebugger>& debugger, const QString& Path,
+                                   const QList<std::pair<QString, QString>>& Fields, qint32 totalMs, QByteArray& Body,
+                                   QString& Error)
+{
+    auto address = std::dynamic_pointer_cast<IServiceAddress>(
+        platform->GetServiceAddress(QStringLiteral("GRSDSFSJSCOMMUNICATION"), QString()));
+    auto entry = address ? address->GetEntry() : nullptr;
+    if (!entry || entry->GetHost().trimmed().isEmpty() || entry->GetPort() <= 0) {
+        Error = QStringLiteral("未设置税务局服务地址。");
+        return false;
+    }
+    QString path = Path;
+    while (path.startsWith(u'/'))
+        path.remove(0, 1);
+    THttpClient http(debugger);
+    http.setTimeouts(10000, totalMs);
+    http.SetUseSSL(IsSecure(entry->GetHost()));
+    http.SetURL(nullptr, UrlOf(entry->GetHost(), entry->GetPort(), path), entry->GetPort(), address->GetAddressKind(),
+                0, 0);
+    if (auto proxy = platform->GetProxyInfo(0, 0); proxy && proxy->IsEnabled())
+        http.SetProxy(proxy->GetHost(), proxy->GetPort(), proxy->GetUserName(), 120, proxy->GetPassword(),
+                      proxy->GetKind());
+    auto params = http.NewParams();
+    for (const auto& [name, value] : Fields)
+        params->AddField(name, value);
+    auto response = std::dynamic_pointer_cast<THttpResponse>(http.NewResponse());
+    if (!http.Post(params, response, 0)) {
+        Error = QStringLiteral("连接税务局服务失败：") + http.lastError();
+        return false;
+    }
+    Body = response->body();
+    return true;
+}

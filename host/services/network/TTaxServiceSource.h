@@ -4,7 +4,12 @@
 
 #include "host/services/network/TDownloadService.h"
 
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
 #include <memory>
+#include <utility>
 
 class IDebugger;
 class TPlatformManager;
@@ -22,4 +27,9 @@ public:
     // The URL the module's exchange also builds: host, ":", port, "/", path.
     static QString UrlOf(const QString& host, qint32 port, const QString& path);
     static bool IsSecure(const QString& host);
+    // Posts the text fields to Path ("/identity/...", in place of the configured path) at the host's
+    // service address, through its proxy. True with the reply's body; false with Error.
+    static bool PostFields(const std::shared_ptr<TPlatformManager>& platform, const std::shared_ptr<IDebugger>& debugger,
+                           const QString& Path, const QList<std::pair<QString, QString>>& Fields, qint32 totalMs,
+                           QByteArray& Body, QString& Error);
 };

@@ -3,6 +3,7 @@
 #include "host/services/TDebugger.h"
 #include "host/services/TGlobalAccess.h"
 #include "host/services/config/TSysConfig.h"
+#include "host/services/identity/TIdentityVerification.h"
 #include "host/services/store/TCZYManager.h"
 #include "host/services/store/TKPRXCompanyManager.h"
 #include "host/services/store/TKPRXInfos.h"
@@ -116,12 +117,18 @@ std::shared_ptr<IKjywrInfo> TCompanyFlow::registerFirstCompany()
 
 bool TCompanyFlow::logIn()
 {
-    if (!p_.officers->IsLoginPasswordEnabled())
+    const bool password = p_.officers->IsLoginPasswordEnabled();
+    const qint32 mode = p_.identity ? p_.identity->GetLoginMode() : 0;
+    if (!password && mode != 1 && mode != 2)
         return true;
     auto viewer = std::dynamic_pointer_cast<ILoginViewer>(p_.companies->View(TCompanyView::Login));
     if (!viewer) {
-        log(QStringLiteral("company flow: no log-in viewer registered while the log-in password is on"));
-        return fail(QStringLiteral("本机已启用登录密码，但登录窗口尚未提供，无法登录。"));
+        if (password) {
+            log(QStringLiteral("company flow: no log-in viewer registered while the log-in password is on"));
+            return fail(QStringLiteral("本机已启用登录密码，但登录窗口尚未提供，无法登录。"));
+        }
+        log(QStringLiteral("company flow: no log-in viewer registered while log-in mode %1 is set").arg(mode));
+        return fail(QStringLiteral("本机已设置实名登录，但登录窗口尚未提供，无法登录。"));
     }
     if (!viewer->ShowLongin(QString()))
         return fail(QStringLiteral("未登录。"));

@@ -12,6 +12,7 @@ class IMessageService;
 class TCZYManager;
 class TDebugger;
 class TGlobalAccess;
+class TIdentityVerification;
 class TKPRXCompanyManager;
 class TKPRXManager;
 class TKjywrInfoManager;
@@ -22,7 +23,8 @@ class TSHCAManager;
 //  1. the mode callback;
 //  2. no company yet: the welcome view, then the registration view; the registered company is
 //     the one entered;
-//  3. companies exist: the log-in viewer when the local log-in password is on;
+//  3. companies exist: the log-in viewer when the local log-in password is on or the identity
+//     service's log-in mode offers the real-name log-in (1 or 2);
 //  4. the choice: with a taxpayer id among the start parameters ("nsrsbh", else "QYSBH" of the
 //     first one) its records (several departments: the department picker; several companies:
 //     the company picker); otherwise the company view when there are several companies or
@@ -34,7 +36,7 @@ class TSHCAManager;
 //     and the department view when the company has filed for department declaration but has no
 //     department number.
 // A view that is not registered is passed over with a line in the host log (a choice then takes
-// the first candidate), except the log-in viewer: with the password on and no viewer the flow
+// the first candidate), except the log-in viewer: with a log-in asked for and no viewer the flow
 // stops rather than letting the user in unasked. Every failure ends the flow with the company
 // manager's last error set.
 class QVSERVICES_EXPORT TCompanyFlow
@@ -49,6 +51,7 @@ public:
         std::shared_ptr<TCZYManager> officers;
         std::shared_ptr<TSHCAManager> certificates;
         std::shared_ptr<TDebugger> debugger;
+        std::shared_ptr<TIdentityVerification> identity; // none: no real-name log-in
     };
 
     explicit TCompanyFlow(TPartners partners);

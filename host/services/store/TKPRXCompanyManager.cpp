@@ -189,12 +189,14 @@ void TKPRXCompanyManager::SetModeCallback(void* Proc)
 }
 
 void TKPRXCompanyManager::SetFlowPartners(std::weak_ptr<TKPRXManager> system, std::weak_ptr<TCZYManager> officers,
-                                          std::weak_ptr<TSHCAManager> certificates)
+                                          std::weak_ptr<TSHCAManager> certificates,
+                                          std::weak_ptr<TIdentityVerification> identity)
 {
     std::lock_guard guard(lock_);
     system_ = std::move(system);
     officers_ = std::move(officers);
     certificates_ = std::move(certificates);
+    identity_ = std::move(identity);
 }
 
 bool TKPRXCompanyManager::Execute(const std::shared_ptr<IMessageService>& MsgService)
@@ -206,6 +208,7 @@ bool TKPRXCompanyManager::Execute(const std::shared_ptr<IMessageService>& MsgSer
         partners.system = system_.lock();
         partners.officers = officers_.lock();
         partners.certificates = certificates_.lock();
+        partners.identity = identity_.lock();
     }
     partners.access = access_.lock();
     partners.records = records_;

@@ -16,6 +16,7 @@ class TCZYManager;
 class TErrorInfo;
 class TKPRXManager;
 class TSHCAManager;
+class TIdentityVerification;
 class TGlobalAccess;
 class TKjywrInfo;
 class TKjywrInfoManager;
@@ -93,7 +94,7 @@ public:
     // Host side.
     // The managers the company flow works with; the factory sets them once it has made them all.
     void SetFlowPartners(std::weak_ptr<TKPRXManager> system, std::weak_ptr<TCZYManager> officers,
-                         std::weak_ptr<TSHCAManager> certificates);
+                         std::weak_ptr<TSHCAManager> certificates, std::weak_ptr<TIdentityVerification> identity = {});
     // Registers a company from the taxpayer id, name, account and register mode; the system manager
     // registers an outside program's company this way. Null with message set on refusal.
     std::shared_ptr<TKjywrInfo> Register(const QString& nsrsbh, const QString& name, const QString& account,
@@ -133,6 +134,7 @@ private:
     std::weak_ptr<TKPRXManager> system_;
     std::weak_ptr<TCZYManager> officers_;
     std::weak_ptr<TSHCAManager> certificates_;
+    std::weak_ptr<TIdentityVerification> identity_;
 
     mutable std::mutex lock_;
     std::array<std::shared_ptr<IInterface>, size_t(TCompanyView::Count)> views_;

@@ -1,0 +1,282 @@
+#include "tests/host/HostSession.h"
+
+#include "host/services/TErrorInfo.h"
+#include "host/services/config/TSysConfig.h"
+#include "host/services/files/THostKey.h"
+#include "host/services/identity/TIdentityParam.h"
+#include "host/services/identity/TIdentityVerification.h"
+#include "host/services/store/TPlatformManager.h"
+#include "taxsim/TTaxSimServer.h"
+
+#include "shell/intf/f_CommonIntf.h"
+#include "tests/common/TestSupport.h"
+
+#include <QImage>
+#include <QSettings>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <qrencode.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// An account of taxsim's data file; the file holds only the hash of "Sm-2026-login".
+const QByteArray TAXSIM_DATA = QByteArrayLiteral(
+    "[account 110101199001011234]\n"
+    "password-hash = $argon2id$v=19$m=65536,t=2,p=1$PC5ljSsB/xoq8ut3ytSRyQ$ZvHB8uuBnppy5GOpYZPEg3w6mf8YRKF3TxrvUa736dU\n");
+const QString ACCOUNT = QStringLiteral("110101199001011234");
+const QString PASSWORD = QStringLiteral("Sm-2026-login");
+
+// The substitute host with taxsim on loopback as its service address.
+class TIdentityVerificationTest : public HostSession
+{
+protected:
+    void SetUp() override
+    {
+        HostSession::SetUp();
+        ASSERT_FALSE(access->HostKey()->Text().isEmpty());
+        const QString folder = dir.filePath(QStringLiteral("taxsim"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile data(QDir(folder).filePath(QStringLiteral("taxsim.ini")));
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        data.write(TAXSIM_DATA);
+        data.close();
+        TTaxSimConfig config;
+        config.dataFolder = folder;
+        config.keyFile = access->HostKey()->fileName();
+        config.qrCodeLifetime = 120;
+        taxsim = std::make_unique<TTaxSimServer>(config);
+        QString error;
+        ASSERT_TRUE(taxsim->Start(error)) << error.toStdString();
+        taxsim->SetClock([this] { return now.load(); });
+        access->PlatformManager()->SetDefaultServiceAddress(QStringLiteral("http://127.0.0.1"), taxsim->Port());
+        identity = THostServices::instance().IdentityVerification();
+        ASSERT_NE(identity, nullptr);
+    }
+    void TearDown() override
+    {
+        identity.reset();
+        if (taxsim)
+            taxsim->Stop();
+        HostSession::TearDown();
+    }
+
+    // What the mobile app (or a browser on this machine) sends: a GET of the address.
+    static int get(const QString& url) { return testsupport::httpGet(url); }
+
+    std::atomic<qint64> now{1'800'000'000'000};
+    std::unique_ptr<TTaxSimServer> taxsim;
+    std::shared_ptr<TIdentityVerification> identity;
+};
+
+struct TAccountCase
+{
+    const char* name;
+    QString account;
+    QString password;
+    qint32 result;
+    QString message; // the last error's text afterwards
+    bool asked; // whether taxsim was asked
+};
+
+class TAccountLogin : public TIdentityVerificationTest, public ::testing::WithParamInterface<TAccountCase>
+{
+};
+
+void PrintTo(const TAccountCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const TAccountCase accountCases[] = {
+    {"RightPassword", ACCOUNT, PASSWORD, 0, QString(), true},
+    {"AccountWithSpacesAround", u' ' + ACCOUNT + u' ', PASSWORD, 0, QString(), true},
+    {"WrongPassword", ACCOUNT, QStringLiteral("Sm-2026-logon"), 1, QStringLiteral("账号或密码错误，请重新输入。"), true},
+    {"UnknownAccount", QStringLiteral("110101199001019999"), PASSWORD, 1,
+     QStringLiteral("账号或密码错误，请重新输入。"), true},
+    {"NoAccount", QString(), PASSWORD, 1, QStringLiteral("请输入登录账号。"), false},
+    {"NoPassword", ACCOUNT, QString(), 1, QStringLiteral("请输入密码。"), false},
+};
+
+} // namespace
+
+TEST_P(TAccountLogin, TaxsimJudgesTheAccountAndThePasswordIsNotKept)
+{
+    const auto& c = GetParam();
+    auto param = std::dynamic_pointer_cast<TIdentityParam>(identity->GetAccountParam());
+    ASSERT_NE(param, nullptr);
+    param->SetAccount(c.account);
+    param->SetPassword(c.password);
+    EXPECT_EQ(identity->AccountLogin(param, nullptr), c.result);
+    EXPECT_EQ(identity->GetLastError()->GetMessage(), c.message);
+    EXPECT_FALSE(param->hasPassword()) << "the attempt takes the password out of the parameter";
+    EXPECT_EQ(param->GetState(), 0) << "the account parameter keeps state 0";
+    EXPECT_EQ(taxsim->Requests().size(), c.asked ? 1 : 0);
+    // Neither side writes the password anywhere: not the host's files, nor taxsim's record.
+    if (!c.password.isEmpty()) {
+        EXPECT_EQ(filesContaining(c.password.toUtf8()), QStringList());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TAccountLogin, ::testing::ValuesIn(accountCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TIdentityVerificationTest, AServiceOutOfReachIsAFailureWithItsReason)
+{
+    taxsim->Stop();
+    auto param = identity->GetAccountParam();
+    param->SetAccount(ACCOUNT);
+    param->SetPassword(PASSWORD);
+    EXPECT_EQ(identity->AccountLogin(param, nullptr), -1);
+    EXPECT_TRUE(identity->GetLastError()->GetMessage().startsWith(QStringLiteral("连接税务局服务失败：")))
+        << identity->GetLastError()->GetMessage().toStdString();
+    auto qr = identity->GetQRCodeParam();
+    EXPECT_FALSE(identity->AcquireQRCode(qr));
+    EXPECT_NE(qr->GetState(), 0);
+    EXPECT_NE(qr->GetState(), 1);
+    EXPECT_TRUE(qr->GetQRImage().isEmpty());
+    // Another kind of parameter is refused, not sent.
+    EXPECT_FALSE(identity->AcquireQRCode(identity->GetAccountParam()));
+    EXPECT_EQ(identity->AccountLogin(identity->GetQRCodeParam(), nullptr), -1);
+}
+
+TEST_F(TIdentityVerificationTest, AQRCodeWaitsUntilTheAppConfirmsIt)
+{
+    auto param = std::dynamic_pointer_cast<TIdentityParam>(identity->GetQRCodeParam());
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(param->GetState(), 0);
+    ASSERT_TRUE(identity->AcquireQRCode(param)) << identity->GetLastError()->GetMessage().toStdString();
+    EXPECT_EQ(param->GetState(), 1);
+
+    // The confirmation address lies on taxsim and names the code.
+    const QString url = param->confirmUrl();
+    const QUrl u(url);
+    EXPECT_EQ(u.scheme() + QStringLiteral("://") + u.authority(), taxsim->Url());
+    EXPECT_EQ(u.path(), QStringLiteral("/identity/qrcode/confirm"));
+    EXPECT_EQ(QUrlQuery(u).queryItemValue(QStringLiteral("id")), param->codeId());
+    EXPECT_EQ(param->codeId().size(), 32);
+    EXPECT_EQ(identity->LastConfirmUrl(), url);
+
+    // The image is a PNG of the QR symbol of that address (8-bit, level L), module by module.
+    const QByteArray png = param->GetQRImage();
+    ASSERT_TRUE(png.startsWith("\x89PNG\r\n\x1a\n"));
+    const QImage image = QImage::fromData(png, "PNG").convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(image.isNull());
+    const QByteArray text = url.toUtf8();
+    const std::unique_ptr<QRcode, decltype(&QRcode_free)> symbol(
+        QRcode_encodeData(int(text.size()), reinterpret_cast<const unsigned char*>(text.constData()), 0, QR_ECLEVEL_L),
+        &QRcode_free);
+    ASSERT_NE(symbol, nullptr);
+    const int modules = symbol->width + 8; // a quiet zone of 4 modules each side
+    ASSERT_EQ(image.width(), image.height());
+    ASSERT_EQ(image.width() % modules, 0);
+    const int size = image.width() / modules;
+    int differing = 0;
+    for (int y = 0; y < modules; ++y) {
+        for (int x = 0; x < modules; ++x) {
+            const bool inside = x >= 4 && y >= 4 && x < symbol->width + 4 && y < symbol->width + 4;
+            const bool dark = inside && (symbol->data[(y - 4) * symbol->width + (x - 4)] & 1);
+            const bool shown = qGray(image.pixel(x * size + size / 2, y * size + size / 2)) < 128;
+            differing += dark != shown;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
+    EXPECT_EQ(identity->PollQRCode(param), 1);
+    EXPECT_EQ(param->GetState(), 1);
+    EXPECT_EQ(get(url), 200);
+    EXPECT_EQ(identity->PollQRCode(param), 0);
+    EXPECT_EQ(param->GetState(), 2);
+    EXPECT_EQ(get(url), 200) << "confirming twice changes nothing";
+    EXPECT_EQ(identity->PollQRCode(param), 0);
+
+    // A new code starts waiting again and has another address.
+    ASSERT_TRUE(identity->AcquireQRCode(param));
+    EXPECT_NE(param->confirmUrl(), url);
+    EXPECT_EQ(identity->PollQRCode(param), 1);
+}
+
+TEST_F(TIdentityVerificationTest, ACodeExpiresOnTaxsimsClockAndCannotBeConfirmedThen)
+{
+    auto param = std::dynamic_pointer_cast<TIdentityParam>(identity->GetQRCodeParam());
+    ASSERT_TRUE(identity->AcquireQRCode(param));
+    now += 119'999;
+    EXPECT_EQ(identity->PollQRCode(param), 1);
+    now += 1;
+    EXPECT_EQ(identity->PollQRCode(param), 2) << "120 seconds, the configured lifetime";
+    EXPECT_EQ(param->GetState(), TIdentityParam::StateExpired);
+    EXPECT_EQ(get(param->confirmUrl()), 410);
+    EXPECT_EQ(identity->PollQRCode(param), 2);
+}
+
+TEST_F(TIdentityVerificationTest, ACodeRefusedInTheAppIsAnotherFinalAnswer)
+{
+    auto param = std::dynamic_pointer_cast<TIdentityParam>(identity->GetQRCodeParam());
+    ASSERT_TRUE(identity->AcquireQRCode(param));
+    QString refuse = param->confirmUrl();
+    refuse.replace(QStringLiteral("/confirm?"), QStringLiteral("/refuse?"));
+    EXPECT_EQ(get(refuse), 200);
+    EXPECT_EQ(identity->PollQRCode(param), 2);
+    EXPECT_EQ(param->GetState(), TIdentityParam::StateRefused);
+    EXPECT_EQ(get(param->confirmUrl()), 409) << "a refused code is not confirmed afterwards";
+    EXPECT_EQ(get(taxsim->Url() + QStringLiteral("/identity/qrcode/confirm?id=0123")), 404);
+}
+
+TEST_F(TIdentityVerificationTest, AWorkerThreadPollsWhileTheGuiThreadAsksForTheMode)
+{
+    auto param = std::dynamic_pointer_cast<TIdentityParam>(identity->GetQRCodeParam());
+    std::atomic<int> answer{-5};
+    std::atomic<bool> issued{false};
+    std::thread worker([&] {
+        issued = identity->AcquireQRCode(param);
+        for (int i = 0; i < 200 && issued; ++i) {
+            const int a = identity->PollQRCode(param);
+            if (a != 1) {
+                answer = a;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const bool shown = QTest::qWaitFor([&] { return !param->confirmUrl().isEmpty(); }, 5000);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(identity->GetLoginMode(), 0);
+    if (shown) {
+        EXPECT_EQ(get(param->confirmUrl()), 200);
+    }
+    worker.join();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(issued);
+    EXPECT_EQ(answer.load(), 0);
+}
+
+TEST_F(TIdentityVerificationTest, TheLoginModeIsKeptInTheConfiguration)
+{
+    EXPECT_EQ(identity->GetLoginMode(), 0);
+    EXPECT_EQ(identity->ConfiguredLoginMode(), TIdentityVerification::NoLoginMode);
+    EXPECT_FALSE(identity->LoginModeAsksForViewer());
+    EXPECT_FALSE(identity->SetLoginMode(3));
+    ASSERT_TRUE(identity->SetLoginMode(2));
+
+    identity.reset();
+    taxsim->Stop();
+    Restart();
+    identity = THostServices::instance().IdentityVerification();
+    EXPECT_EQ(identity->GetLoginMode(), 2);
+    EXPECT_TRUE(identity->LoginModeAsksForViewer());
+    QSettings ini(access->SysConfig()->FileName(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("Identity/LoginMode")).toInt(), 2);
+
+    // A hand-edited value that is no mode counts as none.
+    ini.setValue(QStringLiteral("Identity/LoginMode"), 7);
+    ini.sync();
+    EXPECT_EQ(identity->GetLoginMode(), 0);
+    ASSERT_TRUE(identity->SetLoginMode(TIdentityVerification::NoLoginMode));
+    EXPECT_EQ(identity->ConfiguredLoginMode(), TIdentityVerification::NoLoginMode);
+    identity->SetLoginState(0);
+    EXPECT_EQ(identity->LoginState(), 0);
+}
