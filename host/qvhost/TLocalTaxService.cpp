@@ -1,6 +1,7 @@
 #include "host/qvhost/TLocalTaxService.h"
 
 #include "host/services/TGlobalAccess.h"
+#include "host/services/config/TSysConfig.h"
 #include "host/services/files/THostKey.h"
 #include "host/services/network/TDownloadService.h"
 #include "host/services/network/TTaxServiceSource.h"
@@ -82,6 +83,9 @@ bool TLocalTaxService::Start(const QCommandLineParser& parser, TGlobalAccess& ac
     if (!server->Start(Error))
         return false;
     platform->SetDefaultServiceAddress(QStringLiteral("http://") + server->Host(), server->Port());
+    // The links of the log-in viewer open taxsim's pages, unless SysConfig.ini names other ones.
+    sysConfig_ = access.SysConfig();
+    sysConfig_->SetRunWebBaseURL(server->Url());
     server_ = std::move(server);
     return true;
 }
@@ -94,6 +98,9 @@ void TLocalTaxService::Stop()
     if (server_)
         server_->Stop();
     server_.reset();
+    if (sysConfig_)
+        sysConfig_->SetRunWebBaseURL(QString());
+    sysConfig_.reset();
 }
 
 QString TLocalTaxService::Url() const

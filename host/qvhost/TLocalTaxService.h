@@ -7,11 +7,12 @@
 
 class QCommandLineParser;
 class TGlobalAccess;
+class TSysConfig;
 class TTaxSimServer;
 
 // qvhost's own tax-authority service: taxsim in-process on a free loopback port, answering while
 // the host's configuration names no service address. The host's downloads come from whichever
-// service answers.
+// service answers; while taxsim runs here, the web base address is taxsim's too.
 class TLocalTaxService
 {
 public:
@@ -42,4 +43,5 @@ private:
     QCommandLineOption urlOption_;
     std::unique_ptr<TTaxSimServer> server_;
     bool sourceSet_ = false;
+    std::shared_ptr<TSysConfig> sysConfig_; // whose web base address points at taxsim
 };

@@ -1,5 +1,6 @@
 #include "host/qvhost/THostImages.h"
 #include "host/qvhost/TLocalTaxService.h"
+#include "host/qvhost/TLoginOptions.h"
 #include "host/qvhost/TMainFrame.h"
 #include "host/qvhost/TScriptRunner.h"
 
@@ -11,6 +12,8 @@
 #include "host/services/config/TUserConfig.h"
 #include "host/services/files/HostFiles.h"
 #include "host/services/files/TCommonFunctions.h"
+#include "host/services/identity/TIdentityVerification.h"
+#include "host/services/store/TCZYManager.h"
 #include "host/services/store/TKPRXCompanyManager.h"
 #include "host/services/store/TKPRXInfos.h"
 #include "host/services/store/TKPRXManager.h"
@@ -176,6 +179,8 @@ int main(int argc, char** argv)
     parser.addOption(noCompanyManagerOption);
     TLocalTaxService taxService;
     taxService.AddOptions(parser);
+    TLoginOptions loginOptions;
+    loginOptions.AddOptions(parser);
     parser.addHelpOption();
     parser.process(app);
     if (parser.isSet(tokenOption) && QCoreApplication::arguments().value(1) != QLatin1String("--Token")) {
@@ -215,6 +220,17 @@ int main(int argc, char** argv)
     const auto globalAccess = THostServices::instance().GlobalAccess();
     globalAccess->SetInteractive(true);
     THostServices::SetScriptAnswersWindows(!script.isEmpty());
+    QString loginError;
+    if (!loginOptions.Apply(parser, *THostServices::instance().IdentityVerification(),
+                            *THostServices::instance().CZYManager(), stdin, loginError)) {
+        std::fprintf(stderr, "qvhost: %s\n", qPrintable(loginError));
+        return 2;
+    }
+    // The phone cannot reach loopback: whoever runs qvhost confirms a QR code from this machine.
+    THostServices::instance().IdentityVerification()->SetCodeObserver([](const QString& url) {
+        std::fprintf(stderr, "qvhost: QR code issued; to confirm it as the mobile app would, open %s\n",
+                     qPrintable(url));
+    });
     QString taxServiceError;
     if (!taxService.Start(parser, *globalAccess, taxServiceError)) {
         std::fprintf(stderr, "qvhost: %s\n", qPrintable(taxServiceError));
@@ -360,6 +376,7 @@ int main(int argc, char** argv)
     if (const QStringList left = leftWithTheHost(); !left.isEmpty())
         std::fprintf(stderr, "qvhost: the module left with the host: %s\n",
                      qPrintable(left.join(QStringLiteral(", "))));
+    THostServices::instance().IdentityVerification()->SetCodeObserver({});
     THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost ended with status %1").arg(rc));
     THostServices::instance().Reset();
     return rc;

@@ -73,7 +73,21 @@ QVariant TSysConfig::DefaultValue(const QString& name)
 QVariant TSysConfig::Value(const QString& name)
 {
     const auto* p = find(name);
-    return p ? hostini::readTyped(FileName(), section, name, p->fallback) : QVariant();
+    if (!p)
+        return {};
+    QVariant fallback = p->fallback;
+    if (name == QLatin1String("GetWebBaseURL")) {
+        std::lock_guard guard(lock_);
+        if (!runWebBaseUrl_.isEmpty())
+            fallback = runWebBaseUrl_;
+    }
+    return hostini::readTyped(FileName(), section, name, fallback);
+}
+
+void TSysConfig::SetRunWebBaseURL(const QString& url)
+{
+    std::lock_guard guard(lock_);
+    runWebBaseUrl_ = url;
 }
 
 bool TSysConfig::SetValue(const QString& name, const QVariant& value)

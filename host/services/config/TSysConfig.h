@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <mutex>
 
 class TAppEnvironment;
 
@@ -39,7 +40,12 @@ public:
     static QVariant DefaultValue(const QString& name);
     static QStringList Names();
     QString FileName();
+    // The web base address of this run's own tax-authority service (qvhost's in-process one),
+    // answered while SysConfig.ini sets none; empty takes it away. Nothing of it is stored.
+    void SetRunWebBaseURL(const QString& url);
 
 private:
     std::shared_ptr<TAppEnvironment> environment_;
+    std::mutex lock_;
+    QString runWebBaseUrl_;
 };

@@ -1,0 +1,78 @@
+#include "host/qvhost/TLoginOptions.h"
+
+#include "host/services/identity/TIdentityVerification.h"
+#include "host/services/store/TCZYManager.h"
+
+#include "shell/intf/f_CommonIntf.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+
+TLoginOptions::TLoginOptions()
+    : modeOption_(QStringLiteral("login-mode"),
+                  QStringLiteral("Log-in mode of the identity service, kept in the configuration: 0 local password "
+                                 "only, 1 real-name log-in (account or QR code against the tax-authority service), 2 "
+                                 "both; \"none\" removes the setting (then mode 0). With 1 or 2 the log-in viewer "
+                                 "comes before the company view even without a local password."),
+                  QStringLiteral("mode"))
+    , passwordOption_(QStringLiteral("local-password"),
+                      QStringLiteral("The operator's local log-in password, kept in the configuration: \"on\" (a "
+                                     "password must have been set), \"off\", or \"set\" to read a new password from "
+                                     "standard input (one line, 8 to 20 characters) and switch it on. While it is on, "
+                                     "the log-in viewer comes before the company view."),
+                      QStringLiteral("on|off|set"))
+{
+}
+
+void TLoginOptions::AddOptions(QCommandLineParser& parser) const
+{
+    parser.addOption(modeOption_);
+    parser.addOption(passwordOption_);
+}
+
+bool TLoginOptions::Apply(const QCommandLineParser& parser, TIdentityVerification& identity, TCZYManager& officers,
+                          std::FILE* Input, QString& Error) const
+{
+    qint32 mode = TIdentityVerification::NoLoginMode;
+    if (parser.isSet(modeOption_)) {
+        const QString text = parser.value(modeOption_).trimmed();
+        bool ok = text.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
+        if (!ok) {
+            mode = text.toInt(&ok);
+            ok = ok && mode >= 0 && mode <= 2;
+        }
+        if (!ok) {
+            Error = QStringLiteral("--login-mode takes 0, 1, 2 or none");
+            return false;
+        }
+    }
+    const QString password = parser.value(passwordOption_).trimmed().toLower();
+    if (parser.isSet(passwordOption_) && password != QLatin1String("on") && password != QLatin1String("off")
+        && password != QLatin1String("set")) {
+        Error = QStringLiteral("--local-password takes on, off or set");
+        return false;
+    }
+    if (parser.isSet(passwordOption_)) {
+        if (password == QLatin1String("set")) {
+            QTextStream in(Input);
+            QString plain = in.readLine();
+            const qint32 rc = officers.SetPassword(plain);
+            plain.fill(u'\0');
+            if (rc != 0) {
+                Error = QStringLiteral("--local-password set: ") + officers.GetLastError()->GetMessage();
+                return false;
+            }
+        }
+        officers.SetLoginPasswordEnabled(password != QLatin1String("off"));
+        if (officers.Save() != 0) {
+            Error = QStringLiteral("--local-password: ") + officers.GetLastError()->GetMessage();
+            officers.SetLoginPasswordEnabled(false);
+            return false;
+        }
+    }
+    if (parser.isSet(modeOption_) && !identity.SetLoginMode(mode)) {
+        Error = QStringLiteral("--login-mode: the configuration cannot be written");
+        return false;
+    }
+    return true;
+}
