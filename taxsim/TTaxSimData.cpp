@@ -119,7 +119,8 @@ bool TTaxSimData::Parse(const QByteArray& Text, TTaxSimData& Data, QString& Erro
             known = true;
             if (key == QLatin1String("password-hash")) {
                 if (!value.startsWith(QLatin1String("$argon2")))
-                    return fail(Error, lineNo, QStringLiteral("\"password-hash\" takes what qvtaxsim --hash-password writes"));
+                    return fail(Error, lineNo,
+                                QStringLiteral("\"password-hash\" takes what qvtaxsim --hash-password writes"));
                 a.passwordHash = value;
             } else if (key == QLatin1String("password")) {
                 return fail(Error, lineNo,
@@ -170,7 +171,8 @@ QByteArray TTaxSimData::SampleText()
         "djxh = 10133010000000000002\n"
         "\n"
         "[account zjuser01]\n"
-        "password-hash = $argon2id$v=19$m=65536,t=2,p=1$1NDPDh/6V3lDyNsPVR69VQ$RGXIjGyuuMmiYCBmc59FKsWjC1tRXozywirZnRYNciw\n"
+        "password-hash = "
+        "$argon2id$v=19$m=65536,t=2,p=1$1NDPDh/6V3lDyNsPVR69VQ$RGXIjGyuuMmiYCBmc59FKsWjC1tRXozywirZnRYNciw\n"
         "nsrsbh = 91330106MA2H0LQX3B\n"
         "\n"
         "[company 91110105MA00B7N85B]\n"
@@ -203,8 +205,8 @@ const TTaxSimData::Account* TTaxSimData::CheckAccount(const QString& UserName, c
             continue;
         QByteArray plain = Password.toUtf8();
         const QByteArray hash = a.passwordHash.toLatin1();
-        const bool right = crypto_pwhash_str_verify(hash.constData(), plain.constData(),
-                                                    static_cast<unsigned long long>(plain.size()))
+        const bool right =
+            crypto_pwhash_str_verify(hash.constData(), plain.constData(), static_cast<unsigned long long>(plain.size()))
             == 0;
         sodium_memzero(plain.data(), static_cast<std::size_t>(plain.size()));
         if (right)

@@ -588,8 +588,9 @@ void TTaxSimServer::handleIdentity(TIdentityCall call, const httplib::Request& r
     try {
         answerIdentity(call, req, res, request, failure);
     } catch (const std::exception& e) {
-        setJson(res, {{QStringLiteral("code"), -1},
-                      {QStringLiteral("message"), QStringLiteral("internal error: ") + QString::fromUtf8(e.what())}});
+        setJson(res,
+                {{QStringLiteral("code"), -1},
+                 {QStringLiteral("message"), QStringLiteral("internal error: ") + QString::fromUtf8(e.what())}});
         request.outcome = QStringLiteral("internal error");
     }
     record(request);
@@ -615,7 +616,8 @@ void TTaxSimServer::answerIdentity(TIdentityCall call, const httplib::Request& r
         const QString password = fieldOf(req, "password");
         if (record.userName.isEmpty() || password.isEmpty()) {
             record.outcome = QStringLiteral("no account or password");
-            return reply(1, record.userName.isEmpty() ? QStringLiteral("请输入登录账号。") : QStringLiteral("请输入密码。"));
+            return reply(
+                1, record.userName.isEmpty() ? QStringLiteral("请输入登录账号。") : QStringLiteral("请输入密码。"));
         }
         TTaxSimData known;
         QString error;
@@ -670,14 +672,16 @@ void TTaxSimServer::answerIdentity(TIdentityCall call, const httplib::Request& r
         switch (state) {
         case TTaxSimIdentity::TCodeState::Confirmed:
             if (confirm)
-                return setPage(res, 200, QStringLiteral("扫码登录"), QStringLiteral("已确认登录，请回到电脑上继续操作。"));
+                return setPage(res, 200, QStringLiteral("扫码登录"),
+                               QStringLiteral("已确认登录，请回到电脑上继续操作。"));
             break;
         case TTaxSimIdentity::TCodeState::Refused:
             if (!confirm)
                 return setPage(res, 200, QStringLiteral("扫码登录"), QStringLiteral("已取消登录。"));
             break;
         case TTaxSimIdentity::TCodeState::Expired:
-            return setPage(res, 410, QStringLiteral("扫码登录"), QStringLiteral("二维码已过期，请在电脑上刷新二维码。"));
+            return setPage(res, 410, QStringLiteral("扫码登录"),
+                           QStringLiteral("二维码已过期，请在电脑上刷新二维码。"));
         case TTaxSimIdentity::TCodeState::Waiting:
             break;
         }

@@ -127,8 +127,8 @@ private:
         Refuse,
     };
     void handleIdentity(TIdentityCall call, const httplib::Request& req, httplib::Response& res);
-    void answerIdentity(TIdentityCall call, const httplib::Request& req, httplib::Response& res,
-                        TTaxSimRequest& record, TTaxSimFailure failure);
+    void answerIdentity(TIdentityCall call, const httplib::Request& req, httplib::Response& res, TTaxSimRequest& record,
+                        TTaxSimFailure failure);
     TReply answer(TTaxSimRequest& record, const QByteArray& data, TTaxSimFailure failure);
     TReply answerSwitch(TTaxSimRequest& record, const QByteArray& data, TTaxSimFailure failure, const QString& key);
     TReply answerBaseData(TTaxSimRequest& record, const QByteArray& data, TTaxSimFailure failure, const QString& key);

@@ -34,7 +34,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("The loopback tax-authority service: answers the ticket and account exchanges (6058, 6071) "
-                       "the company base-data download (6002), the account and QR-code log-in and the web pages the client links to, over HTTP on 127.0.0.1, from the data file "
+                       "the company base-data download (6002), the account and QR-code log-in and the web pages the "
+                       "client links to, over HTTP on 127.0.0.1, from the data file "
                        "taxsim.ini in its data folder (written from a sample when missing; edit it freely). Every "
                        "request is recorded in requests.log there. Stop it with Ctrl+C.\n\n"
                        "qvhost starts one in-process by itself; to use this one instead, point qvhost at it with "
@@ -103,8 +104,9 @@ int main(int argc, char** argv)
     config.qrCodeLifetime = parser.value(lifetimeOption).toInt(&lifetimeOk);
     if (!portOk || config.port < 0 || config.port > 65535 || !delayOk || config.delayMs < 0 || !lifetimeOk
         || config.qrCodeLifetime <= 0) {
-        std::fprintf(stderr, "qvtaxsim: --port takes 0 to 65535, --delay-ms a number of milliseconds, "
-                             "--qr-lifetime a number of seconds\n");
+        std::fprintf(stderr,
+                     "qvtaxsim: --port takes 0 to 65535, --delay-ms a number of milliseconds, "
+                     "--qr-lifetime a number of seconds\n");
         return 2;
     }
     TTaxSimServer server(config);

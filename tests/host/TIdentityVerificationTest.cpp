@@ -27,7 +27,8 @@ namespace {
 // An account of taxsim's data file; the file holds only the hash of "Sm-2026-login".
 const QByteArray TAXSIM_DATA = QByteArrayLiteral(
     "[account 110101199001011234]\n"
-    "password-hash = $argon2id$v=19$m=65536,t=2,p=1$PC5ljSsB/xoq8ut3ytSRyQ$ZvHB8uuBnppy5GOpYZPEg3w6mf8YRKF3TxrvUa736dU\n");
+    "password-hash = "
+    "$argon2id$v=19$m=65536,t=2,p=1$PC5ljSsB/xoq8ut3ytSRyQ$ZvHB8uuBnppy5GOpYZPEg3w6mf8YRKF3TxrvUa736dU\n");
 const QString ACCOUNT = QStringLiteral("110101199001011234");
 const QString PASSWORD = QStringLiteral("Sm-2026-login");
 
@@ -95,7 +96,8 @@ void PrintTo(const TAccountCase& c, std::ostream* os)
 const TAccountCase accountCases[] = {
     {"RightPassword", ACCOUNT, PASSWORD, 0, QString(), true},
     {"AccountWithSpacesAround", u' ' + ACCOUNT + u' ', PASSWORD, 0, QString(), true},
-    {"WrongPassword", ACCOUNT, QStringLiteral("Sm-2026-logon"), 1, QStringLiteral("账号或密码错误，请重新输入。"), true},
+    {"WrongPassword", ACCOUNT, QStringLiteral("Sm-2026-logon"), 1, QStringLiteral("账号或密码错误，请重新输入。"),
+     true},
     {"UnknownAccount", QStringLiteral("110101199001019999"), PASSWORD, 1,
      QStringLiteral("账号或密码错误，请重新输入。"), true},
     {"NoAccount", QString(), PASSWORD, 1, QStringLiteral("请输入登录账号。"), false},

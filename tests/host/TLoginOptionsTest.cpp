@@ -48,8 +48,8 @@ TEST_F(TLoginOptionsTest, TheModeIsStoredAndNonsenseIsRefused)
         bool accepted;
         qint32 configured; // afterwards
     } cases[] = {
-        {"1", true, 1}, {"2", true, 2}, {"0", true, 0}, {"3", false, 0}, {"x", false, 0},
-        {"none", true, TIdentityVerification::NoLoginMode},
+        {"1", true, 1},  {"2", true, 2},  {"0", true, 0},
+        {"3", false, 0}, {"x", false, 0}, {"none", true, TIdentityVerification::NoLoginMode},
     };
     for (const auto& c : cases) {
         QString error;

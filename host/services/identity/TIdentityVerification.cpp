@@ -80,7 +80,8 @@ bool TIdentityVerification::request(const QString& where, const QString& path,
     }
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &parse);
-    if (parse.error != QJsonParseError::NoError || !doc.isObject() || !doc.object().value(QStringLiteral("code")).isDouble()) {
+    if (parse.error != QJsonParseError::NoError || !doc.isObject()
+        || !doc.object().value(QStringLiteral("code")).isDouble()) {
         fail(where, -1, QStringLiteral("税务局服务的应答无法识别。"));
         return false;
     }
@@ -107,9 +108,9 @@ qint32 TIdentityVerification::AccountLogin(const std::shared_ptr<IIdentityParam>
         return fail(where, 1, account.isEmpty() ? QStringLiteral("请输入登录账号。") : QStringLiteral("请输入密码。"));
     }
     QJsonObject reply;
-    const bool answered = request(where, QStringLiteral("/identity/account-login"),
-                                  {{QStringLiteral("account"), account}, {QStringLiteral("password"), password}},
-                                  reply);
+    const bool answered =
+        request(where, QStringLiteral("/identity/account-login"),
+                {{QStringLiteral("account"), account}, {QStringLiteral("password"), password}}, reply);
     wipe();
     if (!answered)
         return -1;
@@ -187,9 +188,11 @@ qint32 TIdentityVerification::PollQRCode(const std::shared_ptr<IIdentityParam>& 
         return 0;
     }
     if (state == QLatin1String("expired") || state == QLatin1String("refused")) {
-        param->setState(state == QLatin1String("expired") ? TIdentityParam::StateExpired : TIdentityParam::StateRefused);
-        error_->SetError(2, state == QLatin1String("expired") ? QStringLiteral("二维码已过期，请刷新。")
-                                                             : QStringLiteral("已在手机端取消登录。"));
+        param->setState(state == QLatin1String("expired") ? TIdentityParam::StateExpired
+                                                          : TIdentityParam::StateRefused);
+        error_->SetError(2,
+                         state == QLatin1String("expired") ? QStringLiteral("二维码已过期，请刷新。")
+                                                           : QStringLiteral("已在手机端取消登录。"));
         return 2;
     }
     param->setState(TIdentityParam::StateFailed);

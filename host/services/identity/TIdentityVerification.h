@@ -66,8 +66,7 @@ public:
     void SetCodeObserver(std::function<void(const QString& ConfirmUrl)> observer);
 
 private:
-    std::shared_ptr<TIdentityParam> ours(const std::shared_ptr<IIdentityParam>& param, int kind,
-                                         const QString& where);
+    std::shared_ptr<TIdentityParam> ours(const std::shared_ptr<IIdentityParam>& param, int kind, const QString& where);
     // The reply of taxsim to a request, as JSON; false with the last error set.
     bool request(const QString& where, const QString& path, const QList<std::pair<QString, QString>>& fields,
                  QJsonObject& reply);

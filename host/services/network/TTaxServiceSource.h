@@ -29,7 +29,8 @@ public:
     static bool IsSecure(const QString& host);
     // Posts the text fields to Path ("/identity/...", in place of the configured path) at the host's
     // service address, through its proxy. True with the reply's body; false with Error.
-    static bool PostFields(const std::shared_ptr<TPlatformManager>& platform, const std::shared_ptr<IDebugger>& debugger,
-                           const QString& Path, const QList<std::pair<QString, QString>>& Fields, qint32 totalMs,
-                           QByteArray& Body, QString& Error);
+    static bool PostFields(const std::shared_ptr<TPlatformManager>& platform,
+                           const std::shared_ptr<IDebugger>& debugger, const QString& Path,
+                           const QList<std::pair<QString, QString>>& Fields, qint32 totalMs, QByteArray& Body,
+                           QString& Error);
 };
