@@ -12,8 +12,9 @@
 
 namespace {
 
+// A loopback address needs version 5 at most: 123 pixels, within the log-in viewer's 131.
 constexpr int ModulePixels = 3;
-constexpr int QuietZone = 4;
+constexpr int QuietZone = 2;
 
 } // namespace
 

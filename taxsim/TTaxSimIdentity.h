@@ -44,7 +44,7 @@ public:
 
     static QString StateName(TCodeState State);
     // The QR symbol of Text (8-bit, level L, smallest version) as PNG: 3 pixels a module, a quiet
-    // zone of 4 modules. Empty when it cannot be encoded.
+    // zone of 2 modules. Empty when it cannot be encoded.
     static QByteArray QRCodePng(const QString& Text);
 
 private:

@@ -8,6 +8,9 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include <termios.h>
+#include <unistd.h>
+
 TLoginOptions::TLoginOptions()
     : modeOption_(QStringLiteral("login-mode"),
                   QStringLiteral("Log-in mode of the identity service, kept in the configuration: 0 local password "
@@ -54,8 +57,22 @@ bool TLoginOptions::Apply(const QCommandLineParser& parser, TIdentityVerificatio
     }
     if (parser.isSet(passwordOption_)) {
         if (password == QLatin1String("set")) {
+            // Typed at a terminal, the password is not echoed.
+            const int fd = fileno(Input);
+            termios saved{};
+            const bool terminal = isatty(fd) && tcgetattr(fd, &saved) == 0;
+            if (terminal) {
+                termios quiet = saved;
+                quiet.c_lflag &= ~tcflag_t(ECHO);
+                tcsetattr(fd, TCSANOW, &quiet);
+                std::fprintf(stderr, "qvhost: the new local log-in password, then Enter: ");
+            }
             QTextStream in(Input);
             QString plain = in.readLine();
+            if (terminal) {
+                tcsetattr(fd, TCSANOW, &saved);
+                std::fprintf(stderr, "\n");
+            }
             const qint32 rc = officers.SetPassword(plain);
             plain.fill(u'\0');
             if (rc != 0) {

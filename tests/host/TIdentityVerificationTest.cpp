@@ -173,15 +173,16 @@ TEST_F(TIdentityVerificationTest, AQRCodeWaitsUntilTheAppConfirmsIt)
         QRcode_encodeData(int(text.size()), reinterpret_cast<const unsigned char*>(text.constData()), 0, QR_ECLEVEL_L),
         &QRcode_free);
     ASSERT_NE(symbol, nullptr);
-    const int modules = symbol->width + 8; // a quiet zone of 4 modules each side
+    const int modules = symbol->width + 4; // a quiet zone of 2 modules each side
     ASSERT_EQ(image.width(), image.height());
     ASSERT_EQ(image.width() % modules, 0);
+    EXPECT_LE(image.width(), 131) << "it fits the log-in viewer's image";
     const int size = image.width() / modules;
     int differing = 0;
     for (int y = 0; y < modules; ++y) {
         for (int x = 0; x < modules; ++x) {
-            const bool inside = x >= 4 && y >= 4 && x < symbol->width + 4 && y < symbol->width + 4;
-            const bool dark = inside && (symbol->data[(y - 4) * symbol->width + (x - 4)] & 1);
+            const bool inside = x >= 2 && y >= 2 && x < symbol->width + 2 && y < symbol->width + 2;
+            const bool dark = inside && (symbol->data[(y - 2) * symbol->width + (x - 2)] & 1);
             const bool shown = qGray(image.pixel(x * size + size / 2, y * size + size / 2)) < 128;
             differing += dark != shown;
         }
