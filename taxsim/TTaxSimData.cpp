@@ -125,11 +125,12 @@ bool TTaxSimData::Parse(const QByteArray& Text, TTaxSimData& Data, QString& Erro
             } else if (key == QLatin1String("password")) {
                 return fail(Error, lineNo,
                             QStringLiteral("a password is kept only as its hash: write \"password-hash = \" and what "
-                                           "qvtaxsim --hash-password writes"));
-            } else if (key == QLatin1String("nsrsbh"))
+                                           "qvtaxsim --hash-password writes (the service does so when it starts)"));
+            } else if (key == QLatin1String("nsrsbh")) {
                 a.nsrsbh = value;
-            else
+            } else {
                 known = false;
+            }
             break;
         }
         }
@@ -213,6 +214,32 @@ const TTaxSimData::Account* TTaxSimData::CheckAccount(const QString& UserName, c
             return &a;
     }
     return nullptr;
+}
+
+int TTaxSimData::HashClearPasswords(QByteArray& Text)
+{
+    QStringList lines = QString::fromUtf8(Text).split(u'\n');
+    bool inAccount = false;
+    int changed = 0;
+    for (QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(u'[')) {
+            inAccount = trimmed.mid(1).trimmed().startsWith(QLatin1String("account"), Qt::CaseInsensitive);
+            continue;
+        }
+        const auto eq = trimmed.indexOf(u'=');
+        if (!inAccount || eq <= 0
+            || trimmed.left(eq).trimmed().compare(QLatin1String("password"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString hash = HashPassword(trimmed.mid(eq + 1).trimmed());
+        if (hash.isEmpty())
+            continue;
+        line = QStringLiteral("password-hash = ") + hash;
+        ++changed;
+    }
+    if (changed > 0)
+        Text = lines.join(u'\n').toUtf8();
+    return changed;
 }
 
 QString TTaxSimData::HashPassword(const QString& Password)

@@ -46,6 +46,9 @@ public:
     const Account* CheckAccount(const QString& UserName, const QString& Password) const;
     // The "password-hash" line's value for a password (crypto_pwhash, interactive limits).
     static QString HashPassword(const QString& Password);
+    // Turns each "password = ..." line of an account (an older data file's) into its
+    // "password-hash = ..." line; answers how many lines changed.
+    static int HashClearPasswords(QByteArray& Text);
     // The companies that have, or had, the number; in file order.
     QList<Company> CompaniesFor(const QString& Nsrsbh) const;
     // Action codes whose replies go out enciphered (mode 1); "6071" unless the file says otherwise.

@@ -18,6 +18,7 @@
 #include <libxml/tree.h>
 
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -211,6 +212,8 @@ bool TTaxSimServer::Start(QString& Error)
             return false;
         }
     }
+    if (!hashClearPasswords(Error))
+        return false;
     TTaxSimData check;
     if (!TTaxSimData::Load(DataFile(), check, Error))
         return false;
@@ -220,6 +223,34 @@ bool TTaxSimServer::Start(QString& Error)
     if (!listenLocked(Error))
         return false;
     started_ = true;
+    return true;
+}
+
+bool TTaxSimServer::hashClearPasswords(QString& Error)
+{
+    QFile f(DataFile());
+    if (!f.open(QIODevice::ReadOnly)) {
+        Error = QStringLiteral("cannot read %1: %2").arg(DataFile(), f.errorString());
+        return false;
+    }
+    QByteArray text = f.readAll();
+    f.close();
+    if (TTaxSimData::HashClearPasswords(text) == 0)
+        return true;
+    // Written beside and moved over, so that a failure leaves the old file whole.
+    QFile out(DataFile() + QStringLiteral(".new"));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || out.write(text) != text.size() || !out.flush()) {
+        Error = QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString());
+        out.remove();
+        return false;
+    }
+    out.close();
+    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(DataFile()).constData()) != 0) {
+        Error = QStringLiteral("cannot replace %1").arg(DataFile());
+        out.remove();
+        return false;
+    }
     return true;
 }
 

@@ -116,6 +116,8 @@ private:
     };
 
     bool listenLocked(QString& Error);
+    // An older data file's clear passwords become their hashes, in the file itself.
+    bool hashClearPasswords(QString& Error);
     void stopListening(std::unique_lock<std::mutex>& guard);
     void handle(const httplib::Request& req, httplib::Response& res);
     enum class TIdentityCall

@@ -84,6 +84,37 @@ TEST_F(TaxSimIdentityTest, TheDataFileHoldsNoClearPasswordYetItsAccountLogsIn)
     EXPECT_FALSE(lines.contains("Zj-2026-pass"));
 }
 
+TEST_F(TaxSimIdentityTest, AnOlderDataFilesClearPasswordsBecomeHashesAtTheStart)
+{
+    server.reset();
+    QFile data(dir.filePath(QStringLiteral("taxsim/taxsim.ini")));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    data.write("[account zjuser01]\npassword = Zj-2026-pass\nnsrsbh = 91330106MA2H0LQX3B\n[ticket T]\npassword = x\n");
+    data.close();
+    TTaxSimConfig config;
+    config.dataFolder = dir.filePath(QStringLiteral("taxsim"));
+    config.keyFile = THostKey::fileNameIn(dir.filePath(QStringLiteral("host")));
+    TTaxSimServer again(config);
+    QString error;
+    // Only an account's password is one: the ticket's stray line is still a mistake.
+    EXPECT_FALSE(again.Start(error));
+    EXPECT_TRUE(error.endsWith(QStringLiteral("line 5: unknown name \"password\" here"))) << error.toStdString();
+
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    data.write("[account zjuser01]\npassword = Zj-2026-pass\nnsrsbh = 91330106MA2H0LQX3B\n");
+    data.close();
+    ASSERT_TRUE(again.Start(error)) << error.toStdString();
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QByteArray text = data.readAll();
+    EXPECT_FALSE(text.contains("Zj-2026-pass")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("[account zjuser01]\npassword-hash = $argon2id$")) << text.toStdString();
+    EXPECT_EQ(data.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    TTaxSimData parsed;
+    ASSERT_TRUE(TTaxSimData::Parse(text, parsed, error)) << error.toStdString();
+    EXPECT_EQ(parsed.NsrsbhOfAccount(QStringLiteral("zjuser01"), QStringLiteral("Zj-2026-pass")),
+              QStringLiteral("91330106MA2H0LQX3B"));
+}
+
 TEST_F(TaxSimIdentityTest, TheProgramHashesAPasswordForTheDataFile)
 {
     QProcess program;

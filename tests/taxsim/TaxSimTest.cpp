@@ -469,7 +469,7 @@ TEST_F(TaxSimTest, DataFileMistakesNameTheirLine)
         {"[company 1]\nname\n", "line 2: expected \"name = value\""},
         {"[account a]\npassword = Zj-2026-pass\n",
          "line 2: a password is kept only as its hash: write \"password-hash = \" and what qvtaxsim --hash-password "
-         "writes"},
+         "writes (the service does so when it starts)"},
         {"[account a]\npassword-hash = Zj-2026-pass\n",
          "line 2: \"password-hash\" takes what qvtaxsim --hash-password writes"},
     };
