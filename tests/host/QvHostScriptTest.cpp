@@ -40,7 +40,8 @@ constexpr const char16_t* kStartupSteps = u"click img_Close\n"
                                           u"box ok 企业注册已取消。\n";
 
 // startupSteps answer what the start-up shows before the main window.
-TRun runQvHost(const QString& dataFolder, const QString& steps, const char16_t* startupSteps = kStartupSteps)
+TRun runQvHost(const QString& dataFolder, const QString& steps, const char16_t* startupSteps = kStartupSteps,
+               const QStringList& options = {})
 {
     const QString script = QString::fromUtf16(startupSteps) + steps;
     const QString scriptFile = QDir(dataFolder).filePath(QStringLiteral("steps.txt"));
@@ -50,8 +51,9 @@ TRun runQvHost(const QString& dataFolder, const QString& steps, const char16_t* 
     f.close();
     QProcess qvhost;
     qvhost.start(QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvhost")),
-                 {QStringLiteral("--data"), QDir(dataFolder).filePath(QStringLiteral("data")),
-                  QStringLiteral("--script"), scriptFile});
+                 QStringList{QStringLiteral("--data"), QDir(dataFolder).filePath(QStringLiteral("data")),
+                             QStringLiteral("--script"), scriptFile}
+                     + options);
     TRun run;
     if (!qvhost.waitForFinished(120000)) {
         ADD_FAILURE() << "qvhost did not end";
@@ -315,3 +317,69 @@ TEST(QvHostCompanyView, TheFlowAndTheMenuShowTheCompanyView)
     EXPECT_GT(switched, entered) << run.log.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("copy-data 1316: "))) << run.log.toStdString();
 }
+
+namespace {
+
+struct TLoginUse
+{
+    const char* label;
+    const char* mode;      // --login-mode
+    bool localPassword;    // the operator's local password on
+    const char16_t* steps; // what the person does in the log-in viewer
+};
+
+const TLoginUse loginUses[] = {
+    // taxsim's sample account, at the in-process taxsim; a wrong password first.
+    {"Account", "1", false,
+     u"type edtAccount zjuser01\n"
+     u"type edtPassword Zj-2026-wrong\n"
+     u"click btnStatic\n"
+     u"box ok 账号或密码错误，请重新输入。\n"
+     u"type edtPassword Zj-2026-pass\n"
+     u"click btnStatic\n"},
+    {"LocalPassword", "0", true,
+     u"type edtConventionPassword Qv7#Local-26\n"
+     u"key edtConventionPassword Return\n"},
+};
+
+void PrintTo(const TLoginUse& use, std::ostream* os)
+{
+    *os << use.label;
+}
+
+class QvHostLogin : public ::testing::TestWithParam<TLoginUse>
+{
+};
+
+} // namespace
+
+// With a log-in mode or the local password, the flow shows the log-in viewer before the company
+// view; the person logs in there and enters a company.
+TEST_P(QvHostLogin, TheViewerComesBeforeTheCompanyView)
+{
+    const TLoginUse& use = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(seedCompanies(dir.path(), {QStringLiteral("甲企业")}).size(), 1);
+    if (use.localPassword) {
+        auto& host = THostServices::instance();
+        host.Reset();
+        host.Configure(QDir(dir.path()).filePath(QStringLiteral("data")));
+        ASSERT_EQ(host.CZYManager()->SetPassword(QStringLiteral("Qv7#Local-26")), 0);
+        host.CZYManager()->SetLoginPasswordEnabled(true);
+        ASSERT_EQ(host.CZYManager()->Save(), 0);
+        host.Reset();
+    }
+    const TRun run = runQvHost(dir.path(),
+                               QString::fromUtf16(use.steps)
+                                   + QStringLiteral("cell VSTMain 0 8\n"
+                                                    "idle\n"
+                                                    "menu 退出\n"),
+                               u"", {QStringLiteral("--login-mode"), QLatin1String(use.mode)});
+    EXPECT_EQ(run.status, QProcess::NormalExit) << run.errors.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("当前企业：甲企业（91110000MA0000001X）"))) << run.log.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Script, QvHostLogin, ::testing::ValuesIn(loginUses),
+                         [](const auto& info) { return std::string(info.param.label); });
