@@ -5,6 +5,7 @@
 // host's splash is up before the call, as the client's is. QV_BENCH_TRACE=1 measures with the host's trace log on.
 #include "company/startup/StartupExports.h"
 #include "company/startup/TModuleForms.h"
+#include "company/welcome/TfrmKprxWelcome.h"
 
 #include "host/services/THostServices.h"
 #include "shell/ModuleLifetime.h"
@@ -196,6 +197,25 @@ void BM_BareDialogsOfTheSameSizes(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BareDialogsOfTheSameSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The welcome form by itself, made and shown over the host's splash with nothing of the start-up
+// around it: what the start-up's first dialog costs at the least.
+void BM_WelcomeFormAlone(benchmark::State& state)
+{
+    startupHost();
+    TFirstPaint firstPaint("TfrmKprxWelcome");
+    for (auto _ : state) {
+        showHostSplash();
+        firstPaint.Reset();
+        const TClockPoint start = std::chrono::steady_clock::now();
+        auto form = std::make_unique<TfrmKprxWelcome>(nullptr);
+        form->ShowWelcome();
+        state.SetIterationTime(std::chrono::duration<double>(firstPaint.When() - start).count());
+        form.reset();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_WelcomeFormAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
