@@ -18,6 +18,8 @@
 #include "host/services/store/TKPRXInfos.h"
 #include "host/services/store/TKPRXManager.h"
 #include "host/services/store/TPlatformManager.h"
+#include "host/services/store/TSHCAManager.h"
+#include "host/services/config/TSysConfig.h"
 #include "host/services/ui/HostUi.h"
 #include "shell/intf/TessalibIntf.h"
 #include "shell/intf/f_KjywrIntf.h"
@@ -31,11 +33,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -105,6 +109,50 @@ F bind(HMODULE module, const char* name)
     return reinterpret_cast<F>(platform::GetProcAddress(module, name));
 }
 
+// Region, certificate key and download addresses as the options give them, kept in the host
+// configuration for the later starts. False, with the reason on standard error, for a wrong value.
+bool configureInstallation(const QCommandLineParser& parser, TGlobalAccess& access,
+                           const std::array<const QCommandLineOption*, 6>& options)
+{
+    const auto& [region, caKey, caKeyOwner, caPinFile, caDriverUrl, caAssistantUrl] = options;
+    if (parser.isSet(*region)
+        && !access.PlatformManager()->SetValue(QStringLiteral("RegionCode"), parser.value(*region))) {
+        std::fprintf(stderr, "qvhost: the region code cannot be stored\n");
+        return false;
+    }
+    const auto certificates = THostServices::instance().SHCAManager();
+    if (parser.isSet(*caKey)) {
+        const QString state = parser.value(*caKey);
+        if (state != QLatin1String("present") && state != QLatin1String("absent")
+            && state != QLatin1String("no-driver")) {
+            std::fprintf(stderr, "qvhost: --ca-key takes present, absent or no-driver\n");
+            return false;
+        }
+        certificates->SetDriverInstalled(state != QLatin1String("no-driver"));
+        certificates->SetCertificate(state != QLatin1String("absent"), parser.value(*caKeyOwner));
+        access.SysConfig()->SetValue(QStringLiteral("IsCACheckEnabled"), true);
+    }
+    if (parser.isSet(*caPinFile)) {
+        QFile file(parser.value(*caPinFile));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "qvhost: cannot read the PIN file %s\n", qPrintable(file.fileName()));
+            return false;
+        }
+        const QString pin = QString::fromUtf8(file.readLine()).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+        if (pin.isEmpty() || !certificates->SetPin(pin)) {
+            std::fprintf(stderr, "qvhost: the certificate PIN is not set: %s\n",
+                         qPrintable(pin.isEmpty() ? QStringLiteral("empty") : certificates->lastError()));
+            return false;
+        }
+    }
+    for (const auto& [option, key] :
+         {std::pair{caDriverUrl, "DriverDownload"}, std::pair{caAssistantUrl, "AssistantDownload"}}) {
+        if (parser.isSet(*option))
+            certificates->SetLink(QLatin1String(key), parser.value(*option));
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -164,6 +212,33 @@ int main(int argc, char** argv)
     QCommandLineOption noCompanyManagerOption(
         QStringLiteral("no-company-manager"),
         QStringLiteral("Offer the module no host company manager, so that its own log-in road runs."));
+    QCommandLineOption regionOption(QStringLiteral("region"),
+                                    QStringLiteral("The installation's region code, kept in the host configuration: "
+                                                   "31 Shanghai, 11 Beijing, 33 Zhejiang, any other the standard "
+                                                   "variant."),
+                                    QStringLiteral("code"));
+    QCommandLineOption caKeyOption(
+        QStringLiteral("ca-key"),
+        QStringLiteral("The certificate key (Shanghai), kept in the host configuration, and the certificate check "
+                       "switched on: present, absent (no key in the slot) or no-driver (a key without its driver)."),
+        QStringLiteral("state"));
+    QCommandLineOption caKeyOwnerOption(
+        QStringLiteral("ca-key-nsrsbh"),
+        QStringLiteral("The taxpayer id the certificate key is issued to (default: it fits every company)."),
+        QStringLiteral("id"));
+    QCommandLineOption caPinFileOption(
+        QStringLiteral("ca-pin-file"),
+        QStringLiteral("A file whose first line becomes the certificate key's PIN; only its hash is kept."),
+        QStringLiteral("file"));
+    QCommandLineOption caDriverUrlOption(QStringLiteral("ca-driver-url"),
+                                         QStringLiteral("The certificate authority's driver download page (http or "
+                                                        "https), kept in the host configuration."),
+                                         QStringLiteral("url"));
+    QCommandLineOption caAssistantUrlOption(QStringLiteral("ca-assistant-url"),
+                                            QStringLiteral("The download page of the certificate authority's "
+                                                           "assistant tool (http or https), kept in the host "
+                                                           "configuration."),
+                                            QStringLiteral("url"));
     // The data folder first: it is what a user sets most.
     parser.addOption(dataOption);
     parser.addOption(moduleOption);
@@ -177,6 +252,9 @@ int main(int argc, char** argv)
     parser.addOption(tokenOption);
     parser.addOption(executeTypeOption);
     parser.addOption(noCompanyManagerOption);
+    for (const QCommandLineOption* option :
+         {&regionOption, &caKeyOption, &caKeyOwnerOption, &caPinFileOption, &caDriverUrlOption, &caAssistantUrlOption})
+        parser.addOption(*option);
     TLocalTaxService taxService;
     taxService.AddOptions(parser);
     TLoginOptions loginOptions;
@@ -241,6 +319,10 @@ int main(int argc, char** argv)
         THostServices::instance().Debugger()->WriteHostLine(
             QStringLiteral("tax-authority service (taxsim) on %1").arg(taxService.Url()));
     }
+    if (!configureInstallation(parser, *globalAccess,
+                               {&regionOption, &caKeyOption, &caKeyOwnerOption, &caPinFileOption, &caDriverUrlOption,
+                                &caAssistantUrlOption}))
+        return 2;
     // The framework library keeps the user configuration and the backup settings with the host's.
     tessalib::SetUserConfigFile(globalAccess->UserConfig()->FileName());
     tessalib::SetHostConfigFile(globalAccess->AppEnvironment()->GetConfigDir() + QStringLiteral("HostConfig.ini"));

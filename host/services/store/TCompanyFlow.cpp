@@ -37,6 +37,25 @@ struct TPinScope
     ~TPinScope() { handler->SetPin(QString()); }
 };
 
+// The company being checked is the certificate manager's for the checks' time.
+struct TCheckedCompanyScope
+{
+    std::shared_ptr<TSHCAManager> certificates;
+    TCheckedCompanyScope(const TCheckedCompanyScope&) = delete;
+    TCheckedCompanyScope& operator=(const TCheckedCompanyScope&) = delete;
+    TCheckedCompanyScope(std::shared_ptr<TSHCAManager> c, const std::shared_ptr<IKjywrInfo>& company)
+        : certificates(std::move(c))
+    {
+        if (certificates)
+            certificates->SetCompanyUnderCheck(company);
+    }
+    ~TCheckedCompanyScope()
+    {
+        if (certificates)
+            certificates->SetCompanyUnderCheck(nullptr);
+    }
+};
+
 } // namespace
 
 TCompanyFlow::TCompanyFlow(TPartners partners)
@@ -197,6 +216,7 @@ bool TCompanyFlow::checks(const std::shared_ptr<IKjywrInfo>& company)
     if (company->GetRegisterMode() == 0)
         return true;
     const auto handler = p_.system->CheckHandler();
+    const TCheckedCompanyScope checkedScope(p_.certificates, company);
     if (p_.access->SysConfig()->IsCACheckEnabled()) {
         const TMethod ca = handler->CACheckCallback();
         if (!ca.isAssigned()) {
@@ -206,9 +226,15 @@ bool TCompanyFlow::checks(const std::shared_ptr<IKjywrInfo>& company)
             if (isShanghai(p_.access->PlatformManager()->GetRegionCode())) {
                 auto input = std::dynamic_pointer_cast<IPrivateKeyInputView>(p_.certificates->PrivateKeyInputView());
                 if (input) {
+                    // The view shows the remembered PIN when the user chose to remember it for
+                    // this company.
                     QString pin;
-                    if (input->ShowViewer(company, pin) == 0)
-                        handler->SetPin(pin);
+                    if (p_.certificates->IsRememberPassword())
+                        pin = p_.certificates->GetSavedPassword();
+                    // A cancelled prompt ends the entry: the check would only ask again.
+                    if (input->ShowViewer(company, pin) != 0)
+                        return fail(QStringLiteral("未输入CA证书密码，无法进入企业。"));
+                    handler->SetPin(pin);
                 } else {
                     log(QStringLiteral("company flow: no private-key input view registered, the module asks itself"));
                 }

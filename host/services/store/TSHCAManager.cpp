@@ -2,6 +2,8 @@
 
 #include "host/services/TErrorInfo.h"
 #include "host/services/TGlobalAccess.h"
+#include "host/services/config/HostIni.h"
+#include "host/services/config/TAppEnvironment.h"
 #include "host/services/config/TUserConfig.h"
 #include "host/services/files/THostKey.h"
 #include "host/services/store/HostSql.h"
@@ -55,6 +57,8 @@ const struct
     {"WRONGPINCERT", "ALTER TABLE SHCAZS ADD COLUMN WRONGPINCERT TEXT NOT NULL DEFAULT ''"},
 };
 
+const QString keySection = QStringLiteral("Key");
+
 const QString lockedMessage = QStringLiteral("密码输入错误次数超限，当前CA已锁定，请至上海CA中心办理解锁业务。");
 
 } // namespace
@@ -79,6 +83,32 @@ qint32 TSHCAManager::fail(qint32 code, const QString& message)
     if (debugger_)
         debugger_->LogError(QStringLiteral("[TSHCAManager] ") + message, QString(), code);
     return -1;
+}
+
+QString TSHCAManager::ConfigFileName(const QString& configDir)
+{
+    return configDir + QStringLiteral("SHCA.ini");
+}
+
+QString TSHCAManager::configFileLocked() const
+{
+    const auto access = access_.lock();
+    return access ? ConfigFileName(access->AppEnvironment()->GetConfigDir()) : QString();
+}
+
+// Once: afterwards the fields are the state, and every setter writes it back.
+void TSHCAManager::readKeyConfigLocked() const
+{
+    if (keyConfigRead_)
+        return;
+    const QString file = configFileLocked();
+    if (file.isEmpty())
+        return;
+    keyConfigRead_ = true;
+    driverInstalled_ = hostini::readTyped(file, keySection, QStringLiteral("Driver"), true).toBool();
+    certificatePresent_ = hostini::readTyped(file, keySection, QStringLiteral("Certificate"), false).toBool();
+    certNsrsbh_ = hostini::readText(file, keySection, QStringLiteral("Nsrsbh"), QString()).trimmed();
+    certAccount_ = hostini::readText(file, keySection, QStringLiteral("Account"), QString()).trimmed();
 }
 
 // Read on first use: nothing opens the database before somebody asks.
@@ -161,6 +191,7 @@ void TSHCAManager::storeWrongPinsLocked(int count)
 
 qint32 TSHCAManager::verifyPinLocked(const QString& pin)
 {
+    readKeyConfigLocked();
     if (forcedCode_ != 0)
         return fail(forcedCode_, forcedMessage_.isEmpty() ? QStringLiteral("CA证书验证失败。") : forcedMessage_);
     if (!driverInstalled_)
@@ -227,6 +258,7 @@ void TSHCAManager::Reset()
 QString TSHCAManager::GetCertAccount()
 {
     std::lock_guard guard(lock_);
+    readKeyConfigLocked();
     return certificatePresent_ ? certAccount_ : QString();
 }
 
@@ -260,14 +292,30 @@ std::shared_ptr<IErrorInfo> TSHCAManager::GetLastError()
 
 bool TSHCAManager::IsRememberPassword()
 {
+    std::shared_ptr<IKjywrInfo> checked;
+    {
+        std::lock_guard guard(lock_);
+        checked = companyUnderCheck_;
+    }
+    if (checked)
+        return IsRememberPasswordOf(checked);
     auto access = access_.lock();
-    if (!access)
-        return false;
-    const auto company = access->GetCurrentCompany();
-    if (!company || company->GetId() == 0)
+    return access && IsRememberPasswordOf(access->GetCurrentCompany());
+}
+
+void TSHCAManager::SetCompanyUnderCheck(const std::shared_ptr<IKjywrInfo>& Company)
+{
+    std::lock_guard guard(lock_);
+    companyUnderCheck_ = Company;
+}
+
+bool TSHCAManager::IsRememberPasswordOf(const std::shared_ptr<IKjywrInfo>& Company)
+{
+    auto access = access_.lock();
+    if (!access || !Company || Company->GetId() == 0)
         return false;
     return access->UserConfig()->ReadString(QStringLiteral("SysConfig"),
-                                            QStringLiteral("SHCARember") + QString::number(company->GetId()),
+                                            QStringLiteral("SHCARember") + QString::number(Company->GetId()),
                                             QStringLiteral("0"))
            == QStringLiteral("1");
 }
@@ -283,6 +331,7 @@ void TSHCAManager::SetCertAccount(const QString& S)
 {
     std::lock_guard guard(lock_);
     record(QStringLiteral("SetCertAccount ") + S);
+    readKeyConfigLocked();
     certAccount_ = S.trimmed();
 }
 
@@ -304,6 +353,7 @@ qint32 TSHCAManager::VerifyCompany(const std::shared_ptr<IKjywrInfo>& Info, cons
         record(QStringLiteral("VerifyCompany ") + nsrsbh);
         if (!Info)
             return fail(-1, QStringLiteral("未指定要验证的企业。"));
+        readKeyConfigLocked();
         if (forcedCode_ == 0 && driverInstalled_ && certificatePresent_ && !certNsrsbh_.isEmpty()
             && certNsrsbh_.compare(nsrsbh, Qt::CaseInsensitive) != 0)
             return fail(WrongCompany, QStringLiteral("当前CA证书不属于纳税人识别号为%1的企业，请插入该企业的CA证书。").arg(nsrsbh));
@@ -320,16 +370,39 @@ qint32 TSHCAManager::VerifyCompany(const std::shared_ptr<IKjywrInfo>& Info, cons
 void TSHCAManager::SetDriverInstalled(bool installed)
 {
     std::lock_guard guard(lock_);
+    readKeyConfigLocked();
     driverInstalled_ = installed;
+    if (const QString file = configFileLocked(); !file.isEmpty())
+        hostini::write(file, keySection, QStringLiteral("Driver"), installed ? 1 : 0);
+}
+
+void TSHCAManager::SetLink(const QString& key, const QString& url)
+{
+    std::lock_guard guard(lock_);
+    if (const QString file = configFileLocked(); !file.isEmpty())
+        hostini::write(file, QStringLiteral("Links"), key, url);
+}
+
+bool TSHCAManager::DriverInstalled() const
+{
+    std::lock_guard guard(lock_);
+    readKeyConfigLocked();
+    return driverInstalled_;
 }
 
 void TSHCAManager::SetCertificate(bool present, const QString& nsrsbh, const QString& account)
 {
     std::lock_guard guard(lock_);
+    readKeyConfigLocked();
     certificatePresent_ = present;
     certNsrsbh_ = nsrsbh.trimmed();
     certAccount_ = account.trimmed();
     pinVerified_ = false;
+    if (const QString file = configFileLocked(); !file.isEmpty()) {
+        hostini::write(file, keySection, QStringLiteral("Certificate"), present ? 1 : 0);
+        hostini::write(file, keySection, QStringLiteral("Nsrsbh"), certNsrsbh_);
+        hostini::write(file, keySection, QStringLiteral("Account"), certAccount_);
+    }
     // Another key in the slot has its own try counter; the same key put in again keeps its count,
     // as a real key counts on the key itself.
     if (present && ensureLoaded() && wrongPinCert_ != certNsrsbh_) {
@@ -341,6 +414,7 @@ void TSHCAManager::SetCertificate(bool present, const QString& nsrsbh, const QSt
 bool TSHCAManager::CertificatePresent() const
 {
     std::lock_guard guard(lock_);
+    readKeyConfigLocked();
     return certificatePresent_;
 }
 

@@ -45,6 +45,11 @@ public:
     std::shared_ptr<IErrorInfo> GetLastError() override;
     // The user's "remember" choice for the current company ("SysConfig"/"SHCARember<id>" = "1").
     bool IsRememberPassword() override;
+    // The same choice for Company, current or not.
+    bool IsRememberPasswordOf(const std::shared_ptr<IKjywrInfo>& Company);
+    // While the host's flow checks a company before it is entered, that company stands in for the
+    // current one in the remember choice; null ends it.
+    void SetCompanyUnderCheck(const std::shared_ptr<IKjywrInfo>& Company);
     void SetIdentityChecked(bool Value) override;
     void SetCertAccount(const QString& S) override;
     void SetPrivateKeyInputView(const std::shared_ptr<IInterface>& View) override;
@@ -52,8 +57,14 @@ public:
     qint32 VerifyCompany(const std::shared_ptr<IKjywrInfo>& Info, const QString& Key,
                          const std::shared_ptr<IMessageService>& MsgService) override;
 
-    // Host side.
+    // Host side. The key's state (driver, certificate, whom it is issued to) is the host
+    // configuration's section [Key] of SHCA.ini in the config folder: read on first use, written by
+    // the setters, so that a test or the host's options set it alike.
+    static QString ConfigFileName(const QString& configDir);
     void SetDriverInstalled(bool installed);
+    bool DriverInstalled() const;
+    // A download address of the dialogs ("DriverDownload", "AssistantDownload"), section [Links].
+    void SetLink(const QString& key, const QString& url);
     // An empty nsrsbh fits every company.
     void SetCertificate(bool present, const QString& nsrsbh = QString(), const QString& account = QString());
     bool CertificatePresent() const;
@@ -75,6 +86,8 @@ public:
 
 private:
     bool ensureLoaded();
+    QString configFileLocked() const;
+    void readKeyConfigLocked() const;
     bool storeLocked(const QString& column, const QString& value);
     qint32 verifyPinLocked(const QString& pin);
     void storeWrongPinsLocked(int count);
@@ -87,10 +100,12 @@ private:
 
     mutable std::mutex lock_;
     bool loaded_ = false;
-    bool driverInstalled_ = true;
-    bool certificatePresent_ = false;
-    QString certNsrsbh_;
-    QString certAccount_;
+    // The key's state, read from the configuration on first use.
+    mutable bool keyConfigRead_ = false;
+    mutable bool driverInstalled_ = true;
+    mutable bool certificatePresent_ = false;
+    mutable QString certNsrsbh_;
+    mutable QString certAccount_;
     QString pinHash_;
     QString savedSealed_;
     qint32 forcedCode_ = 0;
@@ -100,6 +115,7 @@ private:
     bool pinVerified_ = false;
     bool identityChecked_ = false;
     std::shared_ptr<IInterface> privateKeyInputView_;
+    std::shared_ptr<IKjywrInfo> companyUnderCheck_;
     QString lastError_;
     QStringList calls_;
 };
