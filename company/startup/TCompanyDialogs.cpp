@@ -3,6 +3,9 @@
 #include "company/startup/TModuleForms.h"
 
 #include "company/branch/TFrmAddCompanyBMXX.h"
+#include "company/ca/Tfrm_CANumberErr.h"
+#include "company/ca/Tfrm_NoDriver.h"
+#include "company/ca/Tfrm_PrivateKeyInput.h"
 #include "company/lists/TFrmCompanyMgr.h"
 #include "company/login/TFrmKPRXLogin.h"
 #include "company/newcompany/Tfrm_NewCompany_SBMM.h"
@@ -144,21 +147,15 @@ void TCompanyDialogs::ShowDepartmentSetting()
 bool TCompanyDialogs::InputPrivateKeyPassword(QString& Password, const QString& Account, bool ShowRemember,
                                               bool LoadSaved, const QString& Caption)
 {
-    Q_UNUSED(Password)
-    Q_UNUSED(Account)
-    Q_UNUSED(ShowRemember)
-    Q_UNUSED(LoadSaved)
-    Q_UNUSED(Caption)
-    missing(QStringLiteral("请输入CA密码（Tfrm_PrivateKeyInput）"));
+    return ::InputPrivateKeyPassword(Password, Account, ShowRemember, LoadSaved, Caption);
 }
 
 void TCompanyDialogs::ShowCAErrorDialog(int Kind)
 {
-    Q_UNUSED(Kind)
-    missing(QStringLiteral("CA证书提示（Tfrm_CANumberErr）"));
+    ::ShowCAErrorDialog(Kind);
 }
 
 void TCompanyDialogs::ShowNoDriverDialog()
 {
-    missing(QStringLiteral("CA驱动提示（Tfrm_NoDriver）"));
+    ::ShowNoDriverDialog();
 }

@@ -3,6 +3,7 @@
 #include "company/startup/StartupExports.h"
 
 #include "company/branch/TFrmAddCompanyBMXX.h"
+#include "company/ca/Tfrm_PrivateKeyInput.h"
 #include "company/lists/TFrmCompanyMgrView.h"
 #include "company/login/Tfrm_LoginViewer.h"
 #include "company/officer/Tfrm_CZYDataCollect.h"
@@ -147,6 +148,18 @@ public:
     }
 };
 
+class TPrivateKeyInputFormView : public TModuleForms::TFormView, public TInterfacedObject<IPrivateKeyInputView>
+{
+public:
+    using TFormView::TFormView;
+    qint32 ShowViewer(const std::shared_ptr<IKjywrInfo>& Company, QString& Password) override
+    {
+        return GuardEdge("Tfrm_PrivateKeyInput.ShowViewer", qint32(-1), [&] {
+            return owner_ ? owner_->PrivateKeyInputForm()->ShowViewer(Company, Password) : qint32(-1);
+        });
+    }
+};
+
 } // namespace
 
 // A row without a view maker is a form the module does not have yet.
@@ -173,7 +186,7 @@ const TModuleForms::TViewRow* TModuleForms::Table(size_t& Count)
          &TModuleForms::CZYDataCollectView},
         {"SubAppModeCallback", TTarget::ModeCallback, nullptr, nullptr},
         {"TfrmKprxWelcome", TTarget::Companies, &IKPRXCompanyManager::SetWelcomeView, &TModuleForms::WelcomeView},
-        {"Tfrm_PrivateKeyInput", TTarget::Certificates, nullptr, nullptr},
+        {"Tfrm_PrivateKeyInput", TTarget::Certificates, nullptr, &TModuleForms::PrivateKeyInputView},
     };
     Count = std::size(table);
     return table;
@@ -197,9 +210,11 @@ void TModuleForms::Release()
 
 TModuleForms::~TModuleForms()
 {
+    QObject::disconnect(m_privateKeyInputGone);
     HandBack();
     for (const auto& view : {m_registeView, m_branchSetView, m_czyDataCollectView, m_welcomeView, m_companyMgrView,
-                             m_selectQYXXView, m_selectBMView, m_loginViewerView}) {
+                             m_selectQYXXView, m_selectBMView, m_loginViewerView,
+                             m_privateKeyInputView}) {
         if (auto* own = dynamic_cast<TFormView*>(view.get()))
             own->Orphan();
     }
@@ -221,6 +236,8 @@ TModuleForms::~TModuleForms()
         LogError(QStringLiteral("[TModuleForms]窗体Tfrm_SelectBM未能释放"));
     if (!Tfrm_CustomDlgNew::Destroy(m_loginViewer.data()))
         LogError(QStringLiteral("[TModuleForms]窗体Tfrm_LoginViewer未能释放"));
+    if (!Tfrm_CustomDlgNew::Destroy(m_privateKeyInput.data()))
+        LogError(QStringLiteral("[TModuleForms]窗体Tfrm_PrivateKeyInput未能释放"));
     delete m_welcome.data();
 }
 
@@ -354,6 +371,41 @@ std::shared_ptr<IInterface> TModuleForms::LoginViewerView()
     if (!m_loginViewerView)
         m_loginViewerView = std::make_shared<TLoginViewerFormView>(this);
     return m_loginViewerView;
+}
+
+Tfrm_PrivateKeyInput* TModuleForms::PrivateKeyInputForm()
+{
+    if (!m_privateKeyInput) {
+        m_privateKeyInput = Tfrm_CustomDlgNew::Create<Tfrm_PrivateKeyInput>(nullptr);
+        // The host must not keep a view whose form is gone; a later view of this set would be
+        // registered anew by the next start-up.
+        m_privateKeyInputGone = QObject::connect(m_privateKeyInput, &QObject::destroyed, [this] {
+            size_t count = 0;
+            const TViewRow* table = Table(count);
+            unsigned bit = 0;
+            for (size_t i = 0; i < count; ++i) {
+                if (table[i].target == TTarget::Certificates)
+                    bit = 1u << i;
+            }
+            if (!(m_registered & bit))
+                return;
+            m_registered &= ~bit;
+            try {
+                if (const auto certificates = m_certificates.lock())
+                    certificates->SetPrivateKeyInputView(nullptr);
+            } catch (const std::exception& e) {
+                LogError(QStringLiteral("[TModuleForms.PrivateKeyInputForm]") + ExceptionMessage(e));
+            }
+        });
+    }
+    return m_privateKeyInput;
+}
+
+std::shared_ptr<IInterface> TModuleForms::PrivateKeyInputView()
+{
+    if (!m_privateKeyInputView)
+        m_privateKeyInputView = std::make_shared<TPrivateKeyInputFormView>(this);
+    return m_privateKeyInputView;
 }
 
 std::shared_ptr<IInterface> TModuleForms::CompanyMgrView()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QPointer>
 
 #include <memory>
@@ -12,6 +13,7 @@ class TFrmRegisteCompany;
 class TFrmCompanyMgrView;
 class Tfrm_CZYDataCollect;
 class Tfrm_LoginViewer;
+class Tfrm_PrivateKeyInput;
 class Tfrm_SelectBM;
 class TfrmKprxWelcome;
 class TfrmSelectQYXX;
@@ -52,6 +54,9 @@ public:
     TfrmSelectQYXX* SelectQYXXForm();
     Tfrm_SelectBM* SelectBMForm();
     Tfrm_LoginViewer* LoginViewerForm();
+    // The certificate password prompt that serves the host as its private-key input view. When it
+    // is destroyed, by whomever, the host is handed the view back.
+    Tfrm_PrivateKeyInput* PrivateKeyInputForm();
 
     // What the views handed to the host share: the set that made them, cleared when it goes.
     class TFormView;
@@ -69,6 +74,7 @@ private:
     std::shared_ptr<IInterface> SelectQYXXView();
     std::shared_ptr<IInterface> SelectBMView();
     std::shared_ptr<IInterface> LoginViewerView();
+    std::shared_ptr<IInterface> PrivateKeyInputView();
 
     std::shared_ptr<IInterface> m_registeView;
     std::shared_ptr<IInterface> m_branchSetView;
@@ -79,6 +85,7 @@ private:
     std::shared_ptr<IInterface> m_selectQYXXView;
     std::shared_ptr<IInterface> m_selectBMView;
     std::shared_ptr<IInterface> m_loginViewerView;
+    std::shared_ptr<IInterface> m_privateKeyInputView;
     QPointer<TFrmAddCompanyBMXX> m_branchSet;
     QPointer<Tfrm_CZYDataCollect> m_czyDataCollect;
     QPointer<TfrmKprxWelcome> m_welcome;
@@ -86,6 +93,8 @@ private:
     QPointer<TfrmSelectQYXX> m_selectQYXX;
     QPointer<Tfrm_SelectBM> m_selectBM;
     QPointer<Tfrm_LoginViewer> m_loginViewer;
+    QPointer<Tfrm_PrivateKeyInput> m_privateKeyInput;
+    QMetaObject::Connection m_privateKeyInputGone;
     // What was registered where, so that exactly that is handed back.
     std::weak_ptr<IKPRXCompanyManager> m_companies;
     std::weak_ptr<ISHCAManager> m_certificates;

@@ -152,7 +152,8 @@ const QStringList allRegistrations{QStringLiteral("SetRegisteView 1"),        QS
                                    QStringLiteral("SetSelectQYXXView 1"),     QStringLiteral("SetBranchSetView 1"),
                                    QStringLiteral("SetLoginViewer 1"),        QStringLiteral("SetSelectBMView 1"),
                                    QStringLiteral("SetCZYDataCollectView 1"), QStringLiteral("SetModeCallback 1"),
-                                   QStringLiteral("SetWelcomeView 1")};
+                                   QStringLiteral("SetWelcomeView 1"),
+                                   QStringLiteral("SetPrivateKeyInputView 1")};
 
 struct StartCase
 {
