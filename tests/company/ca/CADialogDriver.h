@@ -75,13 +75,23 @@ public:
         };
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == last_ && event->type() == QEvent::Hide)
+            last_ = nullptr;
+        return QObject::eventFilter(watched, event);
+    }
+
 private:
     void tick()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == last_ || !modal->isVisible())
+        if (!modal || !modal->isVisible() || modal == last_)
             return;
         last_ = modal;
+        // The same form shown again is a dialog of its own.
+        modal->installEventFilter(this);
         if (tessalib::CurrentSplash())
             splashWithDialog = true;
         QString entry = QString::fromLatin1(modal->metaObject()->className());

@@ -1,0 +1,250 @@
+// The certificate dialogs on their own: layout, links, the prompt's boxes and OK, the host's view.
+#include "tests/company/ca/CADialogDriver.h"
+#include "tests/company/ca/TBrowser.h"
+#include "tests/company/core/CoreTestHost.h"
+
+#include "company/ca/CADialogSupport.h"
+#include "company/startup/TModuleForms.h"
+
+#include "host/services/config/TUserConfig.h"
+#include "host/services/store/TSHCAManager.h"
+#include "shell/intf/f_SHCAMgrIntf.h"
+
+
+#include <gtest/gtest.h>
+
+using catest::TDialogDriver;
+using coretest::CoreHost;
+using coretest::texts;
+using testsupport::findByName;
+
+namespace {
+
+struct DialogHost
+{
+    DialogHost()
+    {
+        SetCompanyDialogs(nullptr);
+        company = h.addCompany(QStringLiteral("310101000000000"), QStringLiteral("上海甲公司"));
+        company->SetAccount(QStringLiteral("310101000000000-1"));
+        h.access->SetCurrentCompany(company);
+    }
+    std::shared_ptr<TSHCAManager> key() const { return THostServices::instance().SHCAManager(); }
+    void setLink(const char* key, const QString& url) { this->key()->SetLink(QLatin1String(key), url); }
+    QString remembered() const
+    {
+        return h.access->UserConfig()->ReadString(
+            QStringLiteral("SysConfig"), QStringLiteral("SHCARember%1").arg(company->GetId()), QStringLiteral("-"));
+    }
+
+    CoreHost h;
+    std::shared_ptr<TKjywrInfo> company;
+};
+
+void clickLabel(QWidget* dialog, const char* name)
+{
+    QTest::mouseClick(findByName<QLabel>(dialog, name), Qt::LeftButton);
+}
+
+struct LinkCase
+{
+    const char* name;
+    QString address;
+    bool opens;
+};
+
+class CADialogLinks : public ::testing::TestWithParam<LinkCase>
+{
+};
+
+} // namespace
+
+// Each link opens its configured address, and only a web one.
+TEST_P(CADialogLinks, OpenOnlyAWebAddress)
+{
+    const LinkCase& c = GetParam();
+    DialogHost d;
+    catest::TBrowser browser;
+    d.setLink(cadialogs::DriverDownloadKey, c.address);
+    d.setLink(cadialogs::AssistantDownloadKey, c.address);
+    TDialogDriver driver({[](QWidget* w) { clickLabel(w, "Label6"); TDialogDriver::confirm()(w); },
+                          [](QWidget* w) { clickLabel(w, "Label6"); TDialogDriver::confirm()(w); },
+                          [](QWidget* w) { clickLabel(w, "Label14"); TDialogDriver::confirm()(w); }});
+    ShowNoDriverDialog();
+    ShowCAErrorDialog(0);
+    ShowCAErrorDialog(2);
+    EXPECT_EQ(texts(driver.seen),
+              texts({QStringLiteral("Tfrm_NoDriver"), QStringLiteral("Tfrm_CANumberErr 0"),
+                     QStringLiteral("Tfrm_CANumberErr 2")}));
+    const QString refused = QStringLiteral("未配置有效的下载地址，请联系服务提供商。");
+    EXPECT_EQ(texts(browser.opened), texts(c.opens ? QStringList{c.address, c.address, c.address} : QStringList{}));
+    EXPECT_EQ(texts(d.h.messages()), texts(c.opens ? QStringList{} : QStringList{refused, refused, refused}));
+}
+
+const LinkCase linkCases[] = {
+    {"Https", QStringLiteral("https://ca.example.cn/download/driver.html"), true},
+    {"Http", QStringLiteral("http://ca.example.cn/tool"), true},
+    {"NoneSet", QString(), false},
+    {"Ftp", QStringLiteral("ftp://ca.example.cn/driver.exe"), false},
+    {"LocalFile", QStringLiteral("file:///usr/bin/xterm"), false},
+    {"NotAnAddress", QStringLiteral("cmd.exe /c calc"), false},
+};
+INSTANTIATE_TEST_SUITE_P(CADialogs, CADialogLinks, ::testing::ValuesIn(linkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CADialogs, LayoutsOfTheAdviceDialogs)
+{
+    DialogHost d;
+    for (int kind = -1; kind < 4; ++kind) {
+        std::unique_ptr<Tfrm_CANumberErr> form(new Tfrm_CANumberErr);
+        form->SetKind(kind);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_EQ(form->size(), QSize(520, 275));
+        EXPECT_EQ(form->lblSysTitle()->text().toStdString(), "提示");
+        int shown = 0;
+        for (int k = 0; k < 3; ++k) {
+            TQmrtPanel* panel = form->KindPanel(k);
+            EXPECT_EQ(panel->isVisible(), k == kind) << "kind " << kind << " panel " << k;
+            shown += panel->isVisible() ? 1 : 0;
+            if (panel->isVisible()) {
+                EXPECT_EQ(panel->color(), QColor(Qt::white));
+                EXPECT_EQ(panel->geometry().size(), form->pnlDlgBackground()->size()) << "fills the client area";
+                testsupport::saveScreenshot(testsupport::renderWidget(form.get()),
+                                            QStringLiteral("Tfrm_CANumberErr_%1").arg(k));
+            }
+        }
+        EXPECT_EQ(shown, kind >= 0 && kind < 3 ? 1 : 0);
+        auto* button = findByName<QWidget>(form.get(), "btnSaveSBMS");
+        EXPECT_EQ(button->parentWidget(), form->pnl_bottom());
+        EXPECT_EQ(button->geometry(), QRect(419, 9, 81, 37));
+        // A link sits on the line of the text it ends, after it.
+        auto* lead = findByName<QLabel>(form.get(), "Label4");
+        auto* link = findByName<QLabel>(form.get(), "Label6");
+        EXPECT_EQ(link->y(), lead->y());
+        EXPECT_EQ(link->x(), lead->x() + lead->width());
+        EXPECT_TRUE(link->font().underline() || link->styleSheet().contains(QLatin1String("underline")));
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(findByName<QLabel>(form.get(), "Label5")->font().pixelSize(), 13);
+    }
+
+    Tfrm_NoDriver noDriver;
+    noDriver.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&noDriver));
+    EXPECT_EQ(noDriver.size(), QSize(419, 199));
+    EXPECT_EQ(noDriver.lblSysTitle()->text().toStdString(), "提示信息");
+    auto* link = findByName<QLabel>(&noDriver, "Label6");
+    EXPECT_EQ(link->pos(), QPoint(89, 67));
+    EXPECT_EQ(findByName<QLabel>(&noDriver, "Label2")->pos(), QPoint(47, 35));
+    EXPECT_EQ(findByName<QWidget>(&noDriver, "btnSaveSBMS")->geometry(), QRect(315, 9, 81, 37));
+    // The link's colour, 15233651 as the layout stores it.
+    const QImage image = testsupport::renderWidget(&noDriver);
+    testsupport::saveScreenshot(image, QStringLiteral("Tfrm_NoDriver"));
+    bool linkInk = false;
+    const QRect linkArea(link->mapTo(&noDriver, QPoint(0, 0)), link->size());
+    for (int y = linkArea.top(); y <= linkArea.bottom() && !linkInk; ++y)
+        for (int x = linkArea.left(); x <= linkArea.right() && !linkInk; ++x)
+            linkInk = image.pixelColor(x, y) == QColor(0x73, 0x72, 0xE8);
+    EXPECT_TRUE(linkInk);
+}
+
+TEST(CADialogs, PromptAsksForAPasswordAndStoresTheRememberChoice)
+{
+    DialogHost d;
+    bool answered = false;
+    QString password = QStringLiteral("untouched");
+    {
+    TDialogDriver driver({[&](QWidget* w) {
+        EXPECT_EQ(w->size(), QSize(428, 191));
+        EXPECT_EQ(findByName<QLineEdit>(w, "edtKJYWRBM")->text().toStdString(), "310101000000000-1");
+        EXPECT_FALSE(findByName<QLineEdit>(w, "edtKJYWRBM")->isEnabled());
+        auto* remember = findByName<TYRNCheckBox>(w, "ckPSD");
+        auto* show = findByName<TYRNCheckBox>(w, "ckShowPsd");
+        EXPECT_TRUE(remember->isChecked()) << "ticked by default";
+        EXPECT_EQ(show->pos(), QPoint(156, 84)) << "beside a shown remember box";
+        EXPECT_EQ(findByName<QWidget>(w, "btnOk")->geometry(), QRect(256, 7, 67, 30));
+        EXPECT_EQ(findByName<QWidget>(w, "btnCancel")->geometry(), QRect(338, 7, 67, 30));
+        testsupport::saveScreenshot(testsupport::renderWidget(w), QStringLiteral("Tfrm_PrivateKeyInput"));
+        // Blanks only: refused, the prompt stays.
+        auto* edit = findByName<TYRNEdit>(w, "edtPrivateKey");
+        QTest::keyClicks(edit, QStringLiteral("   "));
+        QTest::mouseClick(findByName<QWidget>(w, "btnOk"), Qt::LeftButton);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(texts(d.h.messages()), "请输入CA密码。");
+        // Shown in clear while the box is ticked.
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral(" pw 1 "));
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        QTest::mouseClick(show, Qt::LeftButton);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+        QTest::mouseClick(show, Qt::LeftButton);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        QTest::mouseClick(remember, Qt::LeftButton);
+        QTest::mouseClick(findByName<QWidget>(w, "btnOk"), Qt::LeftButton);
+        answered = true;
+    }});
+    EXPECT_TRUE(InputPrivateKeyPassword(password, QStringLiteral("310101000000000-1"), true, false, QString()));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(password.toStdString(), " pw 1 ") << "as typed";
+    EXPECT_EQ(d.remembered().toStdString(), "0") << "the box unticked";
+    EXPECT_EQ(texts(driver.seen), "Tfrm_PrivateKeyInput 请输入CA密码 []");
+    }
+
+    // Without the remember box the show box takes its place; Cancel leaves the password alone.
+    TDialogDriver second({[](QWidget* w) {
+        EXPECT_FALSE(findByName<QWidget>(w, "ckPSD")->isVisible());
+        EXPECT_EQ(findByName<QWidget>(w, "ckShowPsd")->pos(), QPoint(67, 84));
+        TDialogDriver::cancel()(w);
+    }});
+    EXPECT_FALSE(InputPrivateKeyPassword(password, QString(), false, false, QStringLiteral("确认密码")));
+    EXPECT_EQ(password.toStdString(), " pw 1 ");
+    EXPECT_EQ(texts(second.seen), "Tfrm_PrivateKeyInput 确认密码 []");
+}
+
+TEST(CADialogs, ViewAnswersTheHostWithTheTrimmedPassword)
+{
+    DialogHost d;
+    Tfrm_PrivateKeyInput view;
+    QString password = QStringLiteral("kept");
+    EXPECT_EQ(view.ShowViewer(nullptr, password), -1);
+    EXPECT_FALSE(view.isVisible()) << "nothing shown without a company";
+    EXPECT_EQ(password.toStdString(), "kept");
+
+    // Remembered for this company: the host's password is offered.
+    d.h.access->UserConfig()->WriteString(QStringLiteral("SysConfig"),
+                                          QStringLiteral("SHCARember%1").arg(d.company->GetId()), QStringLiteral("1"));
+    TDialogDriver driver({[](QWidget* w) {
+                              auto* edit = findByName<TYRNEdit>(w, "edtPrivateKey");
+                              edit->setText(QStringLiteral("  ") + edit->text() + QStringLiteral("  "));
+                              TDialogDriver::okAsShown()(w);
+                          },
+                          TDialogDriver::cancel()});
+    password = QStringLiteral("Ca-Pin#4821");
+    EXPECT_EQ(view.ShowViewer(d.company, password), 0);
+    EXPECT_EQ(password.toStdString(), "Ca-Pin#4821");
+    EXPECT_FALSE(view.isVisible()) << "hidden, kept for the next call";
+    EXPECT_EQ(view.ShowViewer(d.company, password), -1);
+    EXPECT_EQ(texts(driver.seen),
+              texts({QStringLiteral("Tfrm_PrivateKeyInput 请输入CA密码 [Ca-Pin#4821]"),
+                     QStringLiteral("Tfrm_PrivateKeyInput 请输入CA密码 [Ca-Pin#4821]")}));
+}
+
+TEST(CADialogs, TheHostGetsThePromptAsItsViewAndLosesItWithTheForm)
+{
+    DialogHost d;
+    auto companies = THostServices::instance().KPRXCompanyManager();
+    {
+        TModuleForms forms;
+        forms.RegisterViews(*companies, d.key().get());
+        auto view = std::dynamic_pointer_cast<IPrivateKeyInputView>(d.key()->PrivateKeyInputView());
+        ASSERT_NE(view, nullptr);
+        QString password;
+        EXPECT_EQ(view->ShowViewer(nullptr, password), -1);
+        d.key()->ClearCalls();
+        delete forms.PrivateKeyInputForm();
+        EXPECT_EQ(d.key()->PrivateKeyInputView(), nullptr) << "handed back when the form went";
+        EXPECT_EQ(texts(d.key()->Calls()), "SetPrivateKeyInputView 0");
+    }
+    EXPECT_EQ(texts(d.key()->Calls()), "SetPrivateKeyInputView 0") << "not handed back twice";
+}
+
