@@ -169,10 +169,12 @@ void TScriptRunner::tick()
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (stepStarted_ == 0) {
         stepStarted_ = now;
-        writeLog(QStringLiteral("script line %1: %2 %3 %4")
-                     .arg(step.line)
-                     .arg(step.command, step.target, step.text)
-                     .trimmed());
+        // What is typed may be a password: the log says only how long it is.
+        const QString text = step.command == QLatin1String("type")
+            ? QStringLiteral("(%1 characters)").arg(step.text.size())
+            : step.text;
+        writeLog(
+            QStringLiteral("script line %1: %2 %3 %4").arg(step.line).arg(step.command, step.target, text).trimmed());
     }
     if (runStep(step)) {
         ++current_;

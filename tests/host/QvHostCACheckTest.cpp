@@ -1,0 +1,138 @@
+// qvhost as a process in the Shanghai region with a virtual certificate key: the PIN is asked
+// before the company is entered, typed by the script, and every failure shows its dialog.
+#include "host/services/TGlobalAccess.h"
+#include "host/services/THostServices.h"
+#include "host/services/config/TSysConfig.h"
+#include "host/services/store/TCZYManager.h"
+#include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/store/TPlatformManager.h"
+
+#include "tests/common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+const QString pin = QStringLiteral("Ca-Pin#4821");
+const QString companyLine = QStringLiteral("HOST 当前企业：上海甲公司（310101000000000）");
+
+// One company registered with its key, its officer's data collected, no multi-company view.
+void prepare(const QString& dataFolder)
+{
+    auto& host = THostServices::instance();
+    host.Reset();
+    host.Configure(dataFolder);
+    auto access = host.GlobalAccess();
+    EXPECT_TRUE(access->SysConfig()->SetValue(QStringLiteral("IsMultiCompanyManage"), false));
+    QString message;
+    EXPECT_TRUE(host.KPRXCompanyManager()->Register(QStringLiteral("310101000000000"), QStringLiteral("上海甲公司"),
+                                                    QStringLiteral("310101000000000-1"), 1, message))
+        << message.toStdString();
+    auto officer = host.CZYManager();
+    officer->SetName(QStringLiteral("张三"));
+    officer->SetMobile(QStringLiteral("13800000000"));
+    officer->SetPhone(QString());
+    officer->SetPosition(TCZYManager::Positions().value(0));
+    officer->SetAddress(QStringLiteral("上海市"));
+    officer->SetEditState(1);
+    EXPECT_EQ(officer->Save(), 0);
+    access.reset();
+    host.Reset();
+}
+
+struct TRun
+{
+    int exitCode = -1;
+    QString errors;
+    QString log;
+};
+
+TRun runQvHost(const QString& folder, const QString& keyState, const QString& steps)
+{
+    const QString data = QDir(folder).filePath(QStringLiteral("data"));
+    const QString scriptFile = QDir(folder).filePath(QStringLiteral("steps.txt"));
+    const QString pinFile = QDir(folder).filePath(QStringLiteral("pin.txt"));
+    for (const auto& [file, text] : {std::pair{scriptFile, steps}, std::pair{pinFile, pin + QLatin1Char('\n')}}) {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
+            ADD_FAILURE() << "cannot write " << file.toStdString();
+    }
+    QProcess qvhost;
+    qvhost.start(QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvhost")),
+                 {QStringLiteral("--data"), data, QStringLiteral("--region"), QStringLiteral("31"),
+                  QStringLiteral("--ca-key"), keyState, QStringLiteral("--ca-pin-file"), pinFile,
+                  QStringLiteral("--script"), scriptFile});
+    TRun run;
+    if (!qvhost.waitForFinished(120000)) {
+        ADD_FAILURE() << "qvhost did not end";
+        qvhost.kill();
+        qvhost.waitForFinished();
+    }
+    run.exitCode = qvhost.exitCode();
+    run.errors = QString::fromLocal8Bit(qvhost.readAllStandardError());
+    QFile log(QDir(data).filePath(QStringLiteral("qvhost.log")));
+    if (log.open(QIODevice::ReadOnly))
+        run.log = QString::fromUtf8(log.readAll());
+    return run;
+}
+
+struct CACase
+{
+    const char* name;
+    const char* keyState;
+    const char16_t* steps;
+    bool entered;
+};
+
+void PrintTo(const CACase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QvHostCACheck : public ::testing::TestWithParam<CACase>
+{
+};
+
+} // namespace
+
+TEST_P(QvHostCACheck, AsksForThePinBeforeEntering)
+{
+    const CACase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    prepare(QDir(dir.path()).filePath(QStringLiteral("data")));
+    const TRun run = runQvHost(dir.path(), QString::fromLatin1(c.keyState), QString::fromUtf16(c.steps));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.log.contains(companyLine), c.entered) << run.log.toStdString();
+    EXPECT_FALSE(run.log.contains(pin)) << "no PIN in the log";
+    EXPECT_FALSE(run.errors.contains(pin));
+}
+
+const CACase caCases[] = {
+    {"TheRightPinEntersTheCompany", "present",
+     u"type edtPrivateKey Ca-Pin#4821\nclick btnOk\nidle\nmenu 退出\n", true},
+    // The advice on a wrong PIN, then the module's own prompt; the right PIN enters.
+    {"AWrongPinIsAdvisedAndAskedAgain", "present",
+     u"type edtPrivateKey Ca-Pin#0000\nclick btnOk\nclick btnSaveSBMS\n"
+     u"type edtPrivateKey Ca-Pin#4821\nclick btnOk\nidle\nmenu 退出\n",
+     true},
+    {"AKeyWithoutDriverIsToldAndNotEntered", "no-driver",
+     u"type edtPrivateKey Ca-Pin#4821\nclick btnOk\nclick btnSaveSBMS\n"
+     u"box ok CA证书校验未通过，无法进入企业。\nidle\nmenu 退出\n",
+     false},
+    {"NoKeyInTheSlotIsAdvisedAndNotEntered", "absent",
+     u"type edtPrivateKey Ca-Pin#4821\nclick btnOk\nclick btnSaveSBMS\n"
+     u"box ok CA证书校验未通过，无法进入企业。\nidle\nmenu 退出\n",
+     false},
+    {"CancelledPromptEntersNothing", "present",
+     u"click btnCancel\nbox ok 未输入CA证书密码，无法进入企业。\nidle\nmenu 退出\n", false},
+};
+INSTANTIATE_TEST_SUITE_P(QvHost, QvHostCACheck, ::testing::ValuesIn(caCases),
+                         [](const auto& info) { return std::string(info.param.name); });
