@@ -1,6 +1,7 @@
 #include "tests/host/HostSession.h"
 
 #include "host/services/TServiceFactory.h"
+#include "host/services/config/TAppEnvironment.h"
 #include "host/services/config/TUserConfig.h"
 #include "host/services/store/TDBAccess.h"
 #include "host/services/store/TKjywrInfo.h"
@@ -9,6 +10,8 @@
 #include "host/services/store/TSHCAManager.h"
 
 #include "shell/intf/f_CommonIntf.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -243,4 +246,28 @@ TEST_F(TSHCAManagerTest, RememberedPinIsSealedAndFollowsTheUsersChoice)
     access->UserConfig()->WriteString(QStringLiteral("SysConfig"), key, QStringLiteral("0"));
     ASSERT_EQ(manager()->VerifyPin(pin), 0);
     EXPECT_EQ(manager()->GetSavedPassword(), QString());
+}
+
+TEST_F(TSHCAManagerTest, KeyStateIsTheHostConfigurationsAndOutlivesTheSession)
+{
+    ASSERT_TRUE(manager()->SetPin(pin));
+    // As an installer or a person would write it: a key in the slot without its driver.
+    {
+        QFile ini(TSHCAManager::ConfigFileName(access->AppEnvironment()->GetConfigDir()));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Key]\nDriver=0\nCertificate=1\nAccount=310101000000000-1\n");
+    }
+    Restart();
+    EXPECT_EQ(manager()->VerifyPin(pin), -1);
+    EXPECT_EQ(manager()->GetLastErrorCode(), TSHCAManager::NoDriver);
+    EXPECT_EQ(manager()->GetCertAccount().toStdString(), "310101000000000-1");
+
+    // What the host sets is kept for its next run.
+    manager()->SetDriverInstalled(true);
+    Restart();
+    EXPECT_EQ(manager()->VerifyPin(pin), 0) << manager()->GetLastError()->GetMessage().toStdString();
+    manager()->SetCertificate(false);
+    Restart();
+    EXPECT_EQ(manager()->VerifyPin(pin), -1);
+    EXPECT_EQ(manager()->GetLastErrorCode(), TSHCAManager::NoCertificate);
 }
