@@ -20,8 +20,7 @@ enum class TNewCompanyForm
 
 // Every dialog the company manager opens, one entry per kind, so that the manager's road runs the
 // same with the real forms and with a test's scripted answers. Each entry creates its dialog, shows
-// it modally and frees it, unless it says otherwise. An entry whose form is not there yet reports
-// that to the user and raises an Exception naming the dialog: the road then fails, never succeeds.
+// it modally and frees it, unless it says otherwise.
 class ICompanyDialogs
 {
 public:

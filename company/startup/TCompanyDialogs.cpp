@@ -16,7 +16,6 @@
 #include "company/pickers/Tfrm_SelectBM.h"
 #include "company/wizard/TFrmRegisteCompany.h"
 
-#include "shell/Exception.h"
 #include "shell/HostAccess.h"
 #include "shell/TraceLog.h"
 #include "ui/dialogs/FormTypes.h"
@@ -31,15 +30,6 @@ std::shared_ptr<ICompanyDialogs>& installedDialogs()
 {
     static std::shared_ptr<ICompanyDialogs> dialogs;
     return dialogs;
-}
-
-// The form is not part of the module yet: the user learns why nothing opens, the road fails.
-[[noreturn]] void missing(const QString& form)
-{
-    const QString text = QStringLiteral("“%1”窗口尚未提供，无法继续。").arg(form);
-    if (const auto ui = GetUIService())
-        ui->ShowMessage(text, 0);
-    throw Exception(text);
 }
 
 // Shows an add-company form modally, centred on the screen; it frees itself after its run.

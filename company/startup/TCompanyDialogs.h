@@ -2,8 +2,7 @@
 
 #include "company/core/ICompanyDialogs.h"
 
-// The module's own dialogs for the company manager: the real forms where they exist. A dialog
-// that is not there yet tells the user so and raises, so that the road fails with its name.
+// The module's own dialogs for the company manager: the real forms.
 class TCompanyDialogs : public ICompanyDialogs
 {
 public:
