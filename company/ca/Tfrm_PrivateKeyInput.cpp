@@ -173,7 +173,8 @@ void Tfrm_PrivateKeyInput::btnOkClick()
         // is made current.
         const auto company = m_viewCompany ? m_viewCompany : GetCurrentCompany();
         if (const auto config = GetUserConfig(); config && company)
-            config->WriteString(QStringLiteral("SysConfig"), QStringLiteral("SHCARember") + QString::number(company->GetId()),
+            config->WriteString(QStringLiteral("SysConfig"),
+                                QStringLiteral("SHCARember") + QString::number(company->GetId()),
                                 ui->ckPSD->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         setModalResult(vcl::mrOk);
     });

@@ -213,8 +213,7 @@ TModuleForms::~TModuleForms()
     QObject::disconnect(m_privateKeyInputGone);
     HandBack();
     for (const auto& view : {m_registeView, m_branchSetView, m_czyDataCollectView, m_welcomeView, m_companyMgrView,
-                             m_selectQYXXView, m_selectBMView, m_loginViewerView,
-                             m_privateKeyInputView}) {
+                             m_selectQYXXView, m_selectBMView, m_loginViewerView, m_privateKeyInputView}) {
         if (auto* own = dynamic_cast<TFormView*>(view.get()))
             own->Orphan();
     }

@@ -170,9 +170,8 @@ void TScriptRunner::tick()
     if (stepStarted_ == 0) {
         stepStarted_ = now;
         // What is typed may be a password: the log says only how long it is.
-        const QString text = step.command == QLatin1String("type")
-            ? QStringLiteral("(%1 characters)").arg(step.text.size())
-            : step.text;
+        const QString text =
+            step.command == QLatin1String("type") ? QStringLiteral("(%1 characters)").arg(step.text.size()) : step.text;
         writeLog(
             QStringLiteral("script line %1: %2 %3 %4").arg(step.line).arg(step.command, step.target, text).trimmed());
     }

@@ -116,8 +116,7 @@ TEST_P(QvHostCACheck, AsksForThePinBeforeEntering)
 }
 
 const CACase caCases[] = {
-    {"TheRightPinEntersTheCompany", "present",
-     u"type edtPrivateKey Ca-Pin#4821\nclick btnOk\nidle\nmenu 退出\n", true},
+    {"TheRightPinEntersTheCompany", "present", u"type edtPrivateKey Ca-Pin#4821\nclick btnOk\nidle\nmenu 退出\n", true},
     // The advice on a wrong PIN, then the module's own prompt; the right PIN enters.
     {"AWrongPinIsAdvisedAndAskedAgain", "present",
      u"type edtPrivateKey Ca-Pin#0000\nclick btnOk\nclick btnSaveSBMS\n"

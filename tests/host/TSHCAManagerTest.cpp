@@ -26,7 +26,8 @@ protected:
 
     std::shared_ptr<TKjywrInfo> company(const QString& nsrsbh)
     {
-        auto record = std::dynamic_pointer_cast<TKjywrInfo>(THostServices::instance().KjywrInfoManager()->NewKjywrInfo());
+        auto record =
+            std::dynamic_pointer_cast<TKjywrInfo>(THostServices::instance().KjywrInfoManager()->NewKjywrInfo());
         record->SetNsrsbh(nsrsbh);
         record->SetAccount(nsrsbh + QStringLiteral("-1"));
         EXPECT_EQ(record->Save(QStringLiteral("SAVETYPE=INSERT;")), 0);

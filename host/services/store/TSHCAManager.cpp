@@ -317,7 +317,7 @@ bool TSHCAManager::IsRememberPasswordOf(const std::shared_ptr<IKjywrInfo>& Compa
     return access->UserConfig()->ReadString(QStringLiteral("SysConfig"),
                                             QStringLiteral("SHCARember") + QString::number(Company->GetId()),
                                             QStringLiteral("0"))
-           == QStringLiteral("1");
+        == QStringLiteral("1");
 }
 
 void TSHCAManager::SetIdentityChecked(bool Value)
@@ -356,7 +356,8 @@ qint32 TSHCAManager::VerifyCompany(const std::shared_ptr<IKjywrInfo>& Info, cons
         readKeyConfigLocked();
         if (forcedCode_ == 0 && driverInstalled_ && certificatePresent_ && !certNsrsbh_.isEmpty()
             && certNsrsbh_.compare(nsrsbh, Qt::CaseInsensitive) != 0)
-            return fail(WrongCompany, QStringLiteral("当前CA证书不属于纳税人识别号为%1的企业，请插入该企业的CA证书。").arg(nsrsbh));
+            return fail(WrongCompany,
+                        QStringLiteral("当前CA证书不属于纳税人识别号为%1的企业，请插入该企业的CA证书。").arg(nsrsbh));
     }
     const qint32 answer = VerifyPin(Key);
     if (answer == 0) {

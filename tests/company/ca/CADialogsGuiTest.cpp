@@ -10,7 +10,6 @@
 #include "host/services/store/TSHCAManager.h"
 #include "shell/intf/f_SHCAMgrIntf.h"
 
-
 #include <gtest/gtest.h>
 
 using catest::TDialogDriver;
@@ -67,9 +66,18 @@ TEST_P(CADialogLinks, OpenOnlyAWebAddress)
     catest::TBrowser browser;
     d.setLink(cadialogs::DriverDownloadKey, c.address);
     d.setLink(cadialogs::AssistantDownloadKey, c.address);
-    TDialogDriver driver({[](QWidget* w) { clickLabel(w, "Label6"); TDialogDriver::confirm()(w); },
-                          [](QWidget* w) { clickLabel(w, "Label6"); TDialogDriver::confirm()(w); },
-                          [](QWidget* w) { clickLabel(w, "Label14"); TDialogDriver::confirm()(w); }});
+    TDialogDriver driver({[](QWidget* w) {
+                              clickLabel(w, "Label6");
+                              TDialogDriver::confirm()(w);
+                          },
+                          [](QWidget* w) {
+                              clickLabel(w, "Label6");
+                              TDialogDriver::confirm()(w);
+                          },
+                          [](QWidget* w) {
+                              clickLabel(w, "Label14");
+                              TDialogDriver::confirm()(w);
+                          }});
     ShowNoDriverDialog();
     ShowCAErrorDialog(0);
     ShowCAErrorDialog(2);
@@ -154,51 +162,71 @@ TEST(CADialogs, PromptAsksForAPasswordAndStoresTheRememberChoice)
     bool answered = false;
     QString password = QStringLiteral("untouched");
     {
-    TDialogDriver driver({[&](QWidget* w) {
-        EXPECT_EQ(w->size(), QSize(428, 191));
-        EXPECT_EQ(findByName<QLineEdit>(w, "edtKJYWRBM")->text().toStdString(), "310101000000000-1");
-        EXPECT_FALSE(findByName<QLineEdit>(w, "edtKJYWRBM")->isEnabled());
-        auto* remember = findByName<TYRNCheckBox>(w, "ckPSD");
-        auto* show = findByName<TYRNCheckBox>(w, "ckShowPsd");
-        EXPECT_TRUE(remember->isChecked()) << "ticked by default";
-        EXPECT_EQ(show->pos(), QPoint(156, 84)) << "beside a shown remember box";
-        EXPECT_EQ(findByName<QWidget>(w, "btnOk")->geometry(), QRect(256, 7, 67, 30));
-        EXPECT_EQ(findByName<QWidget>(w, "btnCancel")->geometry(), QRect(338, 7, 67, 30));
-        testsupport::saveScreenshot(testsupport::renderWidget(w), QStringLiteral("Tfrm_PrivateKeyInput"));
-        // Blanks only: refused, the prompt stays.
-        auto* edit = findByName<TYRNEdit>(w, "edtPrivateKey");
-        QTest::keyClicks(edit, QStringLiteral("   "));
-        QTest::mouseClick(findByName<QWidget>(w, "btnOk"), Qt::LeftButton);
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(texts(d.h.messages()), "请输入CA密码。");
-        // Shown in clear while the box is ticked.
-        edit->clear();
-        QTest::keyClicks(edit, QStringLiteral(" pw 1 "));
-        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
-        QTest::mouseClick(show, Qt::LeftButton);
-        EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
-        QTest::mouseClick(show, Qt::LeftButton);
-        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
-        QTest::mouseClick(remember, Qt::LeftButton);
-        QTest::mouseClick(findByName<QWidget>(w, "btnOk"), Qt::LeftButton);
-        answered = true;
-    }});
-    EXPECT_TRUE(InputPrivateKeyPassword(password, QStringLiteral("310101000000000-1"), true, false, QString()));
-    EXPECT_TRUE(answered);
-    EXPECT_EQ(password.toStdString(), " pw 1 ") << "as typed";
-    EXPECT_EQ(d.remembered().toStdString(), "0") << "the box unticked";
-    EXPECT_EQ(texts(driver.seen), "Tfrm_PrivateKeyInput 请输入CA密码 []");
+        TDialogDriver driver({[&](QWidget* w) {
+            EXPECT_EQ(w->size(), QSize(428, 191));
+            EXPECT_EQ(findByName<QLineEdit>(w, "edtKJYWRBM")->text().toStdString(), "310101000000000-1");
+            EXPECT_FALSE(findByName<QLineEdit>(w, "edtKJYWRBM")->isEnabled());
+            auto* remember = findByName<TYRNCheckBox>(w, "ckPSD");
+            auto* show = findByName<TYRNCheckBox>(w, "ckShowPsd");
+            EXPECT_TRUE(remember->isChecked()) << "ticked by default";
+            EXPECT_EQ(show->pos(), QPoint(156, 84)) << "beside a shown remember box";
+            EXPECT_EQ(findByName<QWidget>(w, "btnOk")->geometry(), QRect(256, 7, 67, 30));
+            EXPECT_EQ(findByName<QWidget>(w, "btnCancel")->geometry(), QRect(338, 7, 67, 30));
+            testsupport::saveScreenshot(testsupport::renderWidget(w), QStringLiteral("Tfrm_PrivateKeyInput"));
+            // Blanks only: refused, the prompt stays.
+            auto* edit = findByName<TYRNEdit>(w, "edtPrivateKey");
+            QTest::keyClicks(edit, QStringLiteral("   "));
+            QTest::mouseClick(findByName<QWidget>(w, "btnOk"), Qt::LeftButton);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(texts(d.h.messages()), "请输入CA密码。");
+            // Shown in clear while the box is ticked.
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral(" pw 1 "));
+            EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+            QTest::mouseClick(show, Qt::LeftButton);
+            EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+            QTest::mouseClick(show, Qt::LeftButton);
+            EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+            QTest::mouseClick(remember, Qt::LeftButton);
+            QTest::mouseClick(findByName<QWidget>(w, "btnOk"), Qt::LeftButton);
+            answered = true;
+        }});
+        EXPECT_TRUE(InputPrivateKeyPassword(password, QStringLiteral("310101000000000-1"), true, false, QString()));
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(password.toStdString(), " pw 1 ") << "as typed";
+        EXPECT_EQ(d.remembered().toStdString(), "0") << "the box unticked";
+        EXPECT_EQ(texts(driver.seen), "Tfrm_PrivateKeyInput 请输入CA密码 []");
     }
 
     // Without the remember box the show box takes its place; Cancel leaves the password alone.
-    TDialogDriver second({[](QWidget* w) {
-        EXPECT_FALSE(findByName<QWidget>(w, "ckPSD")->isVisible());
-        EXPECT_EQ(findByName<QWidget>(w, "ckShowPsd")->pos(), QPoint(67, 84));
-        TDialogDriver::cancel()(w);
+    {
+        TDialogDriver second({[](QWidget* w) {
+            EXPECT_FALSE(findByName<QWidget>(w, "ckPSD")->isVisible());
+            EXPECT_EQ(findByName<QWidget>(w, "ckShowPsd")->pos(), QPoint(67, 84));
+            TDialogDriver::cancel()(w);
+        }});
+        EXPECT_FALSE(InputPrivateKeyPassword(password, QString(), false, false, QStringLiteral("确认密码")));
+        EXPECT_EQ(password.toStdString(), " pw 1 ");
+        EXPECT_EQ(texts(second.seen), "Tfrm_PrivateKeyInput 确认密码 []");
+    }
+
+    // The help image's balloon while the mouse is over it; the title bar's close is a Cancel.
+    bool balloonShown = false;
+    bool balloonGone = false;
+    TDialogDriver third({[&](QWidget* w) {
+        auto* help = findByName<QLabel>(w, "XPTamberImage1");
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(help, &enter);
+        balloonShown = tessalib::CurrentBalloon() != nullptr;
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(help, &leave);
+        balloonGone = tessalib::CurrentBalloon() == nullptr;
+        QTest::mouseClick(findByName<QWidget>(w, "sbtn_Close"), Qt::LeftButton);
     }});
-    EXPECT_FALSE(InputPrivateKeyPassword(password, QString(), false, false, QStringLiteral("确认密码")));
-    EXPECT_EQ(password.toStdString(), " pw 1 ");
-    EXPECT_EQ(texts(second.seen), "Tfrm_PrivateKeyInput 确认密码 []");
+    EXPECT_FALSE(InputPrivateKeyPassword(password, QString(), true, false, QString()));
+    EXPECT_TRUE(balloonShown);
+    EXPECT_TRUE(balloonGone);
+    EXPECT_EQ(texts(third.seen), "Tfrm_PrivateKeyInput 请输入CA密码 []");
 }
 
 TEST(CADialogs, ViewAnswersTheHostWithTheTrimmedPassword)
@@ -222,6 +250,7 @@ TEST(CADialogs, ViewAnswersTheHostWithTheTrimmedPassword)
     password = QStringLiteral("Ca-Pin#4821");
     EXPECT_EQ(view.ShowViewer(d.company, password), 0);
     EXPECT_EQ(password.toStdString(), "Ca-Pin#4821");
+    EXPECT_EQ(d.remembered().toStdString(), "1") << "the box as the remember choice showed it";
     EXPECT_FALSE(view.isVisible()) << "hidden, kept for the next call";
     EXPECT_EQ(view.ShowViewer(d.company, password), -1);
     EXPECT_EQ(texts(driver.seen),
@@ -247,4 +276,3 @@ TEST(CADialogs, TheHostGetsThePromptAsItsViewAndLosesItWithTheForm)
     }
     EXPECT_EQ(texts(d.key()->Calls()), "SetPrivateKeyInputView 0") << "not handed back twice";
 }
-
