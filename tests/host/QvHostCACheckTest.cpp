@@ -10,6 +10,7 @@
 #include "tests/common/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -54,7 +55,8 @@ struct TRun
     QString log;
 };
 
-TRun runQvHost(const QString& folder, const QString& keyState, const QString& steps)
+// setPin: the key gets its PIN from the pin file (a new PIN forgets a remembered one).
+TRun runQvHost(const QString& folder, const QString& keyState, const QString& steps, bool setPin = true)
 {
     const QString data = QDir(folder).filePath(QStringLiteral("data"));
     const QString scriptFile = QDir(folder).filePath(QStringLiteral("steps.txt"));
@@ -64,11 +66,12 @@ TRun runQvHost(const QString& folder, const QString& keyState, const QString& st
         if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
             ADD_FAILURE() << "cannot write " << file.toStdString();
     }
+    QStringList options{QStringLiteral("--data"),   data,     QStringLiteral("--region"), QStringLiteral("31"),
+                        QStringLiteral("--ca-key"), keyState, QStringLiteral("--script"), scriptFile};
+    if (setPin)
+        options << QStringLiteral("--ca-pin-file") << pinFile;
     QProcess qvhost;
-    qvhost.start(QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvhost")),
-                 {QStringLiteral("--data"), data, QStringLiteral("--region"), QStringLiteral("31"),
-                  QStringLiteral("--ca-key"), keyState, QStringLiteral("--ca-pin-file"), pinFile,
-                  QStringLiteral("--script"), scriptFile});
+    qvhost.start(QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvhost")), options);
     TRun run;
     if (!qvhost.waitForFinished(120000)) {
         ADD_FAILURE() << "qvhost did not end";
@@ -135,3 +138,30 @@ const CACase caCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(QvHost, QvHostCACheck, ::testing::ValuesIn(caCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QvHostCACheck, TheRememberedPinIsOfferedAtTheNextStartAndSealedAtRest)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    prepare(QDir(dir.path()).filePath(QStringLiteral("data")));
+    // The host's prompt shows the company's remember choice, none yet: the user ticks it, and the
+    // right PIN is remembered.
+    TRun run = runQvHost(dir.path(), QStringLiteral("present"),
+                         QStringLiteral("type edtPrivateKey Ca-Pin#4821\nclick ckPSD\nclick btnOk\nidle\nmenu 退出\n"));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_TRUE(run.log.contains(companyLine));
+    // The next start offers it: confirming is enough.
+    run = runQvHost(dir.path(), QStringLiteral("present"), QStringLiteral("click btnOk\nidle\nmenu 退出\n"), false);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.log.count(companyLine), 2) << run.log.toStdString();
+    // Not in clear in any file of the data folder.
+    QDirIterator files(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString name = files.next();
+        if (name.endsWith(QLatin1String("pin.txt")))
+            continue;
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains(pin.toUtf8())) << name.toStdString();
+    }
+}
