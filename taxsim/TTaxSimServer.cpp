@@ -405,19 +405,27 @@ void TTaxSimServer::record(const TTaxSimRequest& request)
         f.write((parts.join(QStringLiteral(" | ")) + u'\n').toUtf8());
 }
 
-void TTaxSimServer::handle(const httplib::Request& req, httplib::Response& res)
+TTaxSimFailure TTaxSimServer::takeFailure()
 {
-    TTaxSimFailure failure;
-    {
-        std::unique_lock guard(lock_);
-        failure = failure_;
-        const int delayMs = delayMs_;
-        if (failure == TTaxSimFailure::Slow)
-            wake_.wait_for(guard, std::chrono::milliseconds(delayMs), [this] { return stopping_; });
-    }
+    std::unique_lock guard(lock_);
+    const TTaxSimFailure failure = failure_;
+    if (failure == TTaxSimFailure::Slow)
+        wake_.wait_for(guard, std::chrono::milliseconds(delayMs_), [this] { return stopping_; });
+    return failure;
+}
+
+TTaxSimRequest TTaxSimServer::startRecord(const httplib::Request& req)
+{
     TTaxSimRequest request;
     request.received = QDateTime::currentDateTime();
     request.path = QString::fromStdString(req.path);
+    return request;
+}
+
+void TTaxSimServer::handle(const httplib::Request& req, httplib::Response& res)
+{
+    const TTaxSimFailure failure = takeFailure();
+    TTaxSimRequest request = startRecord(req);
     QByteArray data;
     for (const auto& [name, item] : req.files) {
         if (item.filename.empty()) {
@@ -605,17 +613,8 @@ TTaxSimServer::TReply TTaxSimServer::pack(const QString& code, const QString& do
 
 void TTaxSimServer::handleIdentity(TIdentityCall call, const httplib::Request& req, httplib::Response& res)
 {
-    TTaxSimFailure failure;
-    {
-        std::unique_lock guard(lock_);
-        failure = failure_;
-        const int delayMs = delayMs_;
-        if (failure == TTaxSimFailure::Slow)
-            wake_.wait_for(guard, std::chrono::milliseconds(delayMs), [this] { return stopping_; });
-    }
-    TTaxSimRequest request;
-    request.received = QDateTime::currentDateTime();
-    request.path = QString::fromStdString(req.path);
+    const TTaxSimFailure failure = takeFailure();
+    TTaxSimRequest request = startRecord(req);
     try {
         answerIdentity(call, req, res, request, failure);
     } catch (const std::exception& e) {

@@ -119,6 +119,9 @@ private:
     // An older data file's clear passwords become their hashes, in the file itself.
     bool hashClearPasswords(QString& Error);
     void stopListening(std::unique_lock<std::mutex>& guard);
+    // The failure a request plays; a slow one is waited out first (a stop ends the wait).
+    TTaxSimFailure takeFailure();
+    static TTaxSimRequest startRecord(const httplib::Request& req);
     void handle(const httplib::Request& req, httplib::Response& res);
     enum class TIdentityCall
     {
