@@ -29,7 +29,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
-#include <QWindow>
 
 namespace {
 
@@ -297,34 +296,12 @@ void TFrmKPRXLogin::lbl_NetConfigClick()
     });
 }
 
-void TFrmKPRXLogin::ImageMouseDown(const QPointF& globalPos)
-{
-    if (!isNormalState())
-        return;
-    if (QWindow* window = windowHandle(); window && window->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragOffset = globalPos.toPoint() - pos();
-}
-
 bool TFrmKPRXLogin::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((watched == ui->img1 || watched == ui->Image1)
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
-        // Only a mouse event is cast to one.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
-            ImageMouseDown(mouse->globalPosition());
-        else if (type == QEvent::MouseMove && m_dragging) {
-            if (mouse->buttons() == Qt::NoButton || !isNormalState())
-                m_dragging = false;
-            else
-                move(mouse->globalPosition().toPoint() - m_dragOffset);
-        } else if (type == QEvent::MouseButtonRelease)
-            m_dragging = false;
-    } else if ((watched == ui->lbl_ResetPassword || watched == ui->lbl_NetConfig)
-               && type == QEvent::MouseButtonRelease) {
+    if (watched == ui->img1 || watched == ui->Image1)
+        DragBy(event);
+    else if ((watched == ui->lbl_ResetPassword || watched == ui->lbl_NetConfig) && type == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         auto* label = static_cast<QWidget*>(watched);
         if (mouse->button() == Qt::LeftButton && label->isEnabled()

@@ -54,7 +54,6 @@ private:
     void StartLock();
     void EndLock();
     void Finish(int Result);
-    void ImageMouseDown(const QPointF& globalPos);
 
     std::unique_ptr<Ui::TFrmKPRXLogin> ui;
     QTimer* tmrLogin;
@@ -62,9 +61,6 @@ private:
     TPasswordLock& m_lock; // shared with the log-in viewer's local page
     TResetLinkGuard* m_resetLinkGuard;
     QString m_loginCaption;
-    // Picture dragging where the window system cannot move the window itself.
-    bool m_dragging = false;
-    QPoint m_dragOffset;
 };
 
 // Shows the form when the officer manager asks for a log-in password; true when none is asked

@@ -9,8 +9,6 @@
 #include "ui/draw/VclColor.h"
 
 #include <QLabel>
-#include <QMouseEvent>
-#include <QWindow>
 
 Tfrm_LoginTips::Tfrm_LoginTips(QWidget* AOwner)
     : Tfrm_CustomDlgNew(AOwner)
@@ -54,24 +52,7 @@ void Tfrm_LoginTips::btnOkClick()
 
 bool Tfrm_LoginTips::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    if (watched == pnl_client()
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && isNormalState()) {
-            QWindow* window = windowHandle();
-            if (!window || !window->startSystemMove()) {
-                m_dragging = true;
-                m_dragOffset = mouse->globalPosition().toPoint() - pos();
-            }
-        } else if (type == QEvent::MouseMove && m_dragging) {
-            if (mouse->buttons() == Qt::NoButton || !isNormalState())
-                m_dragging = false;
-            else
-                move(mouse->globalPosition().toPoint() - m_dragOffset);
-        } else if (type == QEvent::MouseButtonRelease) {
-            m_dragging = false;
-        }
-    }
+    if (watched == pnl_client())
+        DragBy(event);
     return Tfrm_CustomDlgNew::eventFilter(watched, event);
 }

@@ -29,6 +29,4 @@ private slots:
 
 private:
     std::unique_ptr<Ui::Tfrm_LoginTips> ui;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
 };

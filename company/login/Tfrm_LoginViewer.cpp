@@ -33,7 +33,6 @@
 #include <QPixmap>
 #include <QThread>
 #include <QTimer>
-#include <QWindow>
 
 #include <cstring>
 
@@ -898,23 +897,7 @@ bool Tfrm_LoginViewer::eventFilter(QObject* watched, QEvent* event)
             sbtn_Max()->click();
             return true;
         }
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && isNormalState()) {
-                QWindow* window = windowHandle();
-                if (!window || !window->startSystemMove()) {
-                    m_dragging = true;
-                    m_dragOffset = mouse->globalPosition().toPoint() - pos();
-                }
-            } else if (type == QEvent::MouseMove && m_dragging) {
-                if (mouse->buttons() == Qt::NoButton || !isNormalState())
-                    m_dragging = false;
-                else
-                    move(mouse->globalPosition().toPoint() - m_dragOffset);
-            } else if (type == QEvent::MouseButtonRelease) {
-                m_dragging = false;
-            }
-        }
+        DragBy(event);
     } else if (type == QEvent::MouseButtonRelease) {
         if (auto* link = qobject_cast<QLabel*>(watched)) {
             const auto* mouse = static_cast<QMouseEvent*>(event);

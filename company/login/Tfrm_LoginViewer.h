@@ -118,6 +118,4 @@ private:
     TResetLinkGuard* m_resetLinkGuard;
     TPage m_page = TPage::Account;
     qint32 m_mode = 0;
-    bool m_dragging = false;
-    QPoint m_dragOffset;
 };

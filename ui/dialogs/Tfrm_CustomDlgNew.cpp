@@ -538,13 +538,47 @@ void Tfrm_CustomDlgNew::sbtn_CloseClick()
 void Tfrm_CustomDlgNew::pnl_TitileMouseDown()
 {
     // The second press of a double-click maximises or restores; it does not drag.
-    if (m_pressIsDouble || !isNormalState())
+    if (!m_pressIsDouble)
+        beginDrag(m_pressGlobal);
+}
+
+void Tfrm_CustomDlgNew::DragBy(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (const auto* mouse = static_cast<QMouseEvent*>(event); mouse->button() == Qt::LeftButton)
+            beginDrag(mouse->globalPosition());
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        followDrag(static_cast<QMouseEvent*>(event));
+        break;
+    default:
+        break;
+    }
+}
+
+void Tfrm_CustomDlgNew::beginDrag(const QPointF& globalPos)
+{
+    if (!isNormalState())
         return;
     if (QWindow* window = windowHandle(); window && window->startSystemMove())
         return;
-    // The window system cannot move the window itself here: the bar drags it.
+    // The window system cannot move the window itself here: the grip drags it.
     m_dragging = true;
-    m_dragOffset = m_pressGlobal.toPoint() - pos();
+    m_dragOffset = globalPos.toPoint() - pos();
+}
+
+void Tfrm_CustomDlgNew::followDrag(const QMouseEvent* mouse)
+{
+    if (mouse->type() == QEvent::MouseButtonRelease)
+        m_dragging = false;
+    else if (m_dragging) {
+        if (mouse->buttons() == Qt::NoButton || !isNormalState())
+            m_dragging = false;
+        else
+            move(mouse->globalPosition().toPoint() - m_dragOffset);
+    }
 }
 
 void Tfrm_CustomDlgNew::LayoutTitleBar()
@@ -570,16 +604,8 @@ bool Tfrm_CustomDlgNew::eventFilter(QObject* watched, QEvent* event)
         m_dragging = false;
         break;
     case QEvent::MouseMove:
-        if (m_dragging) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->buttons() == Qt::NoButton || !isNormalState())
-                m_dragging = false;
-            else
-                move(mouse->globalPosition().toPoint() - m_dragOffset);
-        }
-        break;
     case QEvent::MouseButtonRelease:
-        m_dragging = false;
+        followDrag(static_cast<QMouseEvent*>(event));
         break;
     default:
         break;

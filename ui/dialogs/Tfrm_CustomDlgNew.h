@@ -13,6 +13,7 @@
 #include <utility>
 
 class QLabel;
+class QMouseEvent;
 class TFormShadow;
 class TPNGImageButtonEx;
 class TQmrtPanel;
@@ -104,6 +105,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A mouse press, move or release on a widget the window is dragged by, as by the title bar.
+    void DragBy(QEvent* event);
     // accept(), reject() and done() end a modal run through ModalResult instead of hiding under it.
     void done(int r) override;
 
@@ -126,6 +129,8 @@ private:
     void CloseModal(TModalRun& run);
     void PlaceAtFirstShow();
     void LayoutTitleBar();
+    void beginDrag(const QPointF& globalPos);
+    void followDrag(const QMouseEvent* mouse);
 
     std::unique_ptr<Ui::Tfrm_CustomDlgNew> ui;
     std::unique_ptr<TFormShadow> m_shadow;
