@@ -37,6 +37,17 @@ void typeText(QWidget* target, const QString& text)
     QCoreApplication::sendEvent(target, &event);
 }
 
+void typeKeys(QWidget* target, const QString& text)
+{
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        QTest::keyClicks(target, text);
+    else
+        typeText(target, text);
+}
+
 QImage renderWidget(QWidget* widget)
 {
     QImage image(widget->size(), QImage::Format_ARGB32);

@@ -27,6 +27,9 @@ T* findByName(QObject* root, const char* name)
 // Types text as an input method commits it: QTest::keyClicks cannot send Chinese.
 void typeText(QWidget* target, const QString& text);
 
+// Types text as a user would: ASCII by keys, anything else as an input method's commit.
+void typeKeys(QWidget* target, const QString& text);
+
 // Renders a widget at its current size into an ARGB32 image.
 QImage renderWidget(QWidget* widget);
 

@@ -18,39 +18,14 @@
 #include <gtest/gtest.h>
 
 using testsupport::findByName;
+using wizardtest::chinese;
+using wizardtest::click;
+using wizardtest::enter;
 using wizardtest::focusedName;
 using wizardtest::TStepWindow;
 using wizardtest::WizardHost;
 
 namespace {
-
-// Types into the edit as a user would: ASCII by keys, anything else as an input method's commit.
-void enter(QWidget* root, const char* name, const QString& text)
-{
-    auto* edit = findByName<TYRNEdit>(root, name);
-    if (!edit)
-        return;
-    edit->setFocus();
-    edit->clear();
-    bool ascii = true;
-    for (const QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii)
-        QTest::keyClicks(edit, text);
-    else
-        testsupport::typeText(edit, text);
-}
-
-void click(QWidget* root, const char* name)
-{
-    if (auto* button = findByName<QAbstractButton>(root, name))
-        QTest::mouseClick(button, Qt::LeftButton);
-}
-
-QString chinese(int count)
-{
-    return QString(count, QChar(u'税'));
-}
 
 // One row of a check table: what is typed, and what the step answers.
 struct TCheckRow

@@ -24,27 +24,12 @@
 #include <gtest/gtest.h>
 
 using testsupport::findByName;
+using wizardtest::enter;
 using wizardtest::focusedName;
 using wizardtest::TStepWindow;
 using wizardtest::WizardHost;
 
 namespace {
-
-void enter(QWidget* root, const char* name, const QString& text)
-{
-    auto* edit = findByName<TYRNEdit>(root, name);
-    if (!edit)
-        return;
-    edit->setFocus();
-    edit->clear();
-    bool ascii = true;
-    for (const QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii)
-        QTest::keyClicks(edit, text);
-    else
-        testsupport::typeText(edit, text);
-}
 
 QString label(QWidget* root, const char* name)
 {

@@ -66,13 +66,7 @@ void type(QWidget* root, const char* name, const QString& text)
     if (!edit)
         return;
     edit->setFocus();
-    bool ascii = true;
-    for (const QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii)
-        QTest::keyClicks(edit, text);
-    else
-        testsupport::typeText(edit, text);
+    testsupport::typeKeys(edit, text);
 }
 
 void clickNext(TFrmRegisteCompany& wizard)

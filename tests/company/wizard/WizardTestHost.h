@@ -24,7 +24,10 @@
 #include "host/services/store/TSHCAManager.h"
 #include "host/services/ui/TUIService.h"
 #include "tests/common/TestHost.h"
+#include "tests/common/TestSupport.h"
+#include "ui/controls/TYRNEdit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
@@ -113,6 +116,29 @@ inline QString focusedName(QWidget* window)
 {
     QWidget* focus = window->focusWidget();
     return focus ? focus->objectName() : QString();
+}
+
+// Types into the edit as a user would, after clearing it.
+inline void enter(QWidget* root, const char* name, const QString& text)
+{
+    auto* edit = testsupport::findByName<TYRNEdit>(root, name);
+    if (!edit)
+        return;
+    edit->setFocus();
+    edit->clear();
+    testsupport::typeKeys(edit, text);
+}
+
+inline void click(QWidget* root, const char* name)
+{
+    if (auto* button = testsupport::findByName<QAbstractButton>(root, name))
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Text of count Chinese characters, each two GBK bytes.
+inline QString chinese(int count)
+{
+    return QString(count, QChar(u'税'));
 }
 
 } // namespace wizardtest
