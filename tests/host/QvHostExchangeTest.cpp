@@ -7,6 +7,7 @@
 #include "host/services/store/TKPRXCompanyManager.h"
 
 #include "tests/common/TestSupport.h"
+#include "tests/host/QvHostRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,33 +69,15 @@ QStringList companyNumbers(const QString& dataFolder)
     return numbers;
 }
 
-struct TRun
-{
-    int exitCode = -1;
-    QString out;
-    QString log;
-};
+using qvhosttest::TRun;
 
 TRun runQvHost(const QString& dataFolder, const QStringList& options)
 {
-    QProcess qvhost;
-    qvhost.start(QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvhost")),
-                 QStringList{QStringLiteral("--data"), dataFolder, QStringLiteral("--call-mode"), QStringLiteral("1"),
-                             QStringLiteral("--no-company-manager"), QStringLiteral("--quit-after"),
-                             QStringLiteral("0")}
-                     + options);
-    TRun run;
-    if (!qvhost.waitForFinished(120000)) {
-        ADD_FAILURE() << "qvhost did not end";
-        qvhost.kill();
-        qvhost.waitForFinished();
-    }
-    run.exitCode = qvhost.exitCode();
-    run.out = QString::fromLocal8Bit(qvhost.readAllStandardOutput() + qvhost.readAllStandardError());
-    QFile log(QDir(dataFolder).filePath(QStringLiteral("qvhost.log")));
-    if (log.open(QIODevice::ReadOnly))
-        run.log = QString::fromUtf8(log.readAll());
-    return run;
+    return qvhosttest::runQvHost(QStringList{QStringLiteral("--data"), dataFolder, QStringLiteral("--call-mode"),
+                                             QStringLiteral("1"), QStringLiteral("--no-company-manager"),
+                                             QStringLiteral("--quit-after"), QStringLiteral("0")}
+                                     + options,
+                                 QDir(dataFolder).filePath(QStringLiteral("qvhost.log")));
 }
 
 // The host line the start-up's end leaves in the log.
@@ -118,7 +101,7 @@ TEST(QvHostExchange, BeijingTicketOnTheCommandLineEntersItsCompany)
             {{CHAOYANG_NEW, CHAOYANG, QStringLiteral("10111050000000000003")},
              {XINGHE_ID, XINGHE, QStringLiteral("10111100000000000001")}});
     const TRun run = runQvHost(data, {QStringLiteral("--ticket"), QStringLiteral("BJ-TICKET-0001")});
-    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << (run.output + run.errors).toStdString();
     EXPECT_TRUE(entered(run, XINGHE, XINGHE_ID)) << run.log.toStdString();
     EXPECT_FALSE(run.log.contains(QLatin1String("BJ-TICKET-0001"))) << "the ticket is never logged in full";
     EXPECT_EQ(companyNumbers(data), (QStringList{CHAOYANG_NEW, XINGHE_ID}));
@@ -133,7 +116,7 @@ TEST(QvHostExchange, TaxpayerIdKnownUnderANewNumberReKeysTheLocalCompanyAndEnter
             {{CHAOYANG_OLD, CHAOYANG, QStringLiteral("10111050000000000003")},
              {XINGHE_ID, XINGHE, QStringLiteral("10111100000000000001")}});
     const TRun run = runQvHost(data, {QStringLiteral("--nsrsbh"), CHAOYANG_NEW});
-    EXPECT_EQ(run.exitCode, 0) << run.out.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << (run.output + run.errors).toStdString();
     EXPECT_TRUE(entered(run, CHAOYANG, CHAOYANG_NEW)) << run.log.toStdString();
     EXPECT_EQ(companyNumbers(data), (QStringList{CHAOYANG_NEW, XINGHE_ID}));
 }

@@ -8,6 +8,7 @@
 #include "host/services/store/TKjywrInfoManager.h"
 
 #include "tests/common/TestSupport.h"
+#include "tests/host/QvHostRun.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,13 +25,7 @@
 
 namespace {
 
-struct TRun
-{
-    int exitCode = -1;
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    QString errors;
-    QString log;
-};
+using qvhosttest::TRun;
 
 // What the start-up of qvhost shows on an empty data folder, before the main window: the welcome
 // picture closes by itself, then the registration wizard, which the user leaves, so the host says
@@ -43,30 +38,7 @@ constexpr const char16_t* kStartupSteps = u"click img_Close\n"
 TRun runQvHost(const QString& dataFolder, const QString& steps, const char16_t* startupSteps = kStartupSteps,
                const QStringList& options = {})
 {
-    const QString script = QString::fromUtf16(startupSteps) + steps;
-    const QString scriptFile = QDir(dataFolder).filePath(QStringLiteral("steps.txt"));
-    QFile f(scriptFile);
-    if (!f.open(QIODevice::WriteOnly) || f.write(script.toUtf8()) < 0)
-        ADD_FAILURE() << "cannot write the script";
-    f.close();
-    QProcess qvhost;
-    qvhost.start(QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvhost")),
-                 QStringList{QStringLiteral("--data"), QDir(dataFolder).filePath(QStringLiteral("data")),
-                             QStringLiteral("--script"), scriptFile}
-                     + options);
-    TRun run;
-    if (!qvhost.waitForFinished(120000)) {
-        ADD_FAILURE() << "qvhost did not end";
-        qvhost.kill();
-        qvhost.waitForFinished();
-    }
-    run.exitCode = qvhost.exitCode();
-    run.status = qvhost.exitStatus();
-    run.errors = QString::fromLocal8Bit(qvhost.readAllStandardError());
-    QFile log(QDir(dataFolder).filePath(QStringLiteral("data/qvhost.log")));
-    if (log.open(QIODevice::ReadOnly))
-        run.log = QString::fromUtf8(log.readAll());
-    return run;
+    return qvhosttest::runScript(dataFolder, QString::fromUtf16(startupSteps) + steps, options);
 }
 
 // The officer as qvhost stored it in its data folder.

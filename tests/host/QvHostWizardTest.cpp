@@ -6,6 +6,7 @@
 
 #include "shell/intf/HostIntf.h"
 #include "tests/common/TestSupport.h"
+#include "tests/host/QvHostRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,38 +18,14 @@
 
 namespace {
 
-struct TRun
-{
-    int exitCode = -1;
-    QString output;
-    QString errors;
-    QString log;
-};
+using qvhosttest::TRun;
 
+// A crashed run counts as exit code -1.
 TRun runQvHost(const QString& folder, const QString& steps, const QStringList& options = {})
 {
-    const QString scriptFile = QDir(folder).filePath(QStringLiteral("steps.txt"));
-    QFile f(scriptFile);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(steps.toUtf8()) < 0)
-        ADD_FAILURE() << "cannot write the script";
-    f.close();
-    QProcess qvhost;
-    qvhost.start(QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvhost")),
-                 QStringList{QStringLiteral("--data"), QDir(folder).filePath(QStringLiteral("data")),
-                             QStringLiteral("--script"), scriptFile}
-                     + options);
-    TRun run;
-    if (!qvhost.waitForFinished(120000)) {
-        ADD_FAILURE() << "qvhost did not end";
-        qvhost.kill();
-        qvhost.waitForFinished();
-    }
-    run.exitCode = qvhost.exitStatus() == QProcess::NormalExit ? qvhost.exitCode() : -1;
-    run.output = QString::fromLocal8Bit(qvhost.readAllStandardOutput());
-    run.errors = QString::fromLocal8Bit(qvhost.readAllStandardError());
-    QFile log(QDir(folder).filePath(QStringLiteral("data/qvhost.log")));
-    if (log.open(QIODevice::ReadOnly))
-        run.log = QString::fromUtf8(log.readAll());
+    TRun run = qvhosttest::runScript(folder, steps, options);
+    if (run.status != QProcess::NormalExit)
+        run.exitCode = -1;
     return run;
 }
 
