@@ -12,6 +12,7 @@
 #include "shell/HostAccess.h"
 #include "shell/MainFrameMessages.h"
 #include "shell/TraceLog.h"
+#include "ui/draw/ButtonFace.h"
 #include "ui/draw/VclColor.h"
 
 #include "ui/controls/TPNGImageButton.h"
@@ -21,8 +22,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QTimer>
 
@@ -43,41 +42,22 @@ const QString& namePrompt()
 }
 
 // The caption is part of the image, as on the other image buttons.
-QPixmap buttonFace(const QSize& size, const QString& caption, const QColor& fill, const QColor& border,
-                   const QColor& ink)
-{
-    QPixmap face(size);
-    face.fill(Qt::transparent);
-    QPainter p(&face);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 4, 4);
-    p.fillPath(path, fill);
-    p.setPen(border);
-    p.drawPath(path);
-    QFont font(QStringLiteral("微软雅黑"));
-    font.setPixelSize(15);
-    p.setFont(font);
-    p.setPen(ink);
-    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, caption);
-    return face;
-}
-
 void dressButton(TPNGImageButton* button, bool primary)
 {
     const QSize size = button->size();
     const QString caption = button->text();
     if (primary) {
         const QColor white(Qt::white);
-        button->setPngImg(buttonFace(size, caption, QColor(0x1E, 0x7C, 0xE0), QColor(0x1E, 0x7C, 0xE0), white));
-        button->setPngOver(buttonFace(size, caption, QColor(0x3D, 0x93, 0xEF), QColor(0x3D, 0x93, 0xEF), white));
-        button->setPngDown(buttonFace(size, caption, QColor(0x15, 0x63, 0xB8), QColor(0x15, 0x63, 0xB8), white));
-        button->setPngDisabled(buttonFace(size, caption, QColor(0xC8, 0xD6, 0xE6), QColor(0xC8, 0xD6, 0xE6), white));
+        button->setPngImg(RoundedButtonFace(size, QColor(0x1E, 0x7C, 0xE0), QColor(0x1E, 0x7C, 0xE0), caption, white));
+        button->setPngOver(RoundedButtonFace(size, QColor(0x3D, 0x93, 0xEF), QColor(0x3D, 0x93, 0xEF), caption, white));
+        button->setPngDown(RoundedButtonFace(size, QColor(0x15, 0x63, 0xB8), QColor(0x15, 0x63, 0xB8), caption, white));
+        button->setPngDisabled(
+            RoundedButtonFace(size, QColor(0xC8, 0xD6, 0xE6), QColor(0xC8, 0xD6, 0xE6), caption, white));
     } else {
         const QColor blue(0x1E, 0x7C, 0xE0);
-        button->setPngImg(buttonFace(size, caption, Qt::white, blue, blue));
-        button->setPngOver(buttonFace(size, caption, QColor(0xEA, 0xF3, 0xFD), blue, blue));
-        button->setPngDown(buttonFace(size, caption, QColor(0xD4, 0xE7, 0xFB), blue, blue));
+        button->setPngImg(RoundedButtonFace(size, Qt::white, blue, caption, blue));
+        button->setPngOver(RoundedButtonFace(size, QColor(0xEA, 0xF3, 0xFD), blue, caption, blue));
+        button->setPngDown(RoundedButtonFace(size, QColor(0xD4, 0xE7, 0xFB), blue, caption, blue));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "ui/controls/TPNGImageButtonEx.h"
 #include "ui/controls/TQmrtPanel.h"
 #include "ui/dialogs/Tfrm_KPRXCustomDlg.h"
+#include "ui/draw/ButtonFace.h"
 #include "ui/draw/VclColor.h"
 #include "ui/hints/TCustomHint.h"
 
@@ -14,44 +15,27 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 
 namespace newcompanyforms {
 
 namespace {
 
-// The face of a bottom-bar button; the button draws its caption over it.
-QPixmap buttonFace(const QSize& size, const QColor& fill, const QColor& border)
-{
-    QPixmap face(size);
-    face.fill(Qt::transparent);
-    QPainter p(&face);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 4, 4);
-    p.fillPath(path, fill);
-    p.setPen(border);
-    p.drawPath(path);
-    return face;
-}
-
+// The button draws its caption over the face.
 void dressButton(TPNGImageButtonEx* button, bool primary)
 {
     const QSize size = button->size();
     const QColor blue(0x1E, 0x7C, 0xE0);
     if (primary) {
-        button->setPngImg(buttonFace(size, blue, blue));
-        button->setPngOver(buttonFace(size, QColor(0x3D, 0x93, 0xEF), QColor(0x3D, 0x93, 0xEF)));
-        button->setPngDown(buttonFace(size, QColor(0x15, 0x63, 0xB8), QColor(0x15, 0x63, 0xB8)));
-        button->setPngDisabled(buttonFace(size, QColor(0xC8, 0xD6, 0xE6), QColor(0xC8, 0xD6, 0xE6)));
+        button->setPngImg(RoundedButtonFace(size, blue, blue));
+        button->setPngOver(RoundedButtonFace(size, QColor(0x3D, 0x93, 0xEF), QColor(0x3D, 0x93, 0xEF)));
+        button->setPngDown(RoundedButtonFace(size, QColor(0x15, 0x63, 0xB8), QColor(0x15, 0x63, 0xB8)));
+        button->setPngDisabled(RoundedButtonFace(size, QColor(0xC8, 0xD6, 0xE6), QColor(0xC8, 0xD6, 0xE6)));
         button->setFontColor(Qt::white);
     } else {
-        button->setPngImg(buttonFace(size, Qt::white, blue));
-        button->setPngOver(buttonFace(size, QColor(0xEA, 0xF3, 0xFD), blue));
-        button->setPngDown(buttonFace(size, QColor(0xD4, 0xE7, 0xFB), blue));
-        button->setPngDisabled(buttonFace(size, QColor(0xF4, 0xF4, 0xF4), QColor(0xC8, 0xD6, 0xE6)));
+        button->setPngImg(RoundedButtonFace(size, Qt::white, blue));
+        button->setPngOver(RoundedButtonFace(size, QColor(0xEA, 0xF3, 0xFD), blue));
+        button->setPngDown(RoundedButtonFace(size, QColor(0xD4, 0xE7, 0xFB), blue));
+        button->setPngDisabled(RoundedButtonFace(size, QColor(0xF4, 0xF4, 0xF4), QColor(0xC8, 0xD6, 0xE6)));
         button->setFontColor(blue);
     }
     button->setFixedSize(size);
