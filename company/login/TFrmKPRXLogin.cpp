@@ -1,6 +1,7 @@
 #include "company/login/TFrmKPRXLogin.h"
 #include "ui_TFrmKPRXLogin.h"
 
+#include "company/login/RememberedPassword.h"
 #include "company/login/TFrmKPRXLoginLock.h"
 #include "company/login/TFrmKPRXLoginReset.h"
 #include "company/login/TFrmKPRXLoginView.h"
@@ -171,12 +172,8 @@ void TFrmKPRXLogin::LoadRememberedPassword()
         if (!czy)
             return;
         ui->chkJZMM->setChecked(czy->GetRememberPassword());
-        QString plain;
-        if (czy->IsLoginPasswordEnabled()) {
-            if (const auto platform = GetPlatformManager())
-                plain = platform->DecodeSavedPassword(czy->GetSavedPassword());
-        }
-        ui->edt_PassWord->setText(ui->chkJZMM->isChecked() ? plain : QString());
+        QString plain = kprxlogin::RememberedPassword(*czy, ui->chkJZMM->isChecked());
+        ui->edt_PassWord->setText(plain);
         plain.fill(QChar(u'\0'));
     } catch (const std::exception& e) {
         LogError(QStringLiteral("[TFrmKPRXLogin.FormShow]") + ExceptionMessage(e));

@@ -1,6 +1,7 @@
 #include "company/login/Tfrm_LoginViewer.h"
 #include "ui_Tfrm_LoginViewer.h"
 
+#include "company/login/RememberedPassword.h"
 #include "company/login/TFrmKPRXLoginLock.h"
 #include "company/login/TFrmKPRXLoginReset.h"
 #include "company/login/TPasswordLock.h"
@@ -443,14 +444,10 @@ void Tfrm_LoginViewer::LoadRememberedPassword()
         if (!czy)
             return;
         ui->chkJZMM->setChecked(czy->GetRememberPassword());
-        // Decoded only for a box that asks for it.
-        if (ui->chkJZMM->isChecked() && czy->IsLoginPasswordEnabled()) {
-            if (const auto platform = GetPlatformManager()) {
-                QString plain = platform->DecodeSavedPassword(czy->GetSavedPassword());
-                ui->edtConventionPassword->setText(plain);
-                plain.fill(QChar(u'\0'));
-            }
-        }
+        QString plain = kprxlogin::RememberedPassword(*czy, ui->chkJZMM->isChecked());
+        if (!plain.isEmpty())
+            ui->edtConventionPassword->setText(plain);
+        plain.fill(QChar(u'\0'));
     } catch (const std::exception& e) {
         LogError(QStringLiteral("[Tfrm_LoginViewer.ShowLocalPage]") + ExceptionMessage(e));
     }
