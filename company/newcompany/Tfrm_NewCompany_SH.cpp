@@ -24,27 +24,6 @@ namespace {
 constexpr int FirstPanelTop = 16;
 constexpr int OptionGap = 12;
 
-// The crypt type a Shanghai company declares with: the CA key, or the declaration password.
-QString cryptTypeFor(TShRegisterMode mode)
-{
-    return mode == TShRegisterMode::DeclarePassword ? QStringLiteral("0006") : QStringLiteral("0013");
-}
-
-// A row's edit at its top, its label (and star) at their own top.
-void placeRow(QLabel* star, QLabel* label, QWidget* edit, int top, int labelTop, bool starNextToLabel)
-{
-    edit->move(edit->x(), top);
-    label->setGeometry(label->x(), labelTop, label->width(), 22);
-    if (star)
-        star->setGeometry(starNextToLabel ? label->x() - 8 : star->x(), labelTop, star->width(), 22);
-}
-
-void showRow(std::initializer_list<QWidget*> row, bool visible)
-{
-    for (QWidget* w : row)
-        w->setVisible(visible);
-}
-
 void setTextColours(TYRNEdit* edit, vcl::TColor text, vcl::TColor background)
 {
     edit->setColor(vcl::toQColor(background));
@@ -130,25 +109,27 @@ void Tfrm_NewCompany_SH::ApplyMode(TShRegisterMode Mode)
         top += w->height();
     }
 
-    showRow({ui->lblDZBSZHH, ui->lblLineDZBSZHH, ui->edtDZBSZHH, ui->lblHint}, certificate);
-    showRow({ui->lblQRNSRSBH, ui->lblLineQRNSRSBH, ui->edtQRNSRSBH}, !certificate);
-    showRow({ui->lblPrivateKey, ui->lblLinePrivateKey, ui->edtPrivateKey, ui->lblPrivateKeyHint}, certificate);
-    showRow({ui->lblKJYWRMC, ui->lblLineKJYWRMC, ui->edtKJYWRMC}, media);
+    basesupport::ShowRow({ui->lblDZBSZHH, ui->lblLineDZBSZHH, ui->edtDZBSZHH, ui->lblHint}, certificate);
+    basesupport::ShowRow({ui->lblQRNSRSBH, ui->lblLineQRNSRSBH, ui->edtQRNSRSBH}, !certificate);
+    basesupport::ShowRow({ui->lblPrivateKey, ui->lblLinePrivateKey, ui->edtPrivateKey, ui->lblPrivateKeyHint},
+                         certificate);
+    basesupport::ShowRow({ui->lblKJYWRMC, ui->lblLineKJYWRMC, ui->edtKJYWRMC}, media);
 
     TYRNEdit* id = ui->edtNSRSBH;
     if (certificate) {
-        placeRow(ui->lblLineDZBSZHH, ui->lblDZBSZHH, ui->edtDZBSZHH, 5, 8, false);
-        placeRow(ui->lblLineNSRSBH, ui->lblNSRSBH, id, 65, 67, false);
-        placeRow(ui->lblLinePrivateKey, ui->lblPrivateKey, ui->edtPrivateKey, 95, 98, true);
+        basesupport::PlaceRow(ui->lblLineDZBSZHH, ui->lblDZBSZHH, ui->edtDZBSZHH, 5, 8, false);
+        basesupport::PlaceRow(ui->lblLineNSRSBH, ui->lblNSRSBH, id, 65, 67, false);
+        basesupport::PlaceRow(ui->lblLinePrivateKey, ui->lblPrivateKey, ui->edtPrivateKey, 95, 98, true);
         ui->lblPrivateKeyHint->move(ui->lblPrivateKeyHint->x(), 95);
         id->setReadOnly(true);
         id->setEnabled(!id->text().isEmpty());
         setTextColours(id, 8947848, 15658734);
     } else {
-        placeRow(ui->lblLineNSRSBH, ui->lblNSRSBH, id, sbmm ? 33 : 5, sbmm ? 36 : 8, false);
-        placeRow(ui->lblLineQRNSRSBH, ui->lblQRNSRSBH, ui->edtQRNSRSBH, sbmm ? 65 : 37, sbmm ? 67 : 39, false);
+        basesupport::PlaceRow(ui->lblLineNSRSBH, ui->lblNSRSBH, id, sbmm ? 33 : 5, sbmm ? 36 : 8, false);
+        basesupport::PlaceRow(ui->lblLineQRNSRSBH, ui->lblQRNSRSBH, ui->edtQRNSRSBH, sbmm ? 65 : 37, sbmm ? 67 : 39,
+                              false);
         if (media)
-            placeRow(ui->lblLineKJYWRMC, ui->lblKJYWRMC, ui->edtKJYWRMC, 67, 70, true);
+            basesupport::PlaceRow(ui->lblLineKJYWRMC, ui->lblKJYWRMC, ui->edtKJYWRMC, 67, 70, true);
         id->setReadOnly(false);
         id->setEnabled(true);
         setTextColours(id, vcl::clWindowText, vcl::clWindow);
@@ -268,7 +249,7 @@ void Tfrm_NewCompany_SH::StoreCryptType(const std::shared_ptr<IKjywrInfo>& Compa
     } restore{current, saved};
     current->Assign(Company);
 
-    const QString code = cryptTypeFor(Mode);
+    const QString code = basesupport::ShCryptType(Mode);
     const auto environment = GetAppEnvironment();
     const auto platform = GetPlatformManager();
     if (!environment || !platform)

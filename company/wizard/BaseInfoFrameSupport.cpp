@@ -22,6 +22,27 @@ void DecorateFrame(QWidget* Frame, QLabel* Logo, int Kind)
         Logo->setPixmap(wizardimages::StepPicture(Logo->size(), Kind));
 }
 
+void PlaceRow(QLabel* Star, QLabel* Label, QWidget* Edit, int Top, int LabelTop, bool StarNextToLabel)
+{
+    Edit->move(Edit->x(), Top);
+    Label->setGeometry(Label->x(), LabelTop, Label->width(), 22);
+    if (Star)
+        Star->setGeometry(StarNextToLabel ? Label->x() - 8 : Star->x(), LabelTop, Star->width(), 22);
+}
+
+void ShowRow(std::initializer_list<QWidget*> Row, bool Visible)
+{
+    for (QWidget* w : Row) {
+        if (w)
+            w->setVisible(Visible);
+    }
+}
+
+QString ShCryptType(TShRegisterMode Mode)
+{
+    return Mode == TShRegisterMode::DeclarePassword ? QStringLiteral("0006") : QStringLiteral("0013");
+}
+
 void SetModeArrow(QLabel* Arrow)
 {
     if (Arrow)

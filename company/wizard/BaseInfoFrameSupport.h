@@ -6,13 +6,18 @@
 #include "shell/EdgeGuard.h"
 #include "shell/TraceLog.h"
 
+#include <QString>
+
+#include <initializer_list>
+
 class QLabel;
 class QLineEdit;
 class QWidget;
 class TQmrtPanel;
 
-// What the four base-info steps share beyond their checks: pictures, mode-panel colours, the
-// host's id format, paste refusal, and the guard around their save.
+// What the four base-info steps (and the add-company forms) share beyond their checks: pictures,
+// mode-panel colours, row placement, the host's id format, paste refusal, and the guard around
+// their save.
 namespace basesupport {
 
 // The step's left-hand picture (kind as wizardimages::StepPicture).
@@ -21,6 +26,11 @@ void SetModeArrow(QLabel* Arrow);
 void SetHelpIcon(QLabel* Help);
 // The selected mode's panel (15135487) or another one (15790320).
 void ColourModePanel(TQmrtPanel* Panel, bool Selected);
+// The Shanghai steps' rows: a row's edit at its top, its label (and star) at their own top.
+void PlaceRow(QLabel* Star, QLabel* Label, QWidget* Edit, int Top, int LabelTop, bool StarNextToLabel);
+void ShowRow(std::initializer_list<QWidget*> Row, bool Visible);
+// The crypt type a Shanghai company declares with: the CA key, or the declaration password.
+QString ShCryptType(TShRegisterMode Mode);
 // ICommonFunctions.IsValidTaxpayerId; false without the host.
 TTaxpayerIdCheck HostTaxpayerIdCheck();
 // The edit refuses paste by keys, menu and drops, and leaves the clipboard alone.

@@ -16,31 +16,7 @@
 
 namespace {
 
-// The crypt type a Shanghai company declares with: the CA key, or the declaration password.
-QString cryptTypeFor(TShRegisterMode mode)
-{
-    return mode == TShRegisterMode::DeclarePassword ? QStringLiteral("0006") : QStringLiteral("0013");
-}
-
 constexpr int FirstPanelTop = 23;
-
-// A row's edit at its top, its label (and star) at their own top.
-void placeRow(QLabel* star, QLabel* label, QWidget* edit, int top, int labelTop, bool starNextToLabel)
-{
-    edit->move(edit->x(), top);
-    label->setGeometry(label->x(), labelTop, label->width(), 22);
-    if (star) {
-        star->setGeometry(starNextToLabel ? label->x() - 8 : star->x(), labelTop, star->width(), 22);
-    }
-}
-
-void showRow(std::initializer_list<QWidget*> row, bool visible)
-{
-    for (QWidget* w : row) {
-        if (w)
-            w->setVisible(visible);
-    }
-}
 
 } // namespace
 
@@ -135,17 +111,18 @@ void TframeBaseInfo_SH::ApplyMode(TShRegisterMode mode)
         previous = w;
     }
 
-    showRow({ui->lblDZBSZHH, ui->lblLineDZBSZHH, ui->edtDZBSZHH, ui->lblHint}, certificate);
+    basesupport::ShowRow({ui->lblDZBSZHH, ui->lblLineDZBSZHH, ui->edtDZBSZHH, ui->lblHint}, certificate);
     if (certificate)
-        placeRow(ui->lblLineDZBSZHH, ui->lblDZBSZHH, ui->edtDZBSZHH, 5, 8, false);
-    showRow({ui->lblQRNSRSBH, ui->lblLineQRNSRSBH, ui->edtQRNSRSBH}, !certificate);
-    showRow({ui->lblPrivateKey, ui->lblLinePrivateKey, ui->edtPrivateKey, ui->lblPrivateKeyHint}, certificate);
-    showRow({ui->lblKJYWRMC, ui->lblLineKJYWRMC, ui->edtKJYWRMC}, media);
+        basesupport::PlaceRow(ui->lblLineDZBSZHH, ui->lblDZBSZHH, ui->edtDZBSZHH, 5, 8, false);
+    basesupport::ShowRow({ui->lblQRNSRSBH, ui->lblLineQRNSRSBH, ui->edtQRNSRSBH}, !certificate);
+    basesupport::ShowRow({ui->lblPrivateKey, ui->lblLinePrivateKey, ui->edtPrivateKey, ui->lblPrivateKeyHint},
+                         certificate);
+    basesupport::ShowRow({ui->lblKJYWRMC, ui->lblLineKJYWRMC, ui->edtKJYWRMC}, media);
 
     TYRNEdit* id = ui->edtKJYWRBM;
     if (certificate) {
-        placeRow(ui->lblLineKJYWRBM, ui->lblKJYWRBM, id, 65, 67, false);
-        placeRow(ui->lblLinePrivateKey, ui->lblPrivateKey, ui->edtPrivateKey, 95, 98, true);
+        basesupport::PlaceRow(ui->lblLineKJYWRBM, ui->lblKJYWRBM, id, 65, 67, false);
+        basesupport::PlaceRow(ui->lblLinePrivateKey, ui->lblPrivateKey, ui->edtPrivateKey, 95, 98, true);
         ui->lblPrivateKeyHint->move(ui->lblPrivateKeyHint->x(), 95);
         id->setReadOnly(true);
         id->setEnabled(!id->text().isEmpty());
@@ -154,10 +131,11 @@ void TframeBaseInfo_SH::ApplyMode(TShRegisterMode mode)
         pal.setColor(QPalette::Disabled, QPalette::Text, vcl::toQColor(8947848));
         id->setPalette(pal);
     } else {
-        placeRow(ui->lblLineKJYWRBM, ui->lblKJYWRBM, id, sbmm ? 33 : 5, sbmm ? 36 : 8, false);
-        placeRow(ui->lblLineQRNSRSBH, ui->lblQRNSRSBH, ui->edtQRNSRSBH, sbmm ? 65 : 37, sbmm ? 67 : 39, false);
+        basesupport::PlaceRow(ui->lblLineKJYWRBM, ui->lblKJYWRBM, id, sbmm ? 33 : 5, sbmm ? 36 : 8, false);
+        basesupport::PlaceRow(ui->lblLineQRNSRSBH, ui->lblQRNSRSBH, ui->edtQRNSRSBH, sbmm ? 65 : 37, sbmm ? 67 : 39,
+                              false);
         if (media)
-            placeRow(ui->lblLineKJYWRMC, ui->lblKJYWRMC, ui->edtKJYWRMC, 67, 70, true);
+            basesupport::PlaceRow(ui->lblLineKJYWRMC, ui->lblKJYWRMC, ui->edtKJYWRMC, 67, 70, true);
         id->setReadOnly(false);
         id->setEnabled(true);
         id->setColor(vcl::toQColor(vcl::clWindow));
@@ -243,7 +221,7 @@ bool TframeBaseInfo_SH::SaveInfo()
         };
         // Once the company is current, so that its key is the one the crypt type is kept under.
         hooks.afterEntered = [mode](const std::shared_ptr<IKjywrInfo>& company) {
-            const QString code = cryptTypeFor(mode);
+            const QString code = basesupport::ShCryptType(mode);
             const auto environment = GetAppEnvironment();
             if (const auto platform = GetPlatformManager(); platform && environment)
                 platform->SetCryptType(environment->GetCurrentCompanyKey(), code);
