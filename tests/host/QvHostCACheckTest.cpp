@@ -7,7 +7,7 @@
 #include "host/services/store/TKPRXCompanyManager.h"
 #include "host/services/store/TPlatformManager.h"
 
-#include "tests/common/TestSupport.h"
+#include "tests/host/QvHostRun.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -48,42 +48,20 @@ void prepare(const QString& dataFolder)
     host.Reset();
 }
 
-struct TRun
-{
-    int exitCode = -1;
-    QString errors;
-    QString log;
-};
+using qvhosttest::TRun;
 
 // setPin: the key gets its PIN from the pin file (a new PIN forgets a remembered one).
 TRun runQvHost(const QString& folder, const QString& keyState, const QString& steps, bool setPin = true)
 {
-    const QString data = QDir(folder).filePath(QStringLiteral("data"));
-    const QString scriptFile = QDir(folder).filePath(QStringLiteral("steps.txt"));
     const QString pinFile = QDir(folder).filePath(QStringLiteral("pin.txt"));
-    for (const auto& [file, text] : {std::pair{scriptFile, steps}, std::pair{pinFile, pin + QLatin1Char('\n')}}) {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
-            ADD_FAILURE() << "cannot write " << file.toStdString();
-    }
-    QStringList options{QStringLiteral("--data"),   data,     QStringLiteral("--region"), QStringLiteral("31"),
-                        QStringLiteral("--ca-key"), keyState, QStringLiteral("--script"), scriptFile};
+    QFile f(pinFile);
+    if (!f.open(QIODevice::WriteOnly) || f.write((pin + QLatin1Char('\n')).toUtf8()) < 0)
+        ADD_FAILURE() << "cannot write " << pinFile.toStdString();
+    f.close();
+    QStringList options{QStringLiteral("--region"), QStringLiteral("31"), QStringLiteral("--ca-key"), keyState};
     if (setPin)
         options << QStringLiteral("--ca-pin-file") << pinFile;
-    QProcess qvhost;
-    qvhost.start(QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvhost")), options);
-    TRun run;
-    if (!qvhost.waitForFinished(120000)) {
-        ADD_FAILURE() << "qvhost did not end";
-        qvhost.kill();
-        qvhost.waitForFinished();
-    }
-    run.exitCode = qvhost.exitCode();
-    run.errors = QString::fromLocal8Bit(qvhost.readAllStandardError());
-    QFile log(QDir(data).filePath(QStringLiteral("qvhost.log")));
-    if (log.open(QIODevice::ReadOnly))
-        run.log = QString::fromUtf8(log.readAll());
-    return run;
+    return qvhosttest::runScript(folder, steps, options);
 }
 
 struct CACase
