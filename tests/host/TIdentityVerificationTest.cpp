@@ -10,6 +10,7 @@
 
 #include "shell/intf/f_CommonIntf.h"
 #include "tests/common/TestSupport.h"
+#include "tests/taxsim/TaxSimOnHost.h"
 
 #include <QImage>
 #include <QSettings>
@@ -40,19 +41,11 @@ protected:
     {
         HostSession::SetUp();
         ASSERT_FALSE(access->HostKey()->Text().isEmpty());
-        const QString folder = dir.filePath(QStringLiteral("taxsim"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile data(QDir(folder).filePath(QStringLiteral("taxsim.ini")));
-        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
-        data.write(TAXSIM_DATA);
-        data.close();
         TTaxSimConfig config;
-        config.dataFolder = folder;
-        config.keyFile = access->HostKey()->fileName();
         config.qrCodeLifetime = 120;
-        taxsim = std::make_unique<TTaxSimServer>(config);
-        QString error;
-        ASSERT_TRUE(taxsim->Start(error)) << error.toStdString();
+        taxsim = taxsimtest::StartTaxSim(dir.filePath(QStringLiteral("taxsim")), TAXSIM_DATA,
+                                         access->HostKey()->fileName(), config);
+        ASSERT_TRUE(taxsim->IsListening());
         taxsim->SetClock([this] { return now.load(); });
         access->PlatformManager()->SetDefaultServiceAddress(QStringLiteral("http://127.0.0.1"), taxsim->Port());
         identity = THostServices::instance().IdentityVerification();

@@ -20,6 +20,7 @@
 #include "shell/intf/TessalibIntf.h"
 #include "taxsim/TTaxSimServer.h"
 #include "tests/common/TestHost.h"
+#include "tests/taxsim/TaxSimOnHost.h"
 #include "tests/taxsim/TaxSimSampleData.h"
 
 #include <QDir>
@@ -96,20 +97,11 @@ public:
     {
         ClearHostInterfaceCache();
         access = THostServices::instance().GlobalAccess();
-        const QString folder = QDir(host.dataFolder()).filePath(QStringLiteral("taxsim"));
-        QDir().mkpath(folder);
-        QFile data(folder + QStringLiteral("/taxsim.ini"));
-        EXPECT_TRUE(data.open(QIODevice::WriteOnly));
-        data.write(TaxsimData);
-        data.close();
         EXPECT_FALSE(access->HostKey()->Text().isEmpty());
         TTaxSimConfig config;
-        config.dataFolder = folder;
-        config.keyFile = access->HostKey()->fileName();
         config.delayMs = 3000;
-        taxsim = std::make_unique<TTaxSimServer>(config);
-        QString error;
-        EXPECT_TRUE(taxsim->Start(error)) << error.toStdString();
+        taxsim = taxsimtest::StartTaxSim(QDir(host.dataFolder()).filePath(QStringLiteral("taxsim")), TaxsimData,
+                                         access->HostKey()->fileName(), config);
         platform()->SetDefaultServiceAddress(QStringLiteral("http://127.0.0.1"), taxsim->Port());
         TDownloadService::SetRequestSource(TTaxServiceSource::Make(platform(), access->Debugger(), 800));
         // Short enough for the slow service to be given up on quickly.
