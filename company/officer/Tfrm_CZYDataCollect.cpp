@@ -13,30 +13,18 @@
 #include "ui/controls/TQmrtPanel.h"
 #include "ui/controls/TYRNComboBox.h"
 #include "ui/controls/TYRNEdit.h"
+#include "ui/draw/ButtonFace.h"
 
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 
 namespace {
 // The save button's face: the caption is part of the image, as on the other image buttons.
 QPixmap saveButtonFace(const QSize& size, const QColor& fill)
 {
-    QPixmap face(size);
-    face.fill(Qt::transparent);
-    QPainter p(&face);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 4, 4);
-    p.fillPath(path, fill);
-    QFont font(QStringLiteral("微软雅黑"));
-    font.setPixelSize(15);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QStringLiteral("保存"));
-    return face;
+    // No border: a transparent one leaves the fill as it is.
+    return RoundedButtonFace(size, fill, Qt::transparent, QStringLiteral("保存"), Qt::white);
 }
 
 } // namespace
@@ -126,7 +114,6 @@ bool Tfrm_CZYDataCollect::eventFilter(QObject* watched, QEvent* event)
         return FilterPhoneKey(ui->edt_GDDH, event, true) || Tfrm_KPRXCustomDlg::eventFilter(watched, event);
     return Tfrm_KPRXCustomDlg::eventFilter(watched, event);
 }
-
 
 void Tfrm_CZYDataCollect::btnSaveClick()
 {
