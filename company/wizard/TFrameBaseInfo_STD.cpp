@@ -94,8 +94,7 @@ bool TFrameBaseInfo_STD::ValidateInput()
     const TStdBaseInfo input{ui->edtNSRSBH->text(), ui->edtQRNSRSBH->text(), ui->edtKJYWRMC->text(),
                              ui->rbNet->isChecked()};
     if (const auto failure = CheckStdBaseInfo(input, basesupport::HostTaxpayerIdCheck())) {
-        ShowHostMessage(failure->message);
-        FocusControl(failure->objectName);
+        ShowCheckFailure(*failure);
         return false;
     }
     return true;

@@ -6,6 +6,8 @@
 #include "shell/intf/TessalibIntf.h"
 #include "shell/intf/f_UIIntf.h"
 
+#include "ui/dialogs/TCheckFailure.h"
+
 #include <QFont>
 #include <QPalette>
 
@@ -53,4 +55,10 @@ void TFrameRegBase::FocusControl(const char* ObjectName)
         return;
     if (auto* control = findChild<QWidget*>(QString::fromLatin1(ObjectName)))
         control->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrameRegBase::ShowCheckFailure(const TCheckFailure& Failure)
+{
+    ShowHostMessage(Failure.message);
+    FocusControl(Failure.objectName);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class INewCompanyReceiver;
+struct TCheckFailure;
 
 // A step of the registration wizard: a white frame that takes the host's skin each time it
 // becomes the current step and saves its data when the user goes on. Made with the wizard as its
@@ -32,6 +33,8 @@ protected:
     static void ShowHostMessage(const QString& Text);
     // Focuses the frame's control of that object name; nothing when there is none.
     void FocusControl(const char* ObjectName);
+    // A refused check: its message, then the focus on its control.
+    void ShowCheckFailure(const TCheckFailure& Failure);
 
 private:
     QPointer<QWidget> m_owner;

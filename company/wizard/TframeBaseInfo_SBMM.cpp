@@ -23,8 +23,7 @@ bool TframeBaseInfo_SBMM::ValidateInput()
 {
     const TSbmmBaseInfo input{ui->edtNSRSBH->text(), ui->edtSBMM->text()};
     if (const auto failure = CheckSbmmBaseInfo(input, basesupport::HostTaxpayerIdCheck())) {
-        ShowHostMessage(failure->message);
-        FocusControl(failure->objectName);
+        ShowCheckFailure(*failure);
         return false;
     }
     return true;

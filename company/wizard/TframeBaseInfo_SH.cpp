@@ -194,8 +194,7 @@ bool TframeBaseInfo_SH::ValidateInput()
 {
     const TShBaseInfo input = Input();
     if (const auto failure = CheckShBaseInfo(input, basesupport::HostTaxpayerIdCheck())) {
-        ShowHostMessage(failure->message);
-        FocusControl(failure->objectName);
+        ShowCheckFailure(*failure);
         return false;
     }
     if (input.mode != TShRegisterMode::Certificate)

@@ -24,8 +24,7 @@ bool TframeBaseInfo_ZJ::ValidateInput()
 {
     const TZjBaseInfo input{ui->edtName->text(), ui->edtPassWord->text()};
     if (const auto failure = CheckZjBaseInfo(input)) {
-        ShowHostMessage(failure->message);
-        FocusControl(failure->objectName);
+        ShowCheckFailure(*failure);
         return false;
     }
     return true;

@@ -85,8 +85,7 @@ bool TframeDBBackup::Save()
 {
     const TBackupSettings settings = Settings();
     if (const auto failure = CheckBackupSettings(settings)) {
-        ShowHostMessage(failure->message);
-        FocusControl(failure->objectName);
+        ShowCheckFailure(*failure);
         return false;
     }
     const auto platform = GetPlatformManager();

@@ -89,8 +89,7 @@ bool TframePWDSet::Save()
     }
     const TLoginPasswordInput input{ui->edt_PassWord->text(), ui->edt_QRPassWord->text()};
     if (const auto failure = CheckLoginPassword(input)) {
-        ShowHostMessage(failure->message);
-        FocusControl(failure->objectName);
+        ShowCheckFailure(*failure);
         return false;
     }
     // No blanks at either end by now: the password is stored exactly as typed.

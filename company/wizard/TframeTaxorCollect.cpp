@@ -78,8 +78,7 @@ bool TframeTaxorCollect::Save()
         return common && common->IsValidMobile(mobile);
     });
     if (failure) {
-        ShowHostMessage(failure->message);
-        FocusControl(failure->objectName);
+        ShowCheckFailure(*failure);
         return false;
     }
     const auto czy = GetCZYManager();
