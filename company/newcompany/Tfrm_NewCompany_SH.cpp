@@ -152,29 +152,6 @@ TShBaseInfo Tfrm_NewCompany_SH::Input() const
                        ui->edtKJYWRMC->text()};
 }
 
-bool Tfrm_NewCompany_SH::CertificateAccepted(const TShBaseInfo& Input)
-{
-    const auto access = GetGlobalAccess();
-    const auto record = access ? access->NewKjywrInfo() : nullptr;
-    const auto certificates = GetSHCAManager();
-    if (!record || !certificates) {
-        ShowHostMessage(QStringLiteral("无法连接主程序的CA证书服务，请稍后再试。"));
-        return false;
-    }
-    const QString id = Input.id.trimmed();
-    record->SetNsrsbh(id);
-    record->SetAccount(Input.account.trimmed());
-    record->SetCAId(id);
-    const auto uiService = GetUIService();
-    if (certificates->VerifyCompany(record, Input.privateKey.trimmed(),
-                                    uiService ? uiService->GetMessageService() : nullptr)
-        == 0)
-        return true;
-    const QString text = LastErrorText(*certificates);
-    ShowHostMessage(text.isEmpty() ? QStringLiteral("CA证书验证未通过。") : text);
-    return false;
-}
-
 bool Tfrm_NewCompany_SH::ValidateInput(const TShBaseInfo& Input)
 {
     // The id edit takes no focus in certificate mode (it is disabled or read-only there).
@@ -184,10 +161,13 @@ bool Tfrm_NewCompany_SH::ValidateInput(const TShBaseInfo& Input)
     }
     if (Input.mode != TShRegisterMode::Certificate)
         return true;
-    const bool accepted = CertificateAccepted(Input);
+    const QString refusal = basesupport::ShCertificateRefusal(Input.id.trimmed(), Input.account.trimmed(),
+                                                              Input.privateKey.trimmed());
+    if (!refusal.isEmpty())
+        ShowHostMessage(refusal);
     // The private-key password does not stay in the field once it has been tried.
     ui->edtPrivateKey->clear();
-    return accepted;
+    return refusal.isEmpty();
 }
 
 void Tfrm_NewCompany_SH::btnSaveClick()

@@ -41,7 +41,6 @@ private:
     void ApplyMode(TShRegisterMode Mode);
     TShBaseInfo Input() const;
     bool ValidateInput(const TShBaseInfo& Input);
-    bool CertificateAccepted(const TShBaseInfo& Input);
     bool Save();
     // The crypt type (and in certificate mode the CA reset) of Company, while it is current.
     void StoreCryptType(const std::shared_ptr<IKjywrInfo>& Company, TShRegisterMode Mode);

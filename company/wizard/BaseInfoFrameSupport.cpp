@@ -61,6 +61,24 @@ void ColourModePanel(TQmrtPanel* Panel, bool Selected)
         Panel->setColor(vcl::toQColor(Selected ? 15135487 : 15790320));
 }
 
+QString ShCertificateRefusal(const QString& Id, const QString& Account, const QString& Key)
+{
+    const auto access = GetGlobalAccess();
+    const auto record = access ? access->NewKjywrInfo() : nullptr;
+    const auto certificates = GetSHCAManager();
+    if (!record || !certificates)
+        return QStringLiteral("无法连接主程序的CA证书服务，请稍后再试。");
+    record->SetNsrsbh(Id);
+    record->SetAccount(Account);
+    record->SetCAId(Id);
+    const auto uiService = GetUIService();
+    if (certificates->VerifyCompany(record, Key, uiService ? uiService->GetMessageService() : nullptr) == 0)
+        return {};
+    const auto error = certificates->GetLastError();
+    const QString text = error ? error->GetMessage() : QString();
+    return text.isEmpty() ? QStringLiteral("CA证书验证未通过。") : text;
+}
+
 TTaxpayerIdCheck HostTaxpayerIdCheck()
 {
     return [](const QString& id) {

@@ -31,6 +31,9 @@ void PlaceRow(QLabel* Star, QLabel* Label, QWidget* Edit, int Top, int LabelTop,
 void ShowRow(std::initializer_list<QWidget*> Row, bool Visible);
 // The crypt type a Shanghai company declares with: the CA key, or the declaration password.
 QString ShCryptType(TShRegisterMode Mode);
+// The host's CA check of a Shanghai company's certificate: empty when accepted, otherwise the text
+// to show (the host's reason, or why the check could not run).
+QString ShCertificateRefusal(const QString& Id, const QString& Account, const QString& Key);
 // ICommonFunctions.IsValidTaxpayerId; false without the host.
 TTaxpayerIdCheck HostTaxpayerIdCheck();
 // The edit refuses paste by keys, menu and drops, and leaves the clipboard alone.

@@ -169,27 +169,6 @@ TShBaseInfo TframeBaseInfo_SH::Input() const
                        ui->edtKJYWRMC->text()};
 }
 
-bool TframeBaseInfo_SH::CertificateAccepted(const QString& id, const QString& account, const QString& key)
-{
-    const auto access = GetGlobalAccess();
-    const auto record = access ? access->NewKjywrInfo() : nullptr;
-    const auto certificates = GetSHCAManager();
-    if (!record || !certificates) {
-        ShowHostMessage(QStringLiteral("无法连接主程序的CA证书服务，请稍后再试。"));
-        return false;
-    }
-    record->SetNsrsbh(id);
-    record->SetAccount(account);
-    record->SetCAId(id);
-    const auto uiService = GetUIService();
-    if (certificates->VerifyCompany(record, key, uiService ? uiService->GetMessageService() : nullptr) == 0)
-        return true;
-    const auto error = certificates->GetLastError();
-    const QString text = error ? error->GetMessage() : QString();
-    ShowHostMessage(text.isEmpty() ? QStringLiteral("CA证书验证未通过。") : text);
-    return false;
-}
-
 bool TframeBaseInfo_SH::ValidateInput()
 {
     const TShBaseInfo input = Input();
@@ -199,10 +178,13 @@ bool TframeBaseInfo_SH::ValidateInput()
     }
     if (input.mode != TShRegisterMode::Certificate)
         return true;
-    const bool accepted = CertificateAccepted(input.id.trimmed(), input.account.trimmed(), input.privateKey);
+    const QString refusal =
+        basesupport::ShCertificateRefusal(input.id.trimmed(), input.account.trimmed(), input.privateKey);
+    if (!refusal.isEmpty())
+        ShowHostMessage(refusal);
     // The private-key password does not stay in the field once it has been tried.
     ui->edtPrivateKey->clear();
-    return accepted;
+    return refusal.isEmpty();
 }
 
 bool TframeBaseInfo_SH::SaveInfo()

@@ -38,7 +38,6 @@ private slots:
 
 private:
     void ApplyMode(TShRegisterMode mode);
-    bool CertificateAccepted(const QString& id, const QString& account, const QString& key);
     TShBaseInfo Input() const;
 
     std::unique_ptr<Ui::TframeBaseInfo_SH> ui;
