@@ -266,20 +266,16 @@ void TCompanyGrid::VSTMainHeaderMouseMove()
 
 void TCompanyGrid::VSTMainMouseMove(const QPoint& Pos)
 {
-    m_overEnterImage = false;
-    m_overRemark = false;
     const QModelIndex hit = indexAt(Pos);
     const int column = hit.isValid() ? hit.column() : -1;
     bool keep = false;
     if (column == Col::colEnter && CompanyAt(hit.row())) {
         if (EnterImageRect(hit.row()).contains(Pos)) {
             viewport()->setCursor(Qt::PointingHandCursor);
-            m_overEnterImage = true;
             keep = true;
         }
     } else if (column == Col::colRemark) {
         if (const auto company = CompanyAt(hit.row())) {
-            m_overRemark = true;
             keep = true;
             const QRect cell = CellRect(hit.row(), Col::colRemark);
             if (cell != m_lastBalloonRect) {

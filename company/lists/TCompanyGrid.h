@@ -89,9 +89,6 @@ public:
     QRect EnterImageRect(int Row) const;
     QRect CheckBoxRect(int Row) const;
 
-    // What the last mouse move found.
-    bool OverEnterImage() const { return m_overEnterImage; }
-    bool OverRemark() const { return m_overRemark; }
     // The remark cell whose balloon shows; empty once forgotten.
     QRect LastBalloonRect() const { return m_lastBalloonRect; }
     TBalloonPopup& Balloon() { return m_balloon; }
@@ -137,8 +134,6 @@ private:
     TBalloonPopup m_balloon;
     int m_sortColumn = 2;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    bool m_overEnterImage = false;
-    bool m_overRemark = false;
     QRect m_lastBalloonRect;
     bool m_checkPressed = false;
     bool m_afterDoubleClick = false;
