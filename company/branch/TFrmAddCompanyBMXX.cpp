@@ -22,7 +22,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QTimer>
 
 namespace {

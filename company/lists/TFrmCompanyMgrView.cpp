@@ -19,7 +19,6 @@
 #include "ui/controls/TYRNSpeedButton.h"
 
 #include <QLabel>
-#include <QPointer>
 
 TFrmCompanyMgrView::TFrmCompanyMgrView(QWidget* AOwner)
     : TFrmCompanyList(AOwner, TCompanyGrid::CompanyViewLook, QSize(FormWidth, FormHeight))

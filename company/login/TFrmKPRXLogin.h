@@ -3,7 +3,6 @@
 #include "company/login/TPasswordLock.h"
 #include "ui/dialogs/Tfrm_KPRXCustomDlg.h"
 
-#include <QPoint>
 #include <QString>
 
 #include <memory>

@@ -2,8 +2,6 @@
 
 #include "ui/dialogs/Tfrm_CustomDlgNew.h"
 
-#include <QPoint>
-
 #include <memory>
 
 namespace Ui {

@@ -11,7 +11,6 @@
 #include "ui/draw/FrameStyles.h"
 #include "ui/draw/VclColor.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPointer>
