@@ -160,6 +160,30 @@ public:
     }
 };
 
+// A form of the set, made without an owner when first needed.
+template <class TForm>
+TForm* madeForm(QPointer<TForm>& Form)
+{
+    if (!Form)
+        Form = Tfrm_CustomDlgNew::Create<TForm>(nullptr);
+    return Form;
+}
+
+void destroyForm(Tfrm_CustomDlgNew* Form, const char* Name)
+{
+    if (!Tfrm_CustomDlgNew::Destroy(Form))
+        LogError(QStringLiteral("[TModuleForms]窗体%1未能释放").arg(QLatin1String(Name)));
+}
+
+// A view of the set, made when first handed out.
+template <class TView>
+std::shared_ptr<IInterface> madeView(std::shared_ptr<IInterface>& View, TModuleForms* Owner)
+{
+    if (!View)
+        View = std::make_shared<TView>(Owner);
+    return View;
+}
+
 } // namespace
 
 // A row without a view maker is a form the module does not have yet.
@@ -221,22 +245,14 @@ TModuleForms::~TModuleForms()
     // ending then, and the forms go with it.
     if (!inGuiThread())
         return;
-    if (!Tfrm_CustomDlgNew::Destroy(m_registe.data()))
-        LogError(QStringLiteral("[TModuleForms]窗体TFrmRegisteCompany未能释放"));
-    if (!Tfrm_CustomDlgNew::Destroy(m_branchSet.data()))
-        LogError(QStringLiteral("[TModuleForms]窗体TFrmAddCompanyBMXX未能释放"));
-    if (!Tfrm_CustomDlgNew::Destroy(m_czyDataCollect.data()))
-        LogError(QStringLiteral("[TModuleForms]窗体Tfrm_CZYDataCollect未能释放"));
-    if (!Tfrm_CustomDlgNew::Destroy(m_companyMgr.data()))
-        LogError(QStringLiteral("[TModuleForms]窗体TFrmCompanyMgrView未能释放"));
-    if (!Tfrm_CustomDlgNew::Destroy(m_selectQYXX.data()))
-        LogError(QStringLiteral("[TModuleForms]窗体TfrmSelectQYXX未能释放"));
-    if (!Tfrm_CustomDlgNew::Destroy(m_selectBM.data()))
-        LogError(QStringLiteral("[TModuleForms]窗体Tfrm_SelectBM未能释放"));
-    if (!Tfrm_CustomDlgNew::Destroy(m_loginViewer.data()))
-        LogError(QStringLiteral("[TModuleForms]窗体Tfrm_LoginViewer未能释放"));
-    if (!Tfrm_CustomDlgNew::Destroy(m_privateKeyInput.data()))
-        LogError(QStringLiteral("[TModuleForms]窗体Tfrm_PrivateKeyInput未能释放"));
+    destroyForm(m_registe, "TFrmRegisteCompany");
+    destroyForm(m_branchSet, "TFrmAddCompanyBMXX");
+    destroyForm(m_czyDataCollect, "Tfrm_CZYDataCollect");
+    destroyForm(m_companyMgr, "TFrmCompanyMgrView");
+    destroyForm(m_selectQYXX, "TfrmSelectQYXX");
+    destroyForm(m_selectBM, "Tfrm_SelectBM");
+    destroyForm(m_loginViewer, "Tfrm_LoginViewer");
+    destroyForm(m_privateKeyInput, "Tfrm_PrivateKeyInput");
     delete m_welcome.data();
 }
 
@@ -304,23 +320,17 @@ void TModuleForms::HandBack()
 
 TFrmRegisteCompany* TModuleForms::RegisteForm()
 {
-    if (!m_registe)
-        m_registe = Tfrm_CustomDlgNew::Create<TFrmRegisteCompany>(nullptr);
-    return m_registe;
+    return madeForm(m_registe);
 }
 
 TFrmAddCompanyBMXX* TModuleForms::BranchSetForm()
 {
-    if (!m_branchSet)
-        m_branchSet = Tfrm_CustomDlgNew::Create<TFrmAddCompanyBMXX>(nullptr);
-    return m_branchSet;
+    return madeForm(m_branchSet);
 }
 
 Tfrm_CZYDataCollect* TModuleForms::CZYDataCollectForm()
 {
-    if (!m_czyDataCollect)
-        m_czyDataCollect = Tfrm_CustomDlgNew::Create<Tfrm_CZYDataCollect>(nullptr);
-    return m_czyDataCollect;
+    return madeForm(m_czyDataCollect);
 }
 
 TfrmKprxWelcome* TModuleForms::WelcomeForm()
@@ -332,44 +342,32 @@ TfrmKprxWelcome* TModuleForms::WelcomeForm()
 
 std::shared_ptr<IInterface> TModuleForms::RegisteView()
 {
-    if (!m_registeView)
-        m_registeView = std::make_shared<TRegisteFormView>(this);
-    return m_registeView;
+    return madeView<TRegisteFormView>(m_registeView, this);
 }
 
 TFrmCompanyMgrView* TModuleForms::CompanyMgrViewForm()
 {
-    if (!m_companyMgr)
-        m_companyMgr = Tfrm_CustomDlgNew::Create<TFrmCompanyMgrView>(nullptr);
-    return m_companyMgr;
+    return madeForm(m_companyMgr);
 }
 
 TfrmSelectQYXX* TModuleForms::SelectQYXXForm()
 {
-    if (!m_selectQYXX)
-        m_selectQYXX = Tfrm_CustomDlgNew::Create<TfrmSelectQYXX>(nullptr);
-    return m_selectQYXX;
+    return madeForm(m_selectQYXX);
 }
 
 Tfrm_SelectBM* TModuleForms::SelectBMForm()
 {
-    if (!m_selectBM)
-        m_selectBM = Tfrm_CustomDlgNew::Create<Tfrm_SelectBM>(nullptr);
-    return m_selectBM;
+    return madeForm(m_selectBM);
 }
 
 Tfrm_LoginViewer* TModuleForms::LoginViewerForm()
 {
-    if (!m_loginViewer)
-        m_loginViewer = Tfrm_CustomDlgNew::Create<Tfrm_LoginViewer>(nullptr);
-    return m_loginViewer;
+    return madeForm(m_loginViewer);
 }
 
 std::shared_ptr<IInterface> TModuleForms::LoginViewerView()
 {
-    if (!m_loginViewerView)
-        m_loginViewerView = std::make_shared<TLoginViewerFormView>(this);
-    return m_loginViewerView;
+    return madeView<TLoginViewerFormView>(m_loginViewerView, this);
 }
 
 Tfrm_PrivateKeyInput* TModuleForms::PrivateKeyInputForm()
@@ -402,49 +400,35 @@ Tfrm_PrivateKeyInput* TModuleForms::PrivateKeyInputForm()
 
 std::shared_ptr<IInterface> TModuleForms::PrivateKeyInputView()
 {
-    if (!m_privateKeyInputView)
-        m_privateKeyInputView = std::make_shared<TPrivateKeyInputFormView>(this);
-    return m_privateKeyInputView;
+    return madeView<TPrivateKeyInputFormView>(m_privateKeyInputView, this);
 }
 
 std::shared_ptr<IInterface> TModuleForms::CompanyMgrView()
 {
-    if (!m_companyMgrView)
-        m_companyMgrView = std::make_shared<TCompanyMgrFormView>(this);
-    return m_companyMgrView;
+    return madeView<TCompanyMgrFormView>(m_companyMgrView, this);
 }
 
 std::shared_ptr<IInterface> TModuleForms::SelectQYXXView()
 {
-    if (!m_selectQYXXView)
-        m_selectQYXXView = std::make_shared<TSelectQYXXFormView>(this);
-    return m_selectQYXXView;
+    return madeView<TSelectQYXXFormView>(m_selectQYXXView, this);
 }
 
 std::shared_ptr<IInterface> TModuleForms::SelectBMView()
 {
-    if (!m_selectBMView)
-        m_selectBMView = std::make_shared<TSelectBMFormView>(this);
-    return m_selectBMView;
+    return madeView<TSelectBMFormView>(m_selectBMView, this);
 }
 
 std::shared_ptr<IInterface> TModuleForms::BranchSetView()
 {
-    if (!m_branchSetView)
-        m_branchSetView = std::make_shared<TBranchSetFormView>(this);
-    return m_branchSetView;
+    return madeView<TBranchSetFormView>(m_branchSetView, this);
 }
 
 std::shared_ptr<IInterface> TModuleForms::CZYDataCollectView()
 {
-    if (!m_czyDataCollectView)
-        m_czyDataCollectView = std::make_shared<TCZYDataCollectFormView>(this);
-    return m_czyDataCollectView;
+    return madeView<TCZYDataCollectFormView>(m_czyDataCollectView, this);
 }
 
 std::shared_ptr<IInterface> TModuleForms::WelcomeView()
 {
-    if (!m_welcomeView)
-        m_welcomeView = std::make_shared<TWelcomeFormView>(this);
-    return m_welcomeView;
+    return madeView<TWelcomeFormView>(m_welcomeView, this);
 }
