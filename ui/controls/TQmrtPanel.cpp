@@ -1,5 +1,6 @@
 #include "ui/controls/TQmrtPanel.h"
 
+#include "ui/controls/AssignChanged.h"
 #include "ui/draw/FrameDrawing.h"
 #include "ui/draw/Gradient.h"
 #include "ui/draw/VclColor.h"
@@ -11,15 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-template <class T>
-bool assign(T& field, const T& value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
 
 int floorDiv2(int value)
 {
@@ -63,7 +55,7 @@ TQmrtPanel::~TQmrtPanel()
 
 void TQmrtPanel::setAlign(qmrt::TAlign value)
 {
-    if (!assign(m_align, value))
+    if (!qmrt::assign(m_align, value))
         return;
     emit layoutChanged();
 }
@@ -71,7 +63,7 @@ void TQmrtPanel::setAlign(qmrt::TAlign value)
 void TQmrtPanel::setAlignment(qmrt::TAlignment value)
 {
     // kept: setting the same alignment again still repaints
-    const bool changed = assign(m_alignment, value);
+    const bool changed = qmrt::assign(m_alignment, value);
     update();
     if (changed)
         emit faceChanged();
@@ -79,7 +71,7 @@ void TQmrtPanel::setAlignment(qmrt::TAlignment value)
 
 void TQmrtPanel::setAlignmentVertical(qmrt::TAlignmentVertical value)
 {
-    if (!assign(m_alignmentVertical, value))
+    if (!qmrt::assign(m_alignmentVertical, value))
         return;
     faceUpdate();
 }
@@ -95,70 +87,70 @@ void TQmrtPanel::setBackgroundPicture(const QPixmap& value)
 
 void TQmrtPanel::setBackgroundOptions(qmrt::TQmrtPicOptions value)
 {
-    if (!assign(m_backgroundOptions, value))
+    if (!qmrt::assign(m_backgroundOptions, value))
         return;
     faceUpdate();
 }
 
 void TQmrtPanel::setBevelWidth(int value)
 {
-    if (!assign(m_bevelWidth, std::max(value, 1)))
+    if (!qmrt::assign(m_bevelWidth, std::max(value, 1)))
         return;
     updateFrame();
 }
 
 void TQmrtPanel::setBorderInner(qmrt::TFrameStyleEx value)
 {
-    if (!assign(m_borderInner, value))
+    if (!qmrt::assign(m_borderInner, value))
         return;
     updateFrame();
 }
 
 void TQmrtPanel::setBorderOuter(qmrt::TFrameStyleEx value)
 {
-    if (!assign(m_borderOuter, value))
+    if (!qmrt::assign(m_borderOuter, value))
         return;
     updateFrame();
 }
 
 void TQmrtPanel::setBorderSides(qmrt::TSides value)
 {
-    if (!assign(m_borderSides, value))
+    if (!qmrt::assign(m_borderSides, value))
         return;
     updateFrame();
 }
 
 void TQmrtPanel::setBorderWidth(int value)
 {
-    if (!assign(m_borderWidth, std::max(value, 0)))
+    if (!qmrt::assign(m_borderWidth, std::max(value, 0)))
         return;
     updateFrame();
 }
 
 void TQmrtPanel::setBorderColor(const QColor& value)
 {
-    if (!assign(m_borderColor, value))
+    if (!qmrt::assign(m_borderColor, value))
         return;
     updateFrame();
 }
 
 void TQmrtPanel::setBorderHighlight(const QColor& value)
 {
-    if (!assign(m_borderHighlight, value))
+    if (!qmrt::assign(m_borderHighlight, value))
         return;
     updateFrame();
 }
 
 void TQmrtPanel::setBorderShadow(const QColor& value)
 {
-    if (!assign(m_borderShadow, value))
+    if (!qmrt::assign(m_borderShadow, value))
         return;
     updateFrame();
 }
 
 void TQmrtPanel::setCaption(const QString& value)
 {
-    if (!assign(m_caption, value))
+    if (!qmrt::assign(m_caption, value))
         return;
     update();
     emit captionChanged();
@@ -181,7 +173,7 @@ void TQmrtPanel::setColor(const QColor& value)
 
 void TQmrtPanel::setParentColor(bool value)
 {
-    if (!assign(m_parentColor, value))
+    if (!qmrt::assign(m_parentColor, value))
         return;
     update();
     emit colorChanged();
@@ -189,14 +181,14 @@ void TQmrtPanel::setParentColor(bool value)
 
 void TQmrtPanel::setFlatColor(const QColor& value)
 {
-    if (!assign(m_flatColor, value))
+    if (!qmrt::assign(m_flatColor, value))
         return;
     updateFrame();
 }
 
 void TQmrtPanel::setFlatColorAdjustment(int value)
 {
-    if (!assign(m_flatColorAdjustment, value))
+    if (!qmrt::assign(m_flatColorAdjustment, value))
         return;
     updateFrame();
 }
@@ -215,79 +207,79 @@ void TQmrtPanel::setFrameController(TQmrtFrameController* value)
 
 void TQmrtPanel::setFullRepaint(bool value)
 {
-    if (assign(m_fullRepaint, value))
+    if (qmrt::assign(m_fullRepaint, value))
         emit optionsChanged();
 }
 
 void TQmrtPanel::setGradientColorStart(const QColor& value)
 {
-    if (assign(m_gradientColorStart, value))
+    if (qmrt::assign(m_gradientColorStart, value))
         faceUpdate();
 }
 
 void TQmrtPanel::setGradientColorStop(const QColor& value)
 {
-    if (assign(m_gradientColorStop, value))
+    if (qmrt::assign(m_gradientColorStop, value))
         faceUpdate();
 }
 
 void TQmrtPanel::setGradientDirection(qmrt::TGradientDirection value)
 {
-    if (assign(m_gradientDirection, value))
+    if (qmrt::assign(m_gradientDirection, value))
         faceUpdate();
 }
 
 void TQmrtPanel::setGridColor(const QColor& value)
 {
-    if (assign(m_gridColor, value))
+    if (qmrt::assign(m_gridColor, value))
         faceUpdate();
 }
 
 void TQmrtPanel::setGridStyle(qmrt::TQmrtGridStyle value)
 {
-    if (assign(m_gridStyle, value))
+    if (qmrt::assign(m_gridStyle, value))
         faceUpdate();
 }
 
 void TQmrtPanel::setGridXSize(int value)
 {
-    if (assign(m_gridXSize, std::clamp(value, 0, 65535)))
+    if (qmrt::assign(m_gridXSize, std::clamp(value, 0, 65535)))
         faceUpdate();
 }
 
 void TQmrtPanel::setGridYSize(int value)
 {
-    if (assign(m_gridYSize, std::clamp(value, 0, 65535)))
+    if (qmrt::assign(m_gridYSize, std::clamp(value, 0, 65535)))
         faceUpdate();
 }
 
 void TQmrtPanel::setLocked(bool value)
 {
-    if (assign(m_locked, value))
+    if (qmrt::assign(m_locked, value))
         emit optionsChanged();
 }
 
 void TQmrtPanel::setShowDockClientCaptions(bool value)
 {
-    if (assign(m_showDockClientCaptions, value))
+    if (qmrt::assign(m_showDockClientCaptions, value))
         emit optionsChanged();
 }
 
 void TQmrtPanel::setShowGrid(bool value)
 {
-    if (assign(m_showGrid, value))
+    if (qmrt::assign(m_showGrid, value))
         faceUpdate();
 }
 
 void TQmrtPanel::setThemeAware(bool value)
 {
-    if (assign(m_themeAware, value))
+    if (qmrt::assign(m_themeAware, value))
         faceUpdate();
 }
 
 void TQmrtPanel::setTransparent(bool value)
 {
-    if (!assign(m_transparent, value))
+    if (!qmrt::assign(m_transparent, value))
         return;
     updateOpaque();
     faceUpdate();
@@ -297,7 +289,7 @@ void TQmrtPanel::setTransparent(bool value)
 
 void TQmrtPanel::setUseGradients(bool value)
 {
-    if (assign(m_useGradients, value))
+    if (qmrt::assign(m_useGradients, value))
         faceUpdate();
 }
 

@@ -1,24 +1,12 @@
 #include "ui/controls/TQmrtScrollBar.h"
 
+#include "ui/controls/AssignChanged.h"
 #include "ui/controls/TQmrtScrollPanel.h"
 #include "ui/draw/VclColor.h"
 
 #include <QScrollBar>
 
 #include <algorithm>
-
-namespace {
-
-template <class T>
-bool assign(T& field, const T& value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
-
-} // namespace
 
 QColor TQmrtScrollBar::defaultColor()
 {
@@ -51,13 +39,13 @@ void TQmrtScrollBar::Assign(const TQmrtScrollBar& other)
 
 void TQmrtScrollBar::setButtonSize(int value)
 {
-    if (assign(m_buttonSize, std::max(value, 0)))
+    if (qmrt::assign(m_buttonSize, std::max(value, 0)))
         Refresh(true);
 }
 
 void TQmrtScrollBar::setColor(const QColor& value)
 {
-    if (!assign(m_color, value))
+    if (!qmrt::assign(m_color, value))
         return;
     m_parentColor = false;
     Refresh(true);
@@ -65,13 +53,13 @@ void TQmrtScrollBar::setColor(const QColor& value)
 
 void TQmrtScrollBar::setIncrement(int value)
 {
-    if (assign(m_increment, std::clamp(value, 1, 32767)))
+    if (qmrt::assign(m_increment, std::clamp(value, 1, 32767)))
         Refresh(false);
 }
 
 void TQmrtScrollBar::setMargin(int value)
 {
-    if (!assign(m_margin, std::clamp(value, 0, 65535)))
+    if (!qmrt::assign(m_margin, std::clamp(value, 0, 65535)))
         return;
     if (m_autoScroll)
         m_panel->ComputeAutoRange(this);
@@ -80,7 +68,7 @@ void TQmrtScrollBar::setMargin(int value)
 
 void TQmrtScrollBar::setParentColor(bool value)
 {
-    if (!assign(m_parentColor, value))
+    if (!qmrt::assign(m_parentColor, value))
         return;
     // kept: restoring the default colour clears the flag again, unless the colour already was it.
     if (value)
@@ -105,37 +93,37 @@ void TQmrtScrollBar::setPosition(int value)
 
 void TQmrtScrollBar::setSmooth(bool value)
 {
-    if (assign(m_smooth, value))
+    if (qmrt::assign(m_smooth, value))
         Refresh(false);
 }
 
 void TQmrtScrollBar::setSize(int value)
 {
-    if (assign(m_size, std::max(value, 0)))
+    if (qmrt::assign(m_size, std::max(value, 0)))
         Refresh(true);
 }
 
 void TQmrtScrollBar::setStyle(TScrollBarStyle value)
 {
-    if (assign(m_style, value))
+    if (qmrt::assign(m_style, value))
         Refresh(true);
 }
 
 void TQmrtScrollBar::setThumbSize(int value)
 {
-    if (assign(m_thumbSize, std::max(value, 0)))
+    if (qmrt::assign(m_thumbSize, std::max(value, 0)))
         Refresh(true);
 }
 
 void TQmrtScrollBar::setTracking(bool value)
 {
-    if (assign(m_tracking, value))
+    if (qmrt::assign(m_tracking, value))
         Refresh(false);
 }
 
 void TQmrtScrollBar::setVisible(bool value)
 {
-    if (assign(m_visible, value))
+    if (qmrt::assign(m_visible, value))
         Refresh(false);
 }
 
@@ -148,7 +136,7 @@ void TQmrtScrollBar::setRange(int value)
 
 void TQmrtScrollBar::setAutoScroll(bool value)
 {
-    if (!assign(m_autoScroll, value))
+    if (!qmrt::assign(m_autoScroll, value))
         return;
     if (value)
         m_panel->ComputeAutoRange(this);

@@ -1,5 +1,6 @@
 #include "ui/controls/TYRNCheckBox.h"
 
+#include "ui/controls/AssignChanged.h"
 #include "ui/draw/VclColor.h"
 #include "ui/draw/YRNGrafx.h"
 
@@ -12,15 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-template <class T>
-bool assign(T& field, const T& value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
 
 bool isEnterKey(const QKeyEvent* event)
 {
@@ -70,7 +62,7 @@ void TYRNCheckBox::init()
 
 void TYRNCheckBox::setIconSpace(int value)
 {
-    if (!assign(m_iconSpace, value))
+    if (!qmrt::assign(m_iconSpace, value))
         return;
     updateGeometry();
     RedrawCheck();
@@ -78,7 +70,7 @@ void TYRNCheckBox::setIconSpace(int value)
 
 void TYRNCheckBox::setDrawFocusRect(bool value)
 {
-    if (assign(m_drawFocusRect, value))
+    if (qmrt::assign(m_drawFocusRect, value))
         RedrawCheck();
 }
 
@@ -86,7 +78,7 @@ void TYRNCheckBox::setThumbWidth(int value)
 {
     // kept: the check box's box is 16 pixels whatever is set (layouts store 13 too).
     Q_UNUSED(value);
-    if (assign(m_thumbWidth, 16))
+    if (qmrt::assign(m_thumbWidth, 16))
         RedrawCheck();
 }
 
@@ -112,7 +104,7 @@ void TYRNCheckBox::setCheckedGlyph(const QPixmap& value)
 
 void TYRNCheckBox::setColorField(QColor& field, const QColor& value, bool redrawUnchanged)
 {
-    if (assign(field, value) || redrawUnchanged)
+    if (qmrt::assign(field, value) || redrawUnchanged)
         RedrawCheck();
 }
 
@@ -183,19 +175,19 @@ void TYRNCheckBox::setCheckedAreaSelectBorderColor(const QColor& value)
 
 void TYRNCheckBox::setTransparent(bool value)
 {
-    if (assign(m_transparent, value))
+    if (qmrt::assign(m_transparent, value))
         RedrawCheck();
 }
 
 void TYRNCheckBox::setHookStyle(THookStyle value)
 {
-    if (assign(m_hookStyle, value))
+    if (qmrt::assign(m_hookStyle, value))
         RedrawCheck();
 }
 
 void TYRNCheckBox::setAlignment(qmrt::TAlignment value)
 {
-    if (assign(m_alignment, value))
+    if (qmrt::assign(m_alignment, value))
         RedrawCheck();
 }
 

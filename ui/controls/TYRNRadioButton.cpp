@@ -1,5 +1,6 @@
 #include "ui/controls/TYRNRadioButton.h"
 
+#include "ui/controls/AssignChanged.h"
 #include "ui/draw/VclColor.h"
 #include "ui/draw/YRNGrafx.h"
 
@@ -12,15 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-template <class T>
-bool assign(T& field, const T& value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
 
 // The desktop's horizontal thumb width (17) less 4, for a thumb width below 2.
 constexpr int defaultThumbWidth = 13;
@@ -68,19 +60,19 @@ void TYRNRadioButton::init()
 
 void TYRNRadioButton::setAlignment(qmrt::TAlignment value)
 {
-    if (assign(m_alignment, value))
+    if (qmrt::assign(m_alignment, value))
         RedrawCheck();
 }
 
 void TYRNRadioButton::setTransparent(bool value)
 {
-    if (assign(m_transparent, value))
+    if (qmrt::assign(m_transparent, value))
         RedrawCheck();
 }
 
 void TYRNRadioButton::setIconSpace(int value)
 {
-    if (!assign(m_iconSpace, value))
+    if (!qmrt::assign(m_iconSpace, value))
         return;
     updateGeometry();
     RedrawCheck();
@@ -88,7 +80,7 @@ void TYRNRadioButton::setIconSpace(int value)
 
 void TYRNRadioButton::setDrawFocusRect(bool value)
 {
-    if (assign(m_drawFocusRect, value))
+    if (qmrt::assign(m_drawFocusRect, value))
         RedrawCheck();
 }
 
@@ -123,7 +115,7 @@ void TYRNRadioButton::setCheckedGlyph(const QPixmap& value)
 
 void TYRNRadioButton::setColorField(QColor& field, const QColor& value, bool redrawUnchanged)
 {
-    if (assign(field, value) || redrawUnchanged)
+    if (qmrt::assign(field, value) || redrawUnchanged)
         RedrawCheck();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/controls/TYRNSpeedButton.h"
 
+#include "ui/controls/AssignChanged.h"
 #include "ui/controls/TQmrtPanel.h"
 #include "ui/controls/YRNButtons.h"
 #include "ui/draw/VclColor.h"
@@ -13,15 +14,6 @@
 #include <QPainter>
 
 namespace {
-
-template <class T>
-bool assign(T& field, const T& value)
-{
-    if (field == value)
-        return false;
-    field = value;
-    return true;
-}
 
 bool isClickKey(const QKeyEvent* event)
 {
@@ -79,7 +71,7 @@ void TYRNSpeedButton::setAlignment(qmrt::TAlignment value)
 
 void TYRNSpeedButton::setCaption(const QString& value)
 {
-    if (!assign(m_caption, value))
+    if (!qmrt::assign(m_caption, value))
         return;
     if (m_shortcutId != 0)
         releaseShortcut(m_shortcutId);
@@ -90,13 +82,13 @@ void TYRNSpeedButton::setCaption(const QString& value)
 
 void TYRNSpeedButton::setColor(const QColor& value)
 {
-    if (assign(m_color, value))
+    if (qmrt::assign(m_color, value))
         Redraw();
 }
 
 void TYRNSpeedButton::storedColorChanged(QColor& field, const QColor& value)
 {
-    if (!assign(field, value))
+    if (!qmrt::assign(field, value))
         return;
     m_skinIndex = noSkin;
     Redraw();
@@ -109,7 +101,7 @@ void TYRNSpeedButton::setColorWhenDown(const QColor& value)
 
 void TYRNSpeedButton::setDisableFontColor(const QColor& value)
 {
-    if (assign(m_disableFontColor, value))
+    if (qmrt::assign(m_disableFontColor, value))
         Redraw();
 }
 
@@ -131,7 +123,7 @@ void TYRNSpeedButton::setColorStyle(TModalColorStyle value)
 
 void TYRNSpeedButton::storeDown(bool value)
 {
-    if (assign(m_down, value))
+    if (qmrt::assign(m_down, value))
         emit downChanged(value);
 }
 
@@ -150,7 +142,7 @@ void TYRNSpeedButton::setDown(bool value)
 
 void TYRNSpeedButton::setFlat(bool value)
 {
-    if (!assign(m_flat, value))
+    if (!qmrt::assign(m_flat, value))
         return;
     m_skinIndex = noSkin;
     Redraw();
@@ -158,7 +150,7 @@ void TYRNSpeedButton::setFlat(bool value)
 
 void TYRNSpeedButton::setFontColor(const QColor& value)
 {
-    if (assign(m_fontColor, value))
+    if (qmrt::assign(m_fontColor, value))
         Redraw();
 }
 
@@ -187,13 +179,13 @@ void TYRNSpeedButton::setGlyphArrow(const QPixmap& value)
 
 void TYRNSpeedButton::setGroupIndex(int value)
 {
-    if (assign(m_groupIndex, value))
+    if (qmrt::assign(m_groupIndex, value))
         Redraw();
 }
 
 void TYRNSpeedButton::setBorderFocusColor(const QColor& value)
 {
-    if (!assign(m_borderFocusColor, value))
+    if (!qmrt::assign(m_borderFocusColor, value))
         return;
     m_skinIndex = noSkin;
     if (hasFocus())
@@ -202,7 +194,7 @@ void TYRNSpeedButton::setBorderFocusColor(const QColor& value)
 
 void TYRNSpeedButton::setHasBorder(bool value)
 {
-    if (!assign(m_hasBorder, value))
+    if (!qmrt::assign(m_hasBorder, value))
         return;
     m_skinIndex = noSkin;
     Redraw();
@@ -210,7 +202,7 @@ void TYRNSpeedButton::setHasBorder(bool value)
 
 void TYRNSpeedButton::setBoldFocusBorder(bool value)
 {
-    if (assign(m_boldFocusBorder, value))
+    if (qmrt::assign(m_boldFocusBorder, value))
         Redraw();
 }
 
@@ -261,7 +253,7 @@ void TYRNSpeedButton::setButtonStyle(TYRNSpeedButtonStyle value)
 
 void TYRNSpeedButton::setTransparent(bool value)
 {
-    if (!assign(m_transparent, value))
+    if (!qmrt::assign(m_transparent, value))
         return;
     m_skinIndex = noSkin;
     Redraw();
@@ -306,7 +298,7 @@ void TYRNSpeedButton::ApplySkin(int index)
 
 void TYRNSpeedButton::setButtonKind(TModalButtonKind value)
 {
-    if (assign(m_buttonKind, value))
+    if (qmrt::assign(m_buttonKind, value))
         Redraw();
 }
 
