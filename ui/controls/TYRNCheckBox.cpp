@@ -10,8 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <algorithm>
-
 namespace {
 
 bool isEnterKey(const QKeyEvent* event)

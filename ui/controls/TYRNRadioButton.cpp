@@ -10,8 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <algorithm>
-
 namespace {
 
 // The desktop's horizontal thumb width (17) less 4, for a thumb width below 2.
