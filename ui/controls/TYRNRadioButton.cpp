@@ -228,7 +228,7 @@ void TYRNRadioButton::PaintRadioButton(QPainter& painter)
     QRect box = yrn::SelectBoxRect(client, m_thumbWidth);
     const QPixmap& strip = isChecked() ? m_checkedGlyph : m_glyph;
     if (strip.width() >= yrn::GlyphFrameCount) {
-        box = yrn::DrawGlyphFrame(painter, strip, yrn::GlyphFrameFor(m_focused, m_hot, m_pressed, enabled), box);
+        box = yrn::DrawGlyphFrame(painter, strip, yrn::GlyphFrameFor(hasFocus(), m_hot, m_pressed, enabled), box);
     } else {
         painter.setPen(QPen(enabled ? border : m_disabledColor, 1));
         painter.setBrush(fill);
@@ -270,7 +270,6 @@ void TYRNRadioButton::leaveEvent(QEvent* event)
 void TYRNRadioButton::focusInEvent(QFocusEvent* event)
 {
     QRadioButton::focusInEvent(event);
-    m_focused = true;
     m_hot = true;
     RedrawCheck();
 }
@@ -278,7 +277,6 @@ void TYRNRadioButton::focusInEvent(QFocusEvent* event)
 void TYRNRadioButton::focusOutEvent(QFocusEvent* event)
 {
     QRadioButton::focusOutEvent(event);
-    m_focused = false;
     m_hot = false;
     RedrawCheck();
 }

@@ -153,7 +153,6 @@ private:
     QString m_extraTag;
 
     bool m_hot = false;
-    bool m_focused = false;
     bool m_pressed = false;
     bool m_spaceHeld = false;
 };
