@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -20,13 +19,13 @@ bool isEnterKey(const QKeyEvent* event)
 } // namespace
 
 TYRNCheckBox::TYRNCheckBox(QWidget* parent)
-    : QCheckBox(parent)
+    : TSelectButton(parent)
 {
     init();
 }
 
 TYRNCheckBox::TYRNCheckBox(const QString& caption, QWidget* parent)
-    : QCheckBox(caption, parent)
+    : TSelectButton(caption, parent)
 {
     init();
 }
@@ -205,12 +204,6 @@ QSize TYRNCheckBox::minimumSizeHint() const
     return sizeHint();
 }
 
-bool TYRNCheckBox::hitButton(const QPoint& pos) const
-{
-    // The whole control answers the mouse, box and caption alike.
-    return rect().contains(pos);
-}
-
 void TYRNCheckBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -293,81 +286,13 @@ void TYRNCheckBox::leaveEvent(QEvent* event)
     emit mouseLeave();
 }
 
-void TYRNCheckBox::focusInEvent(QFocusEvent* event)
-{
-    QCheckBox::focusInEvent(event);
-    m_hot = true;
-    RedrawCheck();
-}
-
-void TYRNCheckBox::focusOutEvent(QFocusEvent* event)
-{
-    QCheckBox::focusOutEvent(event);
-    m_hot = false;
-    RedrawCheck();
-}
-
 void TYRNCheckBox::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
-        // One toggle per press: a held key's repeats only keep the pressed look.
-        if (!event->isAutoRepeat() && !m_spaceHeld) {
-            click();
-            m_spaceHeld = true;
-            RedrawCheck();
-        }
-        event->accept();
-        return;
-    }
     if (isEnterKey(event)) {
         // Enter acts as Tab: a posted Tab moves the focus once this key is handled.
         QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
         event->accept();
         return;
     }
-    QCheckBox::keyPressEvent(event);
-}
-
-void TYRNCheckBox::keyReleaseEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space) {
-        if (!event->isAutoRepeat()) {
-            m_spaceHeld = false;
-            RedrawCheck();
-        }
-        event->accept();
-        return;
-    }
-    QCheckBox::keyReleaseEvent(event);
-}
-
-void TYRNCheckBox::mousePressEvent(QMouseEvent* event)
-{
-    QCheckBox::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        RedrawCheck();
-    }
-}
-
-void TYRNCheckBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    QCheckBox::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = false;
-        RedrawCheck();
-    }
-}
-
-void TYRNCheckBox::changeEvent(QEvent* event)
-{
-    QCheckBox::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) {
-        // Keys and buttons released while disabled never reach the control: forget the held state.
-        if (!isEnabled())
-            m_hot = m_pressed = m_spaceHeld = false;
-        RedrawCheck();
-    } else if (event->type() == QEvent::FontChange) {
-        updateGeometry();
-    }
+    TSelectButton::keyPressEvent(event);
 }

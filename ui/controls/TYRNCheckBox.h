@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/TSelectButton.h"
 #include "ui/draw/FrameStyles.h"
 
 #include <QCheckBox>
@@ -13,7 +14,7 @@
 // strip of the state is empty. Enter moves the focus on as Tab does. Of the colours only
 // DisabledColor, HookColor, the mouse-in, mouse-out and checked-area colours reach the painting;
 // the focus and unfocus colours are stored only.
-class TYRNCheckBox : public QCheckBox
+class TYRNCheckBox : public TSelectButton<QCheckBox>
 {
     Q_OBJECT
     Q_PROPERTY(int IconSpace READ iconSpace WRITE setIconSpace NOTIFY appearanceChanged)
@@ -102,10 +103,6 @@ public:
     QString extraTag() const { return m_extraTag; }
     void setExtraTag(const QString& value) { m_extraTag = value; }
 
-    bool isHot() const { return m_hot; }
-    bool isPressed() const { return m_pressed; }
-    bool isSpaceHeld() const { return m_spaceHeld; }
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -117,21 +114,14 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool hitButton(const QPoint& pos) const override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void init();
     void setColorField(QColor& field, const QColor& value, bool redrawUnchanged = false);
-    void RedrawCheck();
+    void RedrawCheck() override;
     void PaintCheckBox(QPainter& painter);
 
     int m_iconSpace = 8;
@@ -156,8 +146,4 @@ private:
     THookStyle m_hookStyle = HS_Hook;
     qmrt::TAlignment m_alignment = qmrt::taRightJustify;
     QString m_extraTag;
-
-    bool m_hot = false;
-    bool m_pressed = false;
-    bool m_spaceHeld = false;
 };

@@ -18,13 +18,13 @@ constexpr int defaultThumbWidth = 13;
 } // namespace
 
 TYRNRadioButton::TYRNRadioButton(QWidget* parent)
-    : QRadioButton(parent)
+    : TSelectButton(parent)
 {
     init();
 }
 
 TYRNRadioButton::TYRNRadioButton(const QString& caption, QWidget* parent)
-    : QRadioButton(caption, parent)
+    : TSelectButton(caption, parent)
 {
     init();
 }
@@ -198,11 +198,6 @@ QSize TYRNRadioButton::minimumSizeHint() const
     return sizeHint();
 }
 
-bool TYRNRadioButton::hitButton(const QPoint& pos) const
-{
-    return rect().contains(pos);
-}
-
 void TYRNRadioButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -267,80 +262,20 @@ void TYRNRadioButton::leaveEvent(QEvent* event)
     emit mouseLeave();
 }
 
-void TYRNRadioButton::focusInEvent(QFocusEvent* event)
-{
-    QRadioButton::focusInEvent(event);
-    m_hot = true;
-    RedrawCheck();
-}
-
-void TYRNRadioButton::focusOutEvent(QFocusEvent* event)
-{
-    QRadioButton::focusOutEvent(event);
-    m_hot = false;
-    RedrawCheck();
-}
-
 void TYRNRadioButton::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
-        if (!event->isAutoRepeat() && !m_spaceHeld) {
-            click();
-            m_spaceHeld = true;
-            RedrawCheck();
-        }
-        event->accept();
-        return;
-    }
     if (m_tabOnEnter && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
         event->accept();
         return;
     }
-    QRadioButton::keyPressEvent(event);
-}
-
-void TYRNRadioButton::keyReleaseEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Space) {
-        if (!event->isAutoRepeat()) {
-            m_spaceHeld = false;
-            RedrawCheck();
-        }
-        event->accept();
-        return;
-    }
-    QRadioButton::keyReleaseEvent(event);
-}
-
-void TYRNRadioButton::mousePressEvent(QMouseEvent* event)
-{
-    QRadioButton::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        RedrawCheck();
-    }
+    TSelectButton::keyPressEvent(event);
 }
 
 void TYRNRadioButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    QRadioButton::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = false;
-        // kept: releasing the left button anywhere checks the button
+    TSelectButton::mouseReleaseEvent(event);
+    // kept: releasing the left button anywhere checks the button
+    if (event->button() == Qt::LeftButton)
         setChecked(true);
-        RedrawCheck();
-    }
-}
-
-void TYRNRadioButton::changeEvent(QEvent* event)
-{
-    QRadioButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange) {
-        if (!isEnabled())
-            m_hot = m_pressed = m_spaceHeld = false;
-        RedrawCheck();
-    } else if (event->type() == QEvent::FontChange) {
-        updateGeometry();
-    }
 }

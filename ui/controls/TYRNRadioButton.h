@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/TSelectButton.h"
 #include "ui/draw/FrameStyles.h"
 
 #include <QColor>
@@ -12,7 +13,7 @@
 // (normal, focused, hot, pressed, disabled; Glyph unchecked, CheckedGlyph checked), or a vector
 // circle with a dot when the strip of the state is empty. With TabOnEnter, Enter moves the focus on
 // as Tab does. The focus and unfocus colours are stored only.
-class TYRNRadioButton : public QRadioButton
+class TYRNRadioButton : public TSelectButton<QRadioButton>
 {
     Q_OBJECT
     Q_PROPERTY(qmrt::TAlignment Alignment READ alignment WRITE setAlignment NOTIFY appearanceChanged)
@@ -97,10 +98,6 @@ public:
     QString extraTag() const { return m_extraTag; }
     void setExtraTag(const QString& value) { m_extraTag = value; }
 
-    bool isHot() const { return m_hot; }
-    bool isPressed() const { return m_pressed; }
-    bool isSpaceHeld() const { return m_spaceHeld; }
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -112,21 +109,15 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool hitButton(const QPoint& pos) const override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void init();
     void setColorField(QColor& field, const QColor& value, bool redrawUnchanged = false);
-    void RedrawCheck();
+    void RedrawCheck() override;
     void PaintRadioButton(QPainter& painter);
 
     qmrt::TAlignment m_alignment = qmrt::taLeftJustify;
@@ -151,8 +142,4 @@ private:
     QColor m_checkedAreaSelectBorderColor;
     bool m_tabOnEnter = true;
     QString m_extraTag;
-
-    bool m_hot = false;
-    bool m_pressed = false;
-    bool m_spaceHeld = false;
 };
