@@ -18,8 +18,7 @@ bool StartProgram(const QString& Program, const QStringList& Arguments, QString*
     process.setArguments(Arguments);
     process.setWorkingDirectory(info.absolutePath());
     process.setStandardInputFile(QProcess::nullDevice());
-    qint64 pid = 0;
-    if (!process.startDetached(&pid)) {
+    if (!process.startDetached()) {
         if (Error)
             *Error = process.errorString();
         return false;
