@@ -33,6 +33,14 @@ std::shared_ptr<IDeclareInfoService> GetDeclareInfoService();
 std::shared_ptr<IDownloadService> GetDownloadService();
 std::shared_ptr<IHttpClient> GetHttpClient();
 
+// The message of the error information a host object left behind; empty when there is none.
+template <class THostObject>
+QString LastErrorText(THostObject& Object)
+{
+    const auto error = Object.GetLastError();
+    return error ? error->GetMessage() : QString();
+}
+
 // The code dictionaries of the code-dictionary service.
 std::shared_ptr<IInterface> GetIdTypeDict();
 std::shared_ptr<IInterface> GetWageDict();

@@ -59,11 +59,6 @@ void showMessage(const QString& text)
     need(GetUIService(), QStringLiteral("主机的界面服务"))->ShowMessage(text, 0);
 }
 
-QString errorText(const std::shared_ptr<IErrorInfo>& error)
-{
-    return error ? error->GetMessage() : QString();
-}
-
 // "name(id); " per company, in list order.
 QString companyLine(const QString& title, const std::shared_ptr<IKjywrInfos>& list)
 {
@@ -216,7 +211,7 @@ bool TCompanyMgr::DoBeforeLogIn(QString& Nsrsbh)
         if (manager->InitBaseInfo(msg, messageService()) != 0) {
             if (m_errorInfo)
                 m_errorInfo->SetError(1, QStringLiteral("初始化基础信息失败，请联系服务提供商。"));
-            LogError(QStringLiteral("TCompanyMgr.DoBeforeLogIn ") + errorText(manager->GetLastError()));
+            LogError(QStringLiteral("TCompanyMgr.DoBeforeLogIn ") + LastErrorText(*manager));
             return false;
         }
         if (GetGlobalAccess()->GetCallMode() == QLatin1String("1"))
@@ -252,7 +247,7 @@ bool TCompanyMgr::DoAfterLogIn()
         QString msg;
         // A host that could not finish its log-in work has not logged the user in.
         if (manager->AfterLogIn(msg, messageService()) != 0) {
-            const QString reason = msg.isEmpty() ? errorText(manager->GetLastError()) : msg;
+            const QString reason = msg.isEmpty() ? LastErrorText(*manager) : msg;
             showMessage(QStringLiteral("初始化失败\n") + reason);
             return false;
         }
@@ -293,7 +288,7 @@ bool TCompanyMgr::DoLogInByShortCut()
                 m_companyInfo->SetExtra(nullptr);
                 auto manager = kprxManager();
                 if (!manager->RegisterThirdPartCompany(m_companyInfo, messageService(), 0)) {
-                    showMessage(errorText(manager->GetLastError()));
+                    showMessage(LastErrorText(*manager));
                     return false;
                 }
                 result = true;
@@ -335,7 +330,7 @@ bool TCompanyMgr::DoLogInByShortCut()
         auto manager = kprxManager();
         const TMethod select{procAddress(&selectCompanyProc), this};
         if (!manager->EnterCompany(chosen, m_loggedIn, messageService(), select)) {
-            showMessage(errorText(manager->GetLastError()));
+            showMessage(LastErrorText(*manager));
             return false;
         }
         return true;
@@ -397,7 +392,7 @@ bool TCompanyMgr::EnterThirdPartCompany(const std::shared_ptr<IKjywrInfo>& Compa
         return false;
     auto manager = kprxManager();
     if (!manager->EnterCompany(Company, false, nullptr, TMethod{})) {
-        showMessage(errorText(manager->GetLastError()));
+        showMessage(LastErrorText(*manager));
         return false;
     }
     return true;
@@ -411,7 +406,7 @@ bool TCompanyMgr::DoAddCompany_ThirdPart(const QString& Nsrsbh)
         m_companyInfo->SetNsrsbh(Nsrsbh);
         auto manager = kprxManager();
         if (!manager->RegisterThirdPartCompany(m_companyInfo, nullptr, 0)) {
-            showMessage(errorText(manager->GetLastError()));
+            showMessage(LastErrorText(*manager));
             return false;
         }
         // The host collects the officer's data while it registers the company.
@@ -636,7 +631,7 @@ void TCompanyMgr::ShowOperatorNotice()
         auto czy = czyManager();
         czy->SetEditState(1);
         if (czy->Save() != 0)
-            showMessage(errorText(czy->GetLastError()));
+            showMessage(LastErrorText(*czy));
     } catch (const std::exception& e) {
         LogError(QStringLiteral("[TCompanyMgr.ShowOperatorNotice]") + ExceptionMessage(e));
     }

@@ -26,11 +26,6 @@ const QString kLoadTag = QStringLiteral("[TfrmResetPassword.tmrLoadDataTimer]");
 const QString kPersonSql = QStringLiteral("select xm,zzhm,zzlx from NSRJCXXZB ");
 const QString kCompanySql = QStringLiteral(" select KJYWRID,KJYWRBM from KJYWRXXB where YXBZ = 1 limit 0,1 ");
 
-QString errorText(const std::shared_ptr<IErrorInfo>& error)
-{
-    return error ? error->GetMessage() : QString();
-}
-
 QString fieldText(IDBFields& fields, const QString& name)
 {
     const auto field = fields.FieldByName(name);
@@ -225,7 +220,7 @@ bool TfrmResetPassword::PrepareCompanyContext()
     company->LoadById(id);
     if (company->GetId() != id) {
         ShowHostMessage(QStringLiteral("读取扣缴义务人信息失败。"));
-        LogError(kLoadTag + errorText(company->GetLastError()));
+        LogError(kLoadTag + LastErrorText(*company));
         return false;
     }
     company->InitContext();
@@ -233,7 +228,7 @@ bool TfrmResetPassword::PrepareCompanyContext()
     const auto kprx = GetKPRXManager();
     QString msg;
     if (!kprx || kprx->InitGlobalVars(msg, nullptr) == -1) {
-        const QString text = kprx ? errorText(kprx->GetLastError()) : QString();
+        const QString text = kprx ? LastErrorText(*kprx) : QString();
         ShowHostMessage(QStringLiteral("初始化全局变量失败。"));
         LogError(kLoadTag + text);
         if (!text.isEmpty())
@@ -324,12 +319,12 @@ void TfrmResetPassword::CheckPassword()
     if (!czy)
         return; // the getter has logged it
     if (czy->CheckPasswordRules(password) != 0) {
-        ShowCheckFailure({"edtXMM", errorText(czy->GetLastError())});
+        ShowCheckFailure({"edtXMM", LastErrorText(*czy)});
         return;
     }
     if (czy->SetPassword(password) == -1) {
         ShowHostMessage(QStringLiteral("密码保存失败。"));
-        LogError(QStringLiteral(" Tfrm_LogPwdMgr.btnSaveClick:") + errorText(czy->GetLastError()));
+        LogError(QStringLiteral(" Tfrm_LogPwdMgr.btnSaveClick:") + LastErrorText(*czy));
         return;
     }
     // The new password is stored as a hash; the edits need not keep it.

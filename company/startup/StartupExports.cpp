@@ -20,11 +20,6 @@
 
 namespace {
 
-QString errorText(const std::shared_ptr<IErrorInfo>& error)
-{
-    return error ? error->GetMessage() : QString();
-}
-
 // The caller's text as it stands; empty without a buffer.
 QByteArray callerText(char** Params)
 {
@@ -74,7 +69,7 @@ bool runStartup(const QString& text)
     const auto ui = GetUIService();
     if (companies->Execute(ui->GetMessageService()))
         return true;
-    ui->ShowMessage(errorText(companies->GetLastError()), 0);
+    ui->ShowMessage(LastErrorText(*companies), 0);
     return special && newStyle;
 }
 

@@ -15,12 +15,6 @@
 
 namespace {
 const QString passwordRule = QStringLiteral("密码8-20位，由字母、数字和符号中的至少两种组成。");
-
-QString lastErrorText(ICZYManager& czy)
-{
-    const auto error = czy.GetLastError();
-    return error ? error->GetMessage() : QString();
-}
 } // namespace
 
 TframePWDSet::TframePWDSet(QWidget* Owner)
@@ -82,7 +76,7 @@ bool TframePWDSet::Save()
     if (!on) {
         // Switching the password off is stored too, and a refusal is shown.
         if (czy->Save() == -1) {
-            ShowHostMessage(lastErrorText(*czy));
+            ShowHostMessage(LastErrorText(*czy));
             return false;
         }
         return true;
@@ -95,7 +89,7 @@ bool TframePWDSet::Save()
     // No blanks at either end by now: the password is stored exactly as typed.
     if (czy->CheckPasswordRules(input.confirmation) == -1 || czy->SetPassword(input.confirmation) == -1
         || czy->Save() == -1) {
-        ShowHostMessage(lastErrorText(*czy));
+        ShowHostMessage(LastErrorText(*czy));
         return false;
     }
     // The password has gone to the host; the step keeps no copy of it.

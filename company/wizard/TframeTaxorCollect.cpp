@@ -16,14 +16,6 @@
 
 #include <QEvent>
 
-namespace {
-QString lastErrorText(ICZYManager& czy)
-{
-    const auto error = czy.GetLastError();
-    return error ? error->GetMessage() : QString();
-}
-} // namespace
-
 TframeTaxorCollect::TframeTaxorCollect(QWidget* Owner)
     : TFrameRegBase(Owner)
     , ui(std::make_unique<Ui::TframeTaxorCollect>())
@@ -96,11 +88,11 @@ bool TframeTaxorCollect::Save()
     QString field;
     if (czy->Validate(field) != 0) {
         FocusControl(ControlForFieldCode(field));
-        ShowHostMessage(lastErrorText(*czy));
+        ShowHostMessage(LastErrorText(*czy));
         return false;
     }
     if (czy->Save() == -1) {
-        ShowHostMessage(lastErrorText(*czy));
+        ShowHostMessage(LastErrorText(*czy));
         return false;
     }
     return RegisterWithPlatform(input.name, input.mobile, input.address);

@@ -47,13 +47,6 @@ public:
 
     // A message through the host's message service; nothing when the host has none.
     static void ShowHostMessage(const QString& Text);
-    // The message of the error information a host object left behind; empty when there is none.
-    template <class THostObject>
-    static QString LastErrorText(THostObject& Object)
-    {
-        const auto error = Object.GetLastError();
-        return error ? error->GetMessage() : QString();
-    }
 
 protected:
     // Restored when minimised and raised and activated when not active. The window system decides
