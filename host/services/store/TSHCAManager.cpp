@@ -356,13 +356,6 @@ void TSHCAManager::SetLink(const QString& key, const QString& url)
         hostini::write(file, QStringLiteral("Links"), key, url);
 }
 
-bool TSHCAManager::DriverInstalled() const
-{
-    std::lock_guard guard(lock_);
-    readKeyConfigLocked();
-    return driverInstalled_;
-}
-
 void TSHCAManager::SetCertificate(bool present, const QString& nsrsbh, const QString& account)
 {
     std::lock_guard guard(lock_);
