@@ -61,7 +61,6 @@ TTaxSimIdentity::TCode TTaxSimIdentity::Issue(const QString& BaseUrl)
     TCode code;
     code.id = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex());
     code.confirmUrl = BaseUrl + QStringLiteral("/identity/qrcode/confirm?id=") + code.id;
-    code.refuseUrl = BaseUrl + QStringLiteral("/identity/qrcode/refuse?id=") + code.id;
     std::lock_guard guard(lock_);
     code.issuedMs = now();
     // Codes long past their lifetime are forgotten, so that a long run does not pile them up.

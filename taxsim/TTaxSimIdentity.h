@@ -23,7 +23,6 @@ public:
     {
         QString id; // 32 hex digits, random
         QString confirmUrl; // the request the mobile app sends to confirm; the QR image encodes it
-        QString refuseUrl;
         qint64 issuedMs = 0;
         TCodeState state = TCodeState::Waiting;
     };
@@ -35,7 +34,7 @@ public:
     void SetLifetime(int seconds);
     int Lifetime() const;
 
-    // A new waiting code; its addresses lie under BaseUrl ("http://127.0.0.1:port").
+    // A new waiting code; its confirmation address lies under BaseUrl ("http://127.0.0.1:port").
     TCode Issue(const QString& BaseUrl);
     // False when the code is unknown.
     bool State(const QString& Id, TCodeState& State);

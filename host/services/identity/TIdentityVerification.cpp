@@ -15,6 +15,8 @@ namespace {
 
 const QString section = QStringLiteral("Identity");
 const QString modeKey = QStringLiteral("LoginMode");
+// How long one request may take, in milliseconds.
+constexpr qint32 requestTimeoutMs = 15000;
 
 } // namespace
 
@@ -67,14 +69,10 @@ bool TIdentityVerification::request(const QString& where, const QString& path,
         fail(where, -1, QStringLiteral("主机服务已关闭。"));
         return false;
     }
-    qint32 timeout;
-    {
-        std::lock_guard guard(lock_);
-        timeout = timeoutMs_;
-    }
     QByteArray body;
     QString error;
-    if (!TTaxServiceSource::PostFields(access->PlatformManager(), debugger_, path, fields, timeout, body, error)) {
+    if (!TTaxServiceSource::PostFields(access->PlatformManager(), debugger_, path, fields, requestTimeoutMs, body,
+                                       error)) {
         fail(where, -1, error);
         return false;
     }
@@ -252,12 +250,6 @@ qint32 TIdentityVerification::LoginState() const
 {
     std::lock_guard guard(lock_);
     return loginState_;
-}
-
-void TIdentityVerification::SetRequestTimeout(qint32 ms)
-{
-    std::lock_guard guard(lock_);
-    timeoutMs_ = ms;
 }
 
 QString TIdentityVerification::LastConfirmUrl() const

@@ -57,8 +57,6 @@ public:
     bool LoginModeAsksForViewer();
     // The last SetLoginState value; -1 before any.
     qint32 LoginState() const;
-    // How long one request may take, in milliseconds (default 15000).
-    void SetRequestTimeout(qint32 ms);
     // The confirmation address of the code issued last (what its image encodes); empty before.
     // Tests and qvhost's user send it as the mobile app would: the phone cannot reach loopback.
     QString LastConfirmUrl() const;
@@ -78,7 +76,6 @@ private:
     const std::shared_ptr<TErrorInfo> error_;
     mutable std::mutex lock_;
     qint32 loginState_ = -1;
-    qint32 timeoutMs_ = 15000;
     QString lastConfirmUrl_;
     std::function<void(const QString&)> codeObserver_;
 };

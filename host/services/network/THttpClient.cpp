@@ -168,7 +168,7 @@ void THttpClient::finish(qint32 result, const QString& error, qint32 status)
     }
     if (result != 0) {
         if (debugger_)
-            debugger_->LogError(QStringLiteral("[THttpClient]") + error, url(), result);
+            debugger_->LogError(QStringLiteral("[THttpClient]") + error, settings().url, result);
     }
 }
 
@@ -232,48 +232,6 @@ void THttpClient::setTimeouts(qint32 connectMs, qint32 totalMs)
     std::lock_guard guard(lock_);
     s_.connectMs = connectMs > 0 ? connectMs : 10000;
     s_.totalMs = totalMs > 0 ? totalMs : 60000;
-}
-
-QString THttpClient::url() const
-{
-    std::lock_guard guard(lock_);
-    return s_.url;
-}
-
-QString THttpClient::workDir() const
-{
-    std::lock_guard guard(lock_);
-    return s_.workDir;
-}
-
-bool THttpClient::useSSL() const
-{
-    std::lock_guard guard(lock_);
-    return s_.useSSL;
-}
-
-qint32 THttpClient::sslOption() const
-{
-    std::lock_guard guard(lock_);
-    return s_.sslOption;
-}
-
-qint32 THttpClient::addressKind() const
-{
-    std::lock_guard guard(lock_);
-    return s_.addressKind;
-}
-
-QString THttpClient::proxyHost() const
-{
-    std::lock_guard guard(lock_);
-    return s_.proxyHost;
-}
-
-qint32 THttpClient::proxyPort() const
-{
-    std::lock_guard guard(lock_);
-    return s_.proxyPort;
 }
 
 QString THttpClient::lastError() const

@@ -98,13 +98,13 @@ public:
         ResultHttpStatus = -5,   // the service answered with a status of 400 or above
     };
     void setTimeouts(qint32 connectMs, qint32 totalMs);
-    QString url() const;
-    QString workDir() const;
-    bool useSSL() const;
-    qint32 sslOption() const;
-    qint32 addressKind() const;
-    QString proxyHost() const;
-    qint32 proxyPort() const;
+    QString url() const { return settings().url; }
+    QString workDir() const { return settings().workDir; }
+    bool useSSL() const { return settings().useSSL; }
+    qint32 sslOption() const { return settings().sslOption; }
+    qint32 addressKind() const { return settings().addressKind; }
+    QString proxyHost() const { return settings().proxyHost; }
+    qint32 proxyPort() const { return settings().proxyPort; }
     // The reason of the last failure, for the host's log; never holds a password.
     QString lastError() const;
     // The HTTP status of the last exchange; 0 when none came back.

@@ -2,6 +2,7 @@
 
 #include "host/services/TErrorInfo.h"
 #include "host/services/TGlobalAccess.h"
+#include "host/services/files/HostPasswords.h"
 #include "host/services/files/TCommonFunctions.h"
 #include "host/services/store/HostSql.h"
 #include "host/services/store/TDBAccess.h"
@@ -18,29 +19,6 @@ constexpr qsizetype maxPhone = 30;
 constexpr qsizetype maxAddress = 200;
 constexpr qsizetype minPassword = 8;
 constexpr qsizetype maxPassword = 20;
-
-// The password's UTF-8 bytes, wiped when it goes.
-class TSecretBytes
-{
-public:
-    explicit TSecretBytes(const QString& text)
-        : bytes_(text.toUtf8())
-    {
-    }
-    ~TSecretBytes()
-    {
-        if (!bytes_.isEmpty())
-            sodium_memzero(bytes_.data(), static_cast<size_t>(bytes_.size()));
-    }
-    TSecretBytes(const TSecretBytes&) = delete;
-    TSecretBytes& operator=(const TSecretBytes&) = delete;
-
-    const char* data() const { return bytes_.constData(); }
-    unsigned long long size() const { return static_cast<unsigned long long>(bytes_.size()); }
-
-private:
-    QByteArray bytes_;
-};
 
 bool isPhoneText(const QString& s)
 {
@@ -246,15 +224,9 @@ qint32 TCZYManager::SetPassword(const QString& S)
         return fail(where, QStringLiteral("读取操作员信息失败，密码未保存。"));
     if (sodium_init() < 0)
         return fail(where, QStringLiteral("加密组件初始化失败，密码未保存。"));
-    char hash[crypto_pwhash_STRBYTES];
-    {
-        const TSecretBytes plain(S);
-        if (crypto_pwhash_str(hash, plain.data(), plain.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE)
-            != 0)
-            return fail(where, QStringLiteral("内存不足，密码未保存。"));
-    }
-    const QString hashText = QString::fromLatin1(hash);
+    QString hashText;
+    if (!hostpasswords::hash(S, hashText))
+        return fail(where, QStringLiteral("内存不足，密码未保存。"));
     THostSqlResult result;
     if (!RunHostSql(*access->DBAccess()->connection(),
                     QStringLiteral("INSERT INTO CZYXX (CZYID, DLMM, BCMM) VALUES (1, ?, '') ON CONFLICT (CZYID) DO "
@@ -278,13 +250,7 @@ qint32 TCZYManager::VerifyPassword(const QString& S)
         return fail(where, QStringLiteral("尚未设置登录密码。"));
     if (sodium_init() < 0)
         return fail(where, QStringLiteral("加密组件初始化失败。"));
-    const QByteArray hash = passwordHash_.toLatin1();
-    bool right = false;
-    {
-        const TSecretBytes plain(S);
-        right = crypto_pwhash_str_verify(hash.constData(), plain.data(), plain.size()) == 0;
-    }
-    if (!right) {
+    if (!hostpasswords::matches(passwordHash_, S)) {
         error_->SetError(-1, QStringLiteral("登录密码错误。"));
         return -1;
     }

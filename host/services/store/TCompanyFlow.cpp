@@ -137,8 +137,7 @@ std::shared_ptr<IKjywrInfo> TCompanyFlow::registerFirstCompany()
 bool TCompanyFlow::logIn()
 {
     const bool password = p_.officers->IsLoginPasswordEnabled();
-    const qint32 mode = p_.identity ? p_.identity->GetLoginMode() : 0;
-    if (!password && mode != 1 && mode != 2)
+    if (!password && !(p_.identity && p_.identity->LoginModeAsksForViewer()))
         return true;
     auto viewer = std::dynamic_pointer_cast<ILoginViewer>(p_.companies->View(TCompanyView::Login));
     if (!viewer) {
@@ -146,7 +145,8 @@ bool TCompanyFlow::logIn()
             log(QStringLiteral("company flow: no log-in viewer registered while the log-in password is on"));
             return fail(QStringLiteral("本机已启用登录密码，但登录窗口尚未提供，无法登录。"));
         }
-        log(QStringLiteral("company flow: no log-in viewer registered while log-in mode %1 is set").arg(mode));
+        log(QStringLiteral("company flow: no log-in viewer registered while log-in mode %1 is set")
+                .arg(p_.identity->GetLoginMode()));
         return fail(QStringLiteral("本机已设置实名登录，但登录窗口尚未提供，无法登录。"));
     }
     if (!viewer->ShowLongin(QString()))

@@ -424,12 +424,6 @@ void TDBConnection::rollbackTransaction()
     inTransaction_ = false;
 }
 
-bool TDBConnection::inTransaction() const
-{
-    std::lock_guard guard(lock_);
-    return inTransaction_;
-}
-
 // --- access -------------------------------------------------------------------------------
 
 namespace {

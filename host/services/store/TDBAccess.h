@@ -50,7 +50,6 @@ public:
     bool beginTransaction();
     bool commitTransaction();
     void rollbackTransaction();
-    bool inTransaction() const;
     QString lastError() const;
 
     // The number of statements in the text: semicolons outside quotes and comments, a trailing one

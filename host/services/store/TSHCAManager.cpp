@@ -5,6 +5,7 @@
 #include "host/services/config/HostIni.h"
 #include "host/services/config/TAppEnvironment.h"
 #include "host/services/config/TUserConfig.h"
+#include "host/services/files/HostPasswords.h"
 #include "host/services/files/THostKey.h"
 #include "host/services/store/HostSql.h"
 #include "host/services/store/TDBAccess.h"
@@ -15,29 +16,6 @@
 #include <sodium.h>
 
 namespace {
-
-// The PIN's UTF-8 bytes, wiped when they go.
-class TPinBytes
-{
-public:
-    explicit TPinBytes(const QString& text)
-        : bytes_(text.toUtf8())
-    {
-    }
-    ~TPinBytes()
-    {
-        if (!bytes_.isEmpty())
-            sodium_memzero(bytes_.data(), static_cast<size_t>(bytes_.size()));
-    }
-    TPinBytes(const TPinBytes&) = delete;
-    TPinBytes& operator=(const TPinBytes&) = delete;
-
-    const char* data() const { return bytes_.constData(); }
-    unsigned long long size() const { return static_cast<unsigned long long>(bytes_.size()); }
-
-private:
-    QByteArray bytes_;
-};
 
 const QString createTable = QStringLiteral("CREATE TABLE IF NOT EXISTS SHCAZS ("
                                            " ID INTEGER PRIMARY KEY CHECK (ID = 1),"
@@ -207,13 +185,7 @@ qint32 TSHCAManager::verifyPinLocked(const QString& pin)
         return fail(NoPinSet, QStringLiteral("CA证书未设置私钥密码。"));
     if (sodium_init() < 0)
         return fail(-1, QStringLiteral("加密组件初始化失败。"));
-    const QByteArray hash = pinHash_.toLatin1();
-    bool right = false;
-    {
-        const TPinBytes plain(pin);
-        right = crypto_pwhash_str_verify(hash.constData(), plain.data(), plain.size()) == 0;
-    }
-    if (!right) {
+    if (!hostpasswords::matches(pinHash_, pin)) {
         pinVerified_ = false;
         storeWrongPinsLocked(wrongPins_ + 1);
         if (wrongPins_ >= MaxWrongPins)
@@ -384,13 +356,6 @@ void TSHCAManager::SetLink(const QString& key, const QString& url)
         hostini::write(file, QStringLiteral("Links"), key, url);
 }
 
-bool TSHCAManager::DriverInstalled() const
-{
-    std::lock_guard guard(lock_);
-    readKeyConfigLocked();
-    return driverInstalled_;
-}
-
 void TSHCAManager::SetCertificate(bool present, const QString& nsrsbh, const QString& account)
 {
     std::lock_guard guard(lock_);
@@ -428,15 +393,10 @@ bool TSHCAManager::SetPin(const QString& pin)
             lastError_ = QStringLiteral("加密组件初始化失败。");
             return false;
         }
-        char hash[crypto_pwhash_STRBYTES];
-        const TPinBytes plain(pin);
-        if (crypto_pwhash_str(hash, plain.data(), plain.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                              crypto_pwhash_MEMLIMIT_INTERACTIVE)
-            != 0) {
+        if (!hostpasswords::hash(pin, hashText)) {
             lastError_ = QStringLiteral("内存不足，私钥密码未保存。");
             return false;
         }
-        hashText = QString::fromLatin1(hash);
     }
     if (!storeLocked(QStringLiteral("PINHASH"), hashText))
         return false;

@@ -62,7 +62,6 @@ public:
     // the setters, so that a test or the host's options set it alike.
     static QString ConfigFileName(const QString& configDir);
     void SetDriverInstalled(bool installed);
-    bool DriverInstalled() const;
     // A download address of the dialogs ("DriverDownload", "AssistantDownload"), section [Links].
     void SetLink(const QString& key, const QString& url);
     // An empty nsrsbh fits every company.
