@@ -8,12 +8,10 @@
 #include "ui/controls/TPNGImageButtonEx.h"
 #include "ui/controls/TQmrtPanel.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
-#include <QPointer>
 
 Tfrm_CANumberErr::Tfrm_CANumberErr(QWidget* AOwner)
     : Tfrm_KPRXCustomDlg(AOwner)
@@ -89,11 +87,8 @@ void Tfrm_CANumberErr::btnSaveSBMSClick()
 
 void ShowCAErrorDialog(int Kind)
 {
-    QPointer<Tfrm_CANumberErr> form = Tfrm_CustomDlgNew::Create<Tfrm_CANumberErr>(nullptr);
+    Tfrm_CANumberErr* form = Tfrm_CustomDlgNew::Create<Tfrm_CANumberErr>(nullptr);
     form->SetKind(Kind);
     form->CentreOnScreen();
-    form->ShowModal();
-    // The form frees itself after its run; let it go now, as the caller expects it gone.
-    if (form)
-        QCoreApplication::sendPostedEvents(form, QEvent::DeferredDelete);
+    Tfrm_CustomDlgNew::ShowModalOnce(form);
 }

@@ -9,11 +9,9 @@
 #include "ui/controls/TPNGImageButtonEx.h"
 #include "ui/controls/TQmrtPanel.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 
 Tfrm_NoDriver::Tfrm_NoDriver(QWidget* AOwner)
     : Tfrm_KPRXCustomDlg(AOwner)
@@ -61,10 +59,7 @@ void Tfrm_NoDriver::btnSaveSBMSClick()
 
 void ShowNoDriverDialog()
 {
-    QPointer<Tfrm_NoDriver> form = Tfrm_CustomDlgNew::Create<Tfrm_NoDriver>(nullptr);
+    Tfrm_NoDriver* form = Tfrm_CustomDlgNew::Create<Tfrm_NoDriver>(nullptr);
     form->CentreOnScreen();
-    form->ShowModal();
-    // The form frees itself after its run; let it go now, as the caller expects it gone.
-    if (form)
-        QCoreApplication::sendPostedEvents(form, QEvent::DeferredDelete);
+    Tfrm_CustomDlgNew::ShowModalOnce(form);
 }

@@ -28,7 +28,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -334,13 +333,9 @@ bool ShowLoginDialog()
             return false;
         if (!czy->IsLoginPasswordEnabled())
             return true;
-        QPointer<TFrmKPRXLogin> form = Tfrm_CustomDlgNew::Create<TFrmKPRXLogin>(nullptr);
+        TFrmKPRXLogin* form = Tfrm_CustomDlgNew::Create<TFrmKPRXLogin>(nullptr);
         form->setPosition(vcl::poDesktopCenter);
-        const bool right = form->ShowModal() == vcl::mrOk;
-        // The form frees itself after its run; do it now, as the caller expects it gone.
-        if (form)
-            QCoreApplication::sendPostedEvents(form, QEvent::DeferredDelete);
-        return right;
+        return Tfrm_CustomDlgNew::ShowModalOnce(form) == vcl::mrOk;
     } catch (const std::exception& e) {
         LogError(QStringLiteral("[ShowLoginDialog]") + ExceptionMessage(e));
         return false;

@@ -20,8 +20,6 @@
 #include "shell/TraceLog.h"
 #include "ui/dialogs/FormTypes.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QPointer>
 
 namespace {
@@ -36,12 +34,9 @@ std::shared_ptr<ICompanyDialogs>& installedDialogs()
 template <class TForm>
 int showNewCompanyForm()
 {
-    QPointer<TForm> form = Tfrm_CustomDlgNew::Create<TForm>(nullptr);
+    TForm* form = Tfrm_CustomDlgNew::Create<TForm>(nullptr);
     form->CentreOnScreen();
-    const int result = form->ShowModal();
-    if (form)
-        QCoreApplication::sendPostedEvents(form, QEvent::DeferredDelete);
-    return result;
+    return Tfrm_CustomDlgNew::ShowModalOnce(form);
 }
 
 } // namespace
@@ -71,14 +66,10 @@ int TCompanyDialogs::ShowRegisteCompany(const std::function<void(IRegisteWizard&
 
 int TCompanyDialogs::ShowCompanyMgr(int Mode)
 {
-    QPointer<TFrmCompanyMgr> form = Tfrm_CustomDlgNew::Create<TFrmCompanyMgr>(nullptr);
+    TFrmCompanyMgr* form = Tfrm_CustomDlgNew::Create<TFrmCompanyMgr>(nullptr);
     form->SetMode(quint8(Mode));
     form->CentreOnScreen();
-    const int result = form->ShowModal();
-    // The form frees itself after its run; let it go now, as the caller expects it gone.
-    if (form)
-        QCoreApplication::sendPostedEvents(form, QEvent::DeferredDelete);
-    return result;
+    return Tfrm_CustomDlgNew::ShowModalOnce(form);
 }
 
 int TCompanyDialogs::ShowSelectCompany(const std::shared_ptr<IKjywrInfos>& List, std::shared_ptr<IKjywrInfo>& Item)
@@ -119,13 +110,9 @@ int TCompanyDialogs::ShowNewCompany(TNewCompanyForm Form)
 
 int TCompanyDialogs::ShowKPRXLogin()
 {
-    QPointer<TFrmKPRXLogin> form = Tfrm_CustomDlgNew::Create<TFrmKPRXLogin>(nullptr);
+    TFrmKPRXLogin* form = Tfrm_CustomDlgNew::Create<TFrmKPRXLogin>(nullptr);
     form->setPosition(vcl::poDesktopCenter);
-    const int result = form->ShowModal();
-    // The form frees itself after its run; let it go now, as the caller expects it gone.
-    if (form)
-        QCoreApplication::sendPostedEvents(form, QEvent::DeferredDelete);
-    return result;
+    return Tfrm_CustomDlgNew::ShowModalOnce(form);
 }
 
 void TCompanyDialogs::ShowDepartmentSetting()

@@ -17,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -293,6 +294,15 @@ void Tfrm_CustomDlgNew::setModalResult(int value)
     }
     if (value != vcl::mrNone && m_modalRun)
         m_modalRun->loop.quit();
+}
+
+int Tfrm_CustomDlgNew::ShowModalOnce(Tfrm_CustomDlgNew* dialog)
+{
+    const QPointer<Tfrm_CustomDlgNew> form(dialog);
+    const int result = form->ShowModal();
+    if (form)
+        QCoreApplication::sendPostedEvents(form, QEvent::DeferredDelete);
+    return result;
 }
 
 int Tfrm_CustomDlgNew::ShowModal()

@@ -56,6 +56,9 @@ public:
     // another thread: -1 without a host main window, nothing shown. Throws Exception when the
     // dialog is already in a modal run.
     virtual int ShowModal();
+    // ShowModal for a form made for this one run: a form that frees itself when it closes is gone
+    // when the answer comes back, as the callers expect.
+    static int ShowModalOnce(Tfrm_CustomDlgNew* dialog);
     int modalResult() const { return m_modalResult; }
     void setModalResult(int value);
     bool inModalRun() const { return m_modalRun != nullptr; }
