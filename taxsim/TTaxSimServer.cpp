@@ -17,8 +17,13 @@
 #include <httplib.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -110,6 +115,69 @@ constexpr std::array<TWebPage, 3> WEB_PAGES{{
     {"/download.html", "手机端下载", "请在手机应用商店搜索“Orvane平台”下载APP。"},
 }};
 
+// cpp-httplib's routing over a request the listener has read in full; its own reading and pool
+// are not used.
+class TRoutes : public httplib::Server
+{
+public:
+    void Serve(httplib::Stream& stream)
+    {
+        bool closed = false;
+        process_request(stream, true, closed, nullptr);
+    }
+};
+
+// The listener's exchange as cpp-httplib reads and writes a connection.
+class TExchangeStream : public httplib::Stream
+{
+public:
+    explicit TExchangeStream(TTaxSimListener::TExchange& exchange)
+        : exchange_(exchange)
+    {
+    }
+    bool is_readable() const override { return read_ < exchange_.Request().size(); }
+    bool is_writable() const override { return exchange_.Writable(); }
+    ssize_t read(char* ptr, size_t size) override
+    {
+        const QByteArray& request = exchange_.Request();
+        const qsizetype n = std::min<qsizetype>(static_cast<qsizetype>(size), request.size() - read_);
+        std::memcpy(ptr, request.constData() + read_, static_cast<std::size_t>(n));
+        read_ += n;
+        return n;
+    }
+    ssize_t write(const char* ptr, size_t size) override
+    {
+        return exchange_.Write(ptr, size) ? static_cast<ssize_t>(size) : -1;
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { address(&::getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { address(&::getsockname, ip, port); }
+    socket_t socket() const override { return exchange_.Socket(); }
+
+private:
+    void address(int (*name)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const
+    {
+        sockaddr_storage a{};
+        socklen_t length = sizeof a;
+        char text[INET6_ADDRSTRLEN] = {};
+        port = -1;
+        if (name(exchange_.Socket(), reinterpret_cast<sockaddr*>(&a), &length) != 0)
+            return;
+        if (a.ss_family == AF_INET6) {
+            const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&a);
+            ::inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof text);
+            port = ntohs(in6->sin6_port);
+        } else {
+            const auto* in = reinterpret_cast<const sockaddr_in*>(&a);
+            ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+            port = ntohs(in->sin_port);
+        }
+        ip = text;
+    }
+
+    TTaxSimListener::TExchange& exchange_;
+    qsizetype read_ = 0;
+};
+
 } // namespace
 
 TTaxSimServer::TTaxSimServer(TTaxSimConfig config)
@@ -117,6 +185,7 @@ TTaxSimServer::TTaxSimServer(TTaxSimConfig config)
     , delayMs_(config_.delayMs)
     , identity_(config_.qrCodeLifetime)
 {
+    makeRoutes();
 }
 
 TTaxSimServer::~TTaxSimServer()
@@ -187,7 +256,7 @@ QString TTaxSimServer::Url() const
 bool TTaxSimServer::IsListening() const
 {
     std::lock_guard guard(lock_);
-    return server_ != nullptr;
+    return listener_ != nullptr;
 }
 
 bool TTaxSimServer::Start(QString& Error)
@@ -254,67 +323,60 @@ bool TTaxSimServer::hashClearPasswords(QString& Error)
     return true;
 }
 
-bool TTaxSimServer::listenLocked(QString& Error)
+void TTaxSimServer::makeRoutes()
 {
-    auto server = std::make_unique<httplib::Server>();
+    auto routes = std::make_unique<TRoutes>();
     // Before the exchange's catch-all: the first route that matches answers.
     const auto route = [this](TIdentityCall call) {
         return [this, call](const httplib::Request& req, httplib::Response& res) { handleIdentity(call, req, res); };
     };
-    server->Post("/identity/account-login", route(TIdentityCall::AccountLogin));
-    server->Post("/identity/qrcode", route(TIdentityCall::NewQRCode));
-    server->Post("/identity/qrcode/state", route(TIdentityCall::QRCodeState));
+    routes->Post("/identity/account-login", route(TIdentityCall::AccountLogin));
+    routes->Post("/identity/qrcode", route(TIdentityCall::NewQRCode));
+    routes->Post("/identity/qrcode/state", route(TIdentityCall::QRCodeState));
     for (const auto& [path, call] : {std::pair{"/identity/qrcode/confirm", TIdentityCall::Confirm},
                                      std::pair{"/identity/qrcode/refuse", TIdentityCall::Refuse}}) {
-        server->Get(path, route(call));
-        server->Post(path, route(call));
+        routes->Get(path, route(call));
+        routes->Post(path, route(call));
     }
     for (const TWebPage& page : WEB_PAGES) {
-        server->Get(page.path, [page](const httplib::Request&, httplib::Response& res) {
+        routes->Get(page.path, [page](const httplib::Request&, httplib::Response& res) {
             setPage(res, 200, QString::fromUtf8(page.title), QString::fromUtf8(page.text));
         });
     }
-    server->Post(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
-    server->Get("/", [](const httplib::Request&, httplib::Response& res) {
+    routes->Post(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
+    routes->Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("qvtaxsim: the loopback tax-authority service\n", "text/plain; charset=utf-8");
     });
-    server->set_payload_max_length(64 * 1024 * 1024);
-    server->set_keep_alive_max_count(1);
-    const std::string host = toStd(config_.host);
-    int port = port_;
-    if (port > 0) {
-        if (!server->bind_to_port(host, port))
-            port = -1;
-    } else {
-        port = server->bind_to_any_port(host);
-    }
-    if (port <= 0) {
-        Error = QStringLiteral("cannot listen on %1:%2").arg(config_.host).arg(port_);
+    // The listener refuses a larger body before it is read; this is the routing's own guard.
+    routes->set_payload_max_length(static_cast<std::size_t>(config_.limits.bodyBytes));
+    routes_ = std::move(routes);
+}
+
+bool TTaxSimServer::listenLocked(QString& Error)
+{
+    auto* routes = static_cast<TRoutes*>(routes_.get());
+    auto listener = std::make_unique<TTaxSimListener>(config_.limits, [routes](TTaxSimListener::TExchange& exchange) {
+        TExchangeStream stream(exchange);
+        routes->Serve(stream);
+    });
+    if (!listener->Listen(config_.host, port_, Error))
         return false;
-    }
-    port_ = port;
-    server_ = std::move(server);
-    thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
-    // A stop before the accept loop runs would leave it running for ever.
-    for (int i = 0; i < 5000 && !server_->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    port_ = listener->Port();
+    listener_ = std::move(listener);
     return true;
 }
 
 void TTaxSimServer::stopListening(std::unique_lock<std::mutex>& guard)
 {
-    if (!server_)
+    if (!listener_)
         return;
-    std::unique_ptr<httplib::Server> server = std::move(server_);
-    std::thread thread = std::move(thread_);
+    std::unique_ptr<TTaxSimListener> listener = std::move(listener_);
     stopping_ = true;
     wake_.notify_all();
-    // The handlers take the lock; the pool's threads end only once they have returned.
+    // The handlers take the lock; the workers end only once they have returned.
     guard.unlock();
-    server->stop();
-    if (thread.joinable())
-        thread.join();
-    server.reset();
+    listener->Close();
+    listener.reset();
     guard.lock();
     stopping_ = false;
 }
@@ -336,7 +398,7 @@ bool TTaxSimServer::SetFailure(TTaxSimFailure Failure, QString* Error)
         stopListening(guard);
         return true;
     }
-    if (server_)
+    if (listener_)
         return true;
     QString error;
     const bool ok = listenLocked(error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "taxsim/TTaxSimIdentity.h"
+#include "taxsim/TTaxSimListener.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,7 +12,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 namespace httplib {
@@ -46,6 +46,7 @@ struct TTaxSimConfig
     int port = 0; // 0: a free port
     int delayMs = 65000; // how late a Slow answer comes
     int qrCodeLifetime = 180; // seconds a QR code waits for the mobile app
+    TTaxSimListener::TLimits limits; // what a request may be, how long it may take, how many at once
 };
 
 // One request as the service received it.
@@ -68,8 +69,9 @@ struct TTaxSimRequest
     QString outcome; // what happened, in words
 };
 
-// The loopback tax-authority service: HTTP on 127.0.0.1 through cpp-httplib, one thread pool of
-// its own. Every request is recorded (in memory, and in requests.log with secrets masked).
+// The loopback tax-authority service: HTTP on 127.0.0.1, requests read in full by its listener
+// and answered through cpp-httplib's routing. Every request is recorded (in memory, and in
+// requests.log with secrets masked).
 class TTaxSimServer
 {
 public:
@@ -115,6 +117,7 @@ private:
         QString contentType;
     };
 
+    void makeRoutes();
     bool listenLocked(QString& Error);
     // An older data file's clear passwords become their hashes, in the file itself.
     bool hashClearPasswords(QString& Error);
@@ -152,6 +155,6 @@ private:
     int delayMs_;
     QList<TTaxSimRequest> requests_;
     TTaxSimIdentity identity_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
+    std::unique_ptr<httplib::Server> routes_; // answers what listener_ has read
+    std::unique_ptr<TTaxSimListener> listener_; // while listening
 };
