@@ -115,6 +115,18 @@ constexpr std::array<TWebPage, 3> WEB_PAGES{{
     {"/download.html", "手机端下载", "请在手机应用商店搜索“Orvane平台”下载APP。"},
 }};
 
+// A text from outside as the record keeps it: at most RecordedTextLength characters, and how many
+// there were when it is longer.
+QString boundedText(const QString& text)
+{
+    if (text.size() <= TTaxSimServer::RecordedTextLength)
+        return text;
+    qsizetype keep = TTaxSimServer::RecordedTextLength;
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + QStringLiteral("…(%1 characters)").arg(text.size());
+}
+
 // cpp-httplib's routing over a request the listener has read in full; its own reading and pool
 // are not used.
 class TRoutes : public httplib::Server
@@ -443,25 +455,47 @@ void TTaxSimServer::ClearRequests()
 
 void TTaxSimServer::record(const TTaxSimRequest& request)
 {
+    const auto entry = [](const QString& name, const QString& value) {
+        return boundedText(name) + u'=' + boundedText(value);
+    };
     QStringList parts;
-    parts << request.received.toString(Qt::ISODateWithMs) << request.path
-          << QStringLiteral("ACTION_CODE=") + request.actionCode;
+    parts << request.received.toString(Qt::ISODateWithMs) << boundedText(request.path)
+          << entry(QStringLiteral("ACTION_CODE"), request.actionCode);
+    int fields = 0;
     for (const auto& [name, value] : request.fields) {
-        if (name != QLatin1String("ACTION_CODE"))
-            parts << name + u'=' + value;
+        if (name != QLatin1String("ACTION_CODE") && ++fields <= RecordedFields)
+            parts << entry(name, value);
     }
-    parts << QStringLiteral("DATA=%1 (%2 bytes)").arg(request.dataFileName).arg(request.dataSize);
+    if (fields > RecordedFields)
+        parts << QStringLiteral("%1 more fields").arg(fields - RecordedFields);
+    parts << QStringLiteral("DATA=%1 (%2 bytes)").arg(boundedText(request.dataFileName)).arg(request.dataSize);
     if (!request.ticket.isEmpty())
-        parts << QStringLiteral("ticket=") + Mask(request.ticket);
+        parts << entry(QStringLiteral("ticket"), Mask(request.ticket));
     if (!request.userName.isEmpty())
-        parts << QStringLiteral("user=") + Mask(request.userName);
+        parts << entry(QStringLiteral("user"), Mask(request.userName));
     if (!request.password.isEmpty())
-        parts << QStringLiteral("password=") + Mask(request.password);
+        parts << entry(QStringLiteral("password"), Mask(request.password));
     if (!request.nsrsbh.isEmpty())
-        parts << QStringLiteral("nsrsbh=") + request.nsrsbh;
-    parts << QStringLiteral("reply=") + request.replyCode << request.outcome;
+        parts << entry(QStringLiteral("nsrsbh"), request.nsrsbh);
+    parts << entry(QStringLiteral("reply"), request.replyCode) << boundedText(request.outcome);
+
+    // What stays in memory is as bounded as the line.
+    TTaxSimRequest kept = request;
+    for (QString* text : {&kept.path, &kept.actionCode, &kept.dataFileName, &kept.documentName, &kept.ticket,
+                          &kept.userName, &kept.password, &kept.nsrsbh, &kept.period, &kept.replyCode, &kept.outcome})
+        *text = boundedText(*text);
+    kept.fields = kept.fields.mid(0, RecordedFields);
+    for (auto& [name, value] : kept.fields) {
+        name = boundedText(name);
+        value = boundedText(value);
+    }
+    kept.documentSize = request.document.size();
+    kept.document = request.document.left(RecordedDocumentBytes);
+
     std::lock_guard guard(lock_);
-    requests_.append(request);
+    requests_.append(std::move(kept));
+    while (requests_.size() > RecordLimit)
+        requests_.removeFirst();
     QFile f(RecordFile());
     if (f.open(QIODevice::Append | QIODevice::Text, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         f.write((parts.join(QStringLiteral(" | ")) + u'\n').toUtf8());

@@ -59,7 +59,8 @@ struct TTaxSimRequest
     QString dataFileName; // the DATA file's name as posted
     qint64 dataSize = 0;
     QString documentName; // the request document inside the request
-    QByteArray document; // its bytes
+    QByteArray document; // its bytes; the record keeps the first RecordedDocumentBytes of them
+    qint64 documentSize = 0; // how many there were
     QString ticket; // 6058
     QString userName; // 6071, decoded
     QString password; // 6071, decoded
@@ -70,11 +71,16 @@ struct TTaxSimRequest
 };
 
 // The loopback tax-authority service: HTTP on 127.0.0.1, requests read in full by its listener
-// and answered through cpp-httplib's routing. Every request is recorded (in memory, and in
-// requests.log with secrets masked).
+// and answered through cpp-httplib's routing. Every request is recorded: the last RecordLimit in
+// memory, each text cut to RecordedTextLength, and every one in requests.log with secrets masked.
 class TTaxSimServer
 {
 public:
+    static constexpr int RecordLimit = 100;
+    static constexpr int RecordedDocumentBytes = 4096;
+    static constexpr int RecordedTextLength = 256;
+    static constexpr int RecordedFields = 16;
+
     explicit TTaxSimServer(TTaxSimConfig config);
     ~TTaxSimServer();
     TTaxSimServer(const TTaxSimServer&) = delete;
@@ -100,6 +106,7 @@ public:
     void SetClock(TTaxSimIdentity::Clock Clock);
     void SetQRCodeLifetime(int Seconds);
 
+    // The last RecordLimit requests, oldest first.
     QList<TTaxSimRequest> Requests() const;
     void ClearRequests();
 

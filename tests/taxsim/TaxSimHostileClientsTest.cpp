@@ -43,6 +43,11 @@ QByteArray postHead(const QByteArray& path, qint64 length, const QByteArray& mor
         + "\r\nContent-Length: " + QByteArray::number(length) + "\r\n" + more + "\r\n";
 }
 
+QByteArray post(const QByteArray& path, const QByteArray& body)
+{
+    return postHead(path, body.size()) + body;
+}
+
 const QByteArray GET = QByteArrayLiteral("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
 
 // taxsim as qvhost starts it in-process: its own defaults, on a temporary folder.
@@ -274,4 +279,52 @@ TEST_F(TaxSimHostileClientsTest, HeadersThatHideOrInflateTheBodyAreRefused)
         const QByteArray reply = exchange(c.request);
         EXPECT_TRUE(reply.startsWith(c.status)) << reply.left(200).toStdString();
     }
+}
+
+TEST_F(TaxSimHostileClientsTest, TheRecordKeepsTheLastRequestsAndLittleOfEach)
+{
+    start();
+    const int posts = TTaxSimServer::RecordLimit + 5;
+    for (int i = 0; i < posts; ++i) {
+        const QByteArray reply =
+            exchange(post("/", multipart({{"ACTION_CODE", "6058"}, {"seq", QByteArray::number(i)}})));
+        ASSERT_TRUE(reply.startsWith("HTTP/1.1 200 ")) << i;
+    }
+    auto requests = server->Requests();
+    ASSERT_EQ(requests.size(), TTaxSimServer::RecordLimit);
+    const auto seq = [](const TTaxSimRequest& r) {
+        for (const auto& [name, value] : r.fields) {
+            if (name == QLatin1String("seq"))
+                return value.toInt();
+        }
+        return -1;
+    };
+    EXPECT_EQ(seq(requests.first()), 5) << "the oldest went first";
+    EXPECT_EQ(seq(requests.last()), posts - 1);
+    EXPECT_EQ(recordLines().size(), posts) << "the file keeps every one";
+
+    // A large request keeps only the beginning of its document and of each text, and how long they were.
+    QList<std::pair<QByteArray, QByteArray>> fields{{"ACTION_CODE", "6002"}, {"Along", QByteArray(10000, 'y')}};
+    for (int i = 0; i < 30; ++i)
+        fields.append({"f" + QByteArray::number(i), "v"});
+    const QByteArray data(900 * 1024, 'd');
+    ASSERT_TRUE(exchange(post("/", multipart(fields, "big.xml", data))).startsWith("HTTP/1.1 200 "));
+    requests = server->Requests();
+    ASSERT_EQ(requests.size(), TTaxSimServer::RecordLimit);
+    const TTaxSimRequest& big = requests.last();
+    EXPECT_EQ(big.dataSize, data.size());
+    EXPECT_EQ(big.documentSize, data.size());
+    EXPECT_EQ(big.document, data.left(TTaxSimServer::RecordedDocumentBytes));
+    EXPECT_EQ(big.fields.size(), TTaxSimServer::RecordedFields);
+    QString kept;
+    for (const auto& [name, value] : big.fields) {
+        if (name == QLatin1String("Along"))
+            kept = value;
+    }
+    EXPECT_TRUE(kept.startsWith(QString(TTaxSimServer::RecordedTextLength, u'y')));
+    EXPECT_FALSE(kept.startsWith(QString(TTaxSimServer::RecordedTextLength + 1, u'y')));
+    EXPECT_TRUE(kept.contains(QStringLiteral("10000"))) << kept.toStdString();
+    const QString line = recordLines().last();
+    EXPECT_LT(line.size(), 2000) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("DATA=big.xml (921600 bytes)"))) << line.toStdString();
 }
