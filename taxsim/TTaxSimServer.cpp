@@ -453,13 +453,52 @@ void TTaxSimServer::ClearRequests()
     requests_.clear();
 }
 
+QString TTaxSimServer::EscapeField(const QString& Text)
+{
+    QString out;
+    out.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        char32_t code = Text.at(i).unicode();
+        if (Text.at(i).isHighSurrogate() && i + 1 < Text.size() && Text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(Text.at(i), Text.at(i + 1));
+        const qsizetype units = code > 0xFFFF ? 2 : 1;
+        const QChar::Category category = QChar::category(code);
+        // A lone half of a surrogate pair is escaped too: it has no character to show.
+        const bool unseen = category == QChar::Other_Control || category == QChar::Other_Format
+            || category == QChar::Other_Surrogate || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph;
+        if (code == u'\\')
+            out += QLatin1String("\\\\");
+        else if (code == u'\n')
+            out += QLatin1String("\\n");
+        else if (code == u'\r')
+            out += QLatin1String("\\r");
+        else if (code == u'\t')
+            out += QLatin1String("\\t");
+        else if (code == 0)
+            out += QLatin1String("\\0");
+        else if (code < 0x100 && (unseen || code == u'|'))
+            out += QStringLiteral("\\x%1").arg(uint(code), 2, 16, QLatin1Char('0'));
+        else if (unseen && code < 0x10000)
+            out += QStringLiteral("\\u%1").arg(uint(code), 4, 16, QLatin1Char('0'));
+        else if (unseen)
+            out += QStringLiteral("\\U%1").arg(uint(code), 8, 16, QLatin1Char('0'));
+        else
+            out += QStringView(Text).mid(i, units);
+        i += units - 1;
+    }
+    return out;
+}
+
 void TTaxSimServer::record(const TTaxSimRequest& request)
 {
+    // A field's name is cut at its first "=": one inside a name is escaped as well.
     const auto entry = [](const QString& name, const QString& value) {
-        return boundedText(name) + u'=' + boundedText(value);
+        return EscapeField(boundedText(name)).replace(u'=', QLatin1String("\\x3d")) + u'='
+            + EscapeField(boundedText(value));
     };
     QStringList parts;
-    parts << request.received.toString(Qt::ISODateWithMs) << boundedText(request.path)
+    parts << request.received.toString(Qt::ISODateWithMs) << EscapeField(boundedText(request.path))
           << entry(QStringLiteral("ACTION_CODE"), request.actionCode);
     int fields = 0;
     for (const auto& [name, value] : request.fields) {
@@ -468,7 +507,9 @@ void TTaxSimServer::record(const TTaxSimRequest& request)
     }
     if (fields > RecordedFields)
         parts << QStringLiteral("%1 more fields").arg(fields - RecordedFields);
-    parts << QStringLiteral("DATA=%1 (%2 bytes)").arg(boundedText(request.dataFileName)).arg(request.dataSize);
+    parts << QStringLiteral("DATA=%1 (%2 bytes)")
+                 .arg(EscapeField(boundedText(request.dataFileName)))
+                 .arg(request.dataSize);
     if (!request.ticket.isEmpty())
         parts << entry(QStringLiteral("ticket"), Mask(request.ticket));
     if (!request.userName.isEmpty())
@@ -477,7 +518,7 @@ void TTaxSimServer::record(const TTaxSimRequest& request)
         parts << entry(QStringLiteral("password"), Mask(request.password));
     if (!request.nsrsbh.isEmpty())
         parts << entry(QStringLiteral("nsrsbh"), request.nsrsbh);
-    parts << entry(QStringLiteral("reply"), request.replyCode) << boundedText(request.outcome);
+    parts << entry(QStringLiteral("reply"), request.replyCode) << EscapeField(boundedText(request.outcome));
 
     // What stays in memory is as bounded as the line.
     TTaxSimRequest kept = request;

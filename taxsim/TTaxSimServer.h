@@ -72,7 +72,8 @@ struct TTaxSimRequest
 
 // The loopback tax-authority service: HTTP on 127.0.0.1, requests read in full by its listener
 // and answered through cpp-httplib's routing. Every request is recorded: the last RecordLimit in
-// memory, each text cut to RecordedTextLength, and every one in requests.log with secrets masked.
+// memory, each text cut to RecordedTextLength, and every one in requests.log, one line each, with
+// secrets masked and control characters escaped.
 class TTaxSimServer
 {
 public:
@@ -115,6 +116,10 @@ public:
     static QStringList FailureNames();
     // A secret as records show it: its first 4 characters, "***", its length.
     static QString Mask(const QString& Secret);
+    // A field as requests.log writes it: a backslash, "|" (between the fields) and every control,
+    // format or line-separating character become an escape (\\ \n \r \t \0 \xHH \uHHHH
+    // \UHHHHHHHH), so that one request stays one line and the line reads back one way only.
+    static QString EscapeField(const QString& Text);
 
 private:
     struct TReply

@@ -1,6 +1,7 @@
 #include "taxsim/TTaxSimServer.h"
 
 #include "host/services/files/THostKey.h"
+#include "platform/Gbk.h"
 #include "tests/taxsim/RawClient.h"
 #include "tests/taxsim/TaxSimOnHost.h"
 #include "tests/taxsim/TaxSimSampleData.h"
@@ -327,4 +328,115 @@ TEST_F(TaxSimHostileClientsTest, TheRecordKeepsTheLastRequestsAndLittleOfEach)
     const QString line = recordLines().last();
     EXPECT_LT(line.size(), 2000) << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral("DATA=big.xml (921600 bytes)"))) << line.toStdString();
+}
+
+// The escaping of requests.log, and a reading of it back: what a reader of the file would do.
+QString unescape(const QString& text, bool* ok)
+{
+    QString out;
+    *ok = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i >= text.size()) {
+            *ok = false;
+            break;
+        }
+        const QChar e = text[i];
+        const int digits = e == u'x' ? 2 : e == u'u' ? 4 : e == u'U' ? 8 : 0;
+        if (digits > 0) {
+            bool hex = false;
+            const uint code = text.mid(i + 1, digits).toUInt(&hex, 16);
+            *ok = *ok && hex && i + digits < text.size();
+            if (code > 0xFFFF)
+                out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+            else
+                out += QChar(char16_t(code));
+            i += digits;
+        } else if (e == u'n' || e == u'r' || e == u't' || e == u'0' || e == u'\\') {
+            out += e == u'n' ? u'\n' : e == u'r' ? u'\r' : e == u't' ? u'\t' : e == u'0' ? QChar(0) : u'\\';
+        } else {
+            *ok = false;
+        }
+    }
+    return out;
+}
+
+TEST(TaxSimRecord, EscapingKeepsOneRequestOnOneLineAndReadsBackOneWay)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QString escaped;
+    };
+    const Case cases[] = {
+        {"plain", QStringLiteral("ACTION_CODE 6058"), QStringLiteral("ACTION_CODE 6058")},
+        {"line feed", QStringLiteral("a\nb"), QStringLiteral("a\\nb")},
+        {"carriage return", QStringLiteral("a\rb"), QStringLiteral("a\\rb")},
+        {"tab", QStringLiteral("a\tb"), QStringLiteral("a\\tb")},
+        {"NUL", QString(QChar(0)) + u'1', QStringLiteral("\\01")},
+        {"the escape character", QStringLiteral("a\\nb"), QStringLiteral("a\\\\nb")},
+        {"an escape's look-alike", QStringLiteral("\\x0a"), QStringLiteral("\\\\x0a")},
+        {"the field separator", QStringLiteral("a | b"), QStringLiteral("a \\x7c b")},
+        {"a terminal escape", QStringLiteral("\x1b[2J"), QStringLiteral("\\x1b[2J")},
+        {"DEL", QStringLiteral("\x7f"), QStringLiteral("\\x7f")},
+        {"next line", QString(QChar(0x85)), QStringLiteral("\\x85")},
+        {"line separator", QString(QChar(0x2028)), QStringLiteral("\\u2028")},
+        {"paragraph separator", QString(QChar(0x2029)), QStringLiteral("\\u2029")},
+        {"right-to-left override", QString(QChar(0x202E)) + u'x', QStringLiteral("\\u202ex")},
+        {"byte-order mark", QString(QChar(0xFEFF)), QStringLiteral("\\ufeff")},
+        {"a tag beyond the basic plane", QString::fromUcs4(U"\U000E0001"), QStringLiteral("\\U000e0001")},
+        {"a lone surrogate", QString(QChar(0xD800)) + u'a', QStringLiteral("\\ud800a")},
+        {"Chinese kept", QStringLiteral("北京星河数据科技有限公司"), QStringLiteral("北京星河数据科技有限公司")},
+        {"accents kept", QStringLiteral("café"), QStringLiteral("café")},
+        {"beyond the basic plane kept", QStringLiteral("😀𠀀"), QStringLiteral("😀𠀀")},
+        {"an equals sign kept", QStringLiteral("a=b"), QStringLiteral("a=b")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString escaped = TTaxSimServer::EscapeField(c.text);
+        EXPECT_EQ(escaped, c.escaped);
+        bool ok = false;
+        EXPECT_EQ(unescape(escaped, &ok), c.text);
+        EXPECT_TRUE(ok);
+    }
+    // Any mix reads back as it was, and nothing in it breaks a line or hides a character.
+    QString all;
+    for (const Case& c : cases)
+        all += c.text;
+    const QString escaped = TTaxSimServer::EscapeField(all + all);
+    bool ok = false;
+    EXPECT_EQ(unescape(escaped, &ok), all + all);
+    EXPECT_TRUE(ok);
+    for (const char32_t code : escaped.toUcs4())
+        EXPECT_TRUE(QChar::isPrint(code) && code != u'|') << "U+" << QString::number(code, 16).toStdString();
+}
+
+TEST_F(TaxSimHostileClientsTest, ALineBreakInAFieldCannotForgeARecord)
+{
+    start();
+    const QByteArray forged =
+        "QVHOST\n2026-01-01T00:00:00.000 | / | ACTION_CODE=6058 | DATA=x (1 bytes) | ticket=BJ-T***14 | reply=6058 | "
+        "ticket of 91110108MA01C6QX2H";
+    const QByteArray reply = exchange(post(
+        "/forged%09%7chere",
+        multipart(
+            {{"ACTION_CODE", "6058\r\n6002"}, {"cpbm", forged}, {"a=b", gbk::fromUnicode(QStringLiteral("北京\t|"))}},
+            "evil\t.dat", "x")));
+    ASSERT_TRUE(reply.startsWith("HTTP/1.1 200 ")) << reply.toStdString();
+    const QStringList lines = recordLines();
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    const QString& line = lines[0];
+    EXPECT_TRUE(line.contains(QStringLiteral(" | /forged\\t\\x7chere | "))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral(" | ACTION_CODE=6058\\r\\n6002 | "))) << line.toStdString();
+    EXPECT_TRUE(
+        line.contains(QStringLiteral(" | cpbm=QVHOST\\n2026-01-01T00:00:00.000 \\x7c / \\x7c ACTION_CODE=6058 ")))
+        << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral(" | a\\x3db=北京\\t\\x7c | "))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral(" | DATA=evil\\t.dat (1 bytes) | "))) << line.toStdString();
+    // Split where a reader splits it, the line has the fields the request had.
+    EXPECT_EQ(line.split(QStringLiteral(" | ")).size(), 8) << line.toStdString();
 }
