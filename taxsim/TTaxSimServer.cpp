@@ -490,6 +490,18 @@ QString TTaxSimServer::EscapeField(const QString& Text)
     return out;
 }
 
+void TTaxSimServer::SetPasswordCheck(TTaxSimData::PasswordCheck Check)
+{
+    std::lock_guard guard(lock_);
+    passwordCheck_ = std::move(Check);
+}
+
+TTaxSimData::PasswordCheck TTaxSimServer::passwordCheck() const
+{
+    std::lock_guard guard(lock_);
+    return passwordCheck_;
+}
+
 void TTaxSimServer::record(const TTaxSimRequest& request)
 {
     // A field's name is cut at its first "=": one inside a name is escaped as well.
@@ -660,7 +672,7 @@ TTaxSimServer::TReply TTaxSimServer::answerSwitch(TTaxSimRequest& record, const 
     } else {
         record.userName = decodeEncoded(TTaxSimXml::Text(TTaxSimXml::Child(root, "name")));
         record.password = decodeEncoded(TTaxSimXml::Text(TTaxSimXml::Child(root, "password")));
-        const QString nsrsbh = known.NsrsbhOfAccount(record.userName, record.password);
+        const QString nsrsbh = known.NsrsbhOfAccount(record.userName, record.password, passwordCheck());
         if (failure == TTaxSimFailure::ErrorCode)
             document = TTaxSimReplies::ZhejiangReply(QStringLiteral("1"),
                                                      QStringLiteral("账户已被锁定，请联系主管税务机关。"), {});
@@ -792,7 +804,7 @@ void TTaxSimServer::answerIdentity(TIdentityCall call, const httplib::Request& r
             record.outcome = error;
             return reply(-1, QStringLiteral("局端数据有误：") + error);
         }
-        if (!known.CheckAccount(record.userName, password)) {
+        if (!known.CheckAccount(record.userName, password, passwordCheck())) {
             // One answer for an unknown account and a wrong password: the reply tells no one which
             // accounts exist.
             record.outcome = QStringLiteral("unknown account or wrong password");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "taxsim/TTaxSimData.h"
 #include "taxsim/TTaxSimIdentity.h"
 #include "taxsim/TTaxSimListener.h"
 
@@ -107,6 +108,9 @@ public:
     void SetClock(TTaxSimIdentity::Clock Clock);
     void SetQRCodeLifetime(int Seconds);
 
+    // How the password of an account is checked against its hash (tests count the checks).
+    void SetPasswordCheck(TTaxSimData::PasswordCheck Check);
+
     // The last RecordLimit requests, oldest first.
     QList<TTaxSimRequest> Requests() const;
     void ClearRequests();
@@ -136,6 +140,7 @@ private:
     void stopListening(std::unique_lock<std::mutex>& guard);
     // The failure a request plays; a slow one is waited out first (a stop ends the wait).
     TTaxSimFailure takeFailure();
+    TTaxSimData::PasswordCheck passwordCheck() const;
     static TTaxSimRequest startRecord(const httplib::Request& req);
     void handle(const httplib::Request& req, httplib::Response& res);
     enum class TIdentityCall
@@ -166,6 +171,7 @@ private:
     TTaxSimFailure failure_ = TTaxSimFailure::None;
     int delayMs_;
     QList<TTaxSimRequest> requests_;
+    TTaxSimData::PasswordCheck passwordCheck_;
     TTaxSimIdentity identity_;
     std::unique_ptr<httplib::Server> routes_; // answers what listener_ has read
     std::unique_ptr<TTaxSimListener> listener_; // while listening
