@@ -274,6 +274,16 @@ void TTaxSimListener::readRequests()
                 if (fd < 0) {
                     if (errno == EINTR || errno == ECONNABORTED)
                         continue;
+                    if (errno == EMFILE || errno == ENFILE) {
+                        // Out of descriptors: the waiting connection would wake this loop at once
+                        // again; the oldest one being read makes room, or a pause does.
+                        if (connections.empty()) {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                        } else {
+                            closeSocket(connections.front().socket);
+                            connections.erase(connections.begin());
+                        }
+                    }
                     break;
                 }
                 if (static_cast<int>(connections.size()) >= limits_.connections) {
