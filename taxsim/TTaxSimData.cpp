@@ -6,6 +6,11 @@
 
 namespace {
 
+// The hash of a password nobody knows, made with HashPassword's limits: what an unknown user's
+// password is checked against.
+constexpr char UNKNOWN_ACCOUNT_HASH[] =
+    "$argon2id$v=19$m=65536,t=2,p=1$L4sZ6OpaBOFpWgwzGLATzA$/OAEfy706Zpfwn8eOAXIXyOJn5oIF5dyObJ6w7S1ysI";
+
 bool fail(QString& error, int line, const QString& why)
 {
     error = QStringLiteral("line %1: %2").arg(line).arg(why);
@@ -191,29 +196,41 @@ QString TTaxSimData::NsrsbhOfTicket(const QString& TicketText) const
     return {};
 }
 
-QString TTaxSimData::NsrsbhOfAccount(const QString& UserName, const QString& Password) const
+QString TTaxSimData::NsrsbhOfAccount(const QString& UserName, const QString& Password, const PasswordCheck& Check) const
 {
-    const Account* a = CheckAccount(UserName, Password);
+    const Account* a = CheckAccount(UserName, Password, Check);
     return a ? a->nsrsbh : QString();
 }
 
-const TTaxSimData::Account* TTaxSimData::CheckAccount(const QString& UserName, const QString& Password) const
+bool TTaxSimData::VerifyPassword(const QByteArray& Hash, const QByteArray& Password)
 {
     if (sodium_init() < 0)
-        return nullptr;
+        return false;
+    return crypto_pwhash_str_verify(Hash.constData(), Password.constData(),
+                                    static_cast<unsigned long long>(Password.size()))
+        == 0;
+}
+
+const TTaxSimData::Account* TTaxSimData::CheckAccount(const QString& UserName, const QString& Password,
+                                                      const PasswordCheck& Check) const
+{
+    const PasswordCheck check = Check ? Check : PasswordCheck(&VerifyPassword);
+    QByteArray plain = Password.toUtf8();
+    const Account* found = nullptr;
+    bool checked = false;
     for (const Account& a : accounts) {
         if (a.userName != UserName || a.passwordHash.isEmpty())
             continue;
-        QByteArray plain = Password.toUtf8();
-        const QByteArray hash = a.passwordHash.toLatin1();
-        const bool right =
-            crypto_pwhash_str_verify(hash.constData(), plain.constData(), static_cast<unsigned long long>(plain.size()))
-            == 0;
-        sodium_memzero(plain.data(), static_cast<std::size_t>(plain.size()));
-        if (right)
-            return &a;
+        checked = true;
+        if (check(a.passwordHash.toLatin1(), plain)) {
+            found = &a;
+            break;
+        }
     }
-    return nullptr;
+    if (!checked)
+        check(QByteArray(UNKNOWN_ACCOUNT_HASH), plain);
+    sodium_memzero(plain.data(), static_cast<std::size_t>(plain.size()));
+    return found;
 }
 
 int TTaxSimData::HashClearPasswords(QByteArray& Text)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What the tax authority knows, read from one plain file a person can edit (taxsim.ini in the
 // data folder; the format is in taxsim/README.md).
 class TTaxSimData
@@ -40,10 +42,17 @@ public:
 
     // Empty when the ticket is unknown.
     QString NsrsbhOfTicket(const QString& TicketText) const;
+    // Whether Password is the one of a crypto_pwhash string; VerifyPassword unless a test counts.
+    using PasswordCheck = std::function<bool(const QByteArray& Hash, const QByteArray& Password)>;
+    static bool VerifyPassword(const QByteArray& Hash, const QByteArray& Password);
+
     // Empty when the user is unknown or the password wrong.
-    QString NsrsbhOfAccount(const QString& UserName, const QString& Password) const;
-    // The account of that user when Password is its password; null otherwise.
-    const Account* CheckAccount(const QString& UserName, const QString& Password) const;
+    QString NsrsbhOfAccount(const QString& UserName, const QString& Password, const PasswordCheck& Check = {}) const;
+    // The account of that user when Password is its password; null otherwise. An unknown user's
+    // password is checked against a hash made as HashPassword makes them, so that the time of the
+    // answer does not tell which accounts exist.
+    const Account* CheckAccount(const QString& UserName, const QString& Password,
+                                const PasswordCheck& Check = {}) const;
     // The "password-hash" line's value for a password (crypto_pwhash, interactive limits).
     static QString HashPassword(const QString& Password);
     // Turns each "password = ..." line of an account (an older data file's) into its

@@ -17,8 +17,13 @@
 #include <httplib.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -110,6 +115,81 @@ constexpr std::array<TWebPage, 3> WEB_PAGES{{
     {"/download.html", "手机端下载", "请在手机应用商店搜索“Orvane平台”下载APP。"},
 }};
 
+// A text from outside as the record keeps it: at most RecordedTextLength characters, and how many
+// there were when it is longer.
+QString boundedText(const QString& text)
+{
+    if (text.size() <= TTaxSimServer::RecordedTextLength)
+        return text;
+    qsizetype keep = TTaxSimServer::RecordedTextLength;
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + QStringLiteral("…(%1 characters)").arg(text.size());
+}
+
+// cpp-httplib's routing over a request the listener has read in full; its own reading and pool
+// are not used.
+class TRoutes : public httplib::Server
+{
+public:
+    void Serve(httplib::Stream& stream)
+    {
+        bool closed = false;
+        process_request(stream, true, closed, nullptr);
+    }
+};
+
+// The listener's exchange as cpp-httplib reads and writes a connection.
+class TExchangeStream : public httplib::Stream
+{
+public:
+    explicit TExchangeStream(TTaxSimListener::TExchange& exchange)
+        : exchange_(exchange)
+    {
+    }
+    bool is_readable() const override { return read_ < exchange_.Request().size(); }
+    bool is_writable() const override { return exchange_.Writable(); }
+    ssize_t read(char* ptr, size_t size) override
+    {
+        const QByteArray& request = exchange_.Request();
+        const qsizetype n = std::min<qsizetype>(static_cast<qsizetype>(size), request.size() - read_);
+        std::memcpy(ptr, request.constData() + read_, static_cast<std::size_t>(n));
+        read_ += n;
+        return n;
+    }
+    ssize_t write(const char* ptr, size_t size) override
+    {
+        return exchange_.Write(ptr, size) ? static_cast<ssize_t>(size) : -1;
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { address(&::getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { address(&::getsockname, ip, port); }
+    socket_t socket() const override { return exchange_.Socket(); }
+
+private:
+    void address(int (*name)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const
+    {
+        sockaddr_storage a{};
+        socklen_t length = sizeof a;
+        char text[INET6_ADDRSTRLEN] = {};
+        port = -1;
+        if (name(exchange_.Socket(), reinterpret_cast<sockaddr*>(&a), &length) != 0)
+            return;
+        if (a.ss_family == AF_INET6) {
+            const auto* in6 = reinterpret_cast<const sockaddr_in6*>(&a);
+            ::inet_ntop(AF_INET6, &in6->sin6_addr, text, sizeof text);
+            port = ntohs(in6->sin6_port);
+        } else {
+            const auto* in = reinterpret_cast<const sockaddr_in*>(&a);
+            ::inet_ntop(AF_INET, &in->sin_addr, text, sizeof text);
+            port = ntohs(in->sin_port);
+        }
+        ip = text;
+    }
+
+    TTaxSimListener::TExchange& exchange_;
+    qsizetype read_ = 0;
+};
+
 } // namespace
 
 TTaxSimServer::TTaxSimServer(TTaxSimConfig config)
@@ -117,6 +197,7 @@ TTaxSimServer::TTaxSimServer(TTaxSimConfig config)
     , delayMs_(config_.delayMs)
     , identity_(config_.qrCodeLifetime)
 {
+    makeRoutes();
 }
 
 TTaxSimServer::~TTaxSimServer()
@@ -187,7 +268,7 @@ QString TTaxSimServer::Url() const
 bool TTaxSimServer::IsListening() const
 {
     std::lock_guard guard(lock_);
-    return server_ != nullptr;
+    return listener_ != nullptr;
 }
 
 bool TTaxSimServer::Start(QString& Error)
@@ -254,67 +335,60 @@ bool TTaxSimServer::hashClearPasswords(QString& Error)
     return true;
 }
 
-bool TTaxSimServer::listenLocked(QString& Error)
+void TTaxSimServer::makeRoutes()
 {
-    auto server = std::make_unique<httplib::Server>();
+    auto routes = std::make_unique<TRoutes>();
     // Before the exchange's catch-all: the first route that matches answers.
     const auto route = [this](TIdentityCall call) {
         return [this, call](const httplib::Request& req, httplib::Response& res) { handleIdentity(call, req, res); };
     };
-    server->Post("/identity/account-login", route(TIdentityCall::AccountLogin));
-    server->Post("/identity/qrcode", route(TIdentityCall::NewQRCode));
-    server->Post("/identity/qrcode/state", route(TIdentityCall::QRCodeState));
+    routes->Post("/identity/account-login", route(TIdentityCall::AccountLogin));
+    routes->Post("/identity/qrcode", route(TIdentityCall::NewQRCode));
+    routes->Post("/identity/qrcode/state", route(TIdentityCall::QRCodeState));
     for (const auto& [path, call] : {std::pair{"/identity/qrcode/confirm", TIdentityCall::Confirm},
                                      std::pair{"/identity/qrcode/refuse", TIdentityCall::Refuse}}) {
-        server->Get(path, route(call));
-        server->Post(path, route(call));
+        routes->Get(path, route(call));
+        routes->Post(path, route(call));
     }
     for (const TWebPage& page : WEB_PAGES) {
-        server->Get(page.path, [page](const httplib::Request&, httplib::Response& res) {
+        routes->Get(page.path, [page](const httplib::Request&, httplib::Response& res) {
             setPage(res, 200, QString::fromUtf8(page.title), QString::fromUtf8(page.text));
         });
     }
-    server->Post(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
-    server->Get("/", [](const httplib::Request&, httplib::Response& res) {
+    routes->Post(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
+    routes->Get("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("qvtaxsim: the loopback tax-authority service\n", "text/plain; charset=utf-8");
     });
-    server->set_payload_max_length(64 * 1024 * 1024);
-    server->set_keep_alive_max_count(1);
-    const std::string host = toStd(config_.host);
-    int port = port_;
-    if (port > 0) {
-        if (!server->bind_to_port(host, port))
-            port = -1;
-    } else {
-        port = server->bind_to_any_port(host);
-    }
-    if (port <= 0) {
-        Error = QStringLiteral("cannot listen on %1:%2").arg(config_.host).arg(port_);
+    // The listener refuses a larger body before it is read; this is the routing's own guard.
+    routes->set_payload_max_length(static_cast<std::size_t>(config_.limits.bodyBytes));
+    routes_ = std::move(routes);
+}
+
+bool TTaxSimServer::listenLocked(QString& Error)
+{
+    auto* routes = static_cast<TRoutes*>(routes_.get());
+    auto listener = std::make_unique<TTaxSimListener>(config_.limits, [routes](TTaxSimListener::TExchange& exchange) {
+        TExchangeStream stream(exchange);
+        routes->Serve(stream);
+    });
+    if (!listener->Listen(config_.host, port_, Error))
         return false;
-    }
-    port_ = port;
-    server_ = std::move(server);
-    thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
-    // A stop before the accept loop runs would leave it running for ever.
-    for (int i = 0; i < 5000 && !server_->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    port_ = listener->Port();
+    listener_ = std::move(listener);
     return true;
 }
 
 void TTaxSimServer::stopListening(std::unique_lock<std::mutex>& guard)
 {
-    if (!server_)
+    if (!listener_)
         return;
-    std::unique_ptr<httplib::Server> server = std::move(server_);
-    std::thread thread = std::move(thread_);
+    std::unique_ptr<TTaxSimListener> listener = std::move(listener_);
     stopping_ = true;
     wake_.notify_all();
-    // The handlers take the lock; the pool's threads end only once they have returned.
+    // The handlers take the lock; the workers end only once they have returned.
     guard.unlock();
-    server->stop();
-    if (thread.joinable())
-        thread.join();
-    server.reset();
+    listener->Close();
+    listener.reset();
     guard.lock();
     stopping_ = false;
 }
@@ -336,7 +410,7 @@ bool TTaxSimServer::SetFailure(TTaxSimFailure Failure, QString* Error)
         stopListening(guard);
         return true;
     }
-    if (server_)
+    if (listener_)
         return true;
     QString error;
     const bool ok = listenLocked(error);
@@ -379,27 +453,102 @@ void TTaxSimServer::ClearRequests()
     requests_.clear();
 }
 
+QString TTaxSimServer::EscapeField(const QString& Text)
+{
+    QString out;
+    out.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        char32_t code = Text.at(i).unicode();
+        if (Text.at(i).isHighSurrogate() && i + 1 < Text.size() && Text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(Text.at(i), Text.at(i + 1));
+        const qsizetype units = code > 0xFFFF ? 2 : 1;
+        const QChar::Category category = QChar::category(code);
+        // A lone half of a surrogate pair is escaped too: it has no character to show.
+        const bool unseen = category == QChar::Other_Control || category == QChar::Other_Format
+            || category == QChar::Other_Surrogate || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph;
+        if (code == u'\\')
+            out += QLatin1String("\\\\");
+        else if (code == u'\n')
+            out += QLatin1String("\\n");
+        else if (code == u'\r')
+            out += QLatin1String("\\r");
+        else if (code == u'\t')
+            out += QLatin1String("\\t");
+        else if (code == 0)
+            out += QLatin1String("\\0");
+        else if (code < 0x100 && (unseen || code == u'|'))
+            out += QStringLiteral("\\x%1").arg(uint(code), 2, 16, QLatin1Char('0'));
+        else if (unseen && code < 0x10000)
+            out += QStringLiteral("\\u%1").arg(uint(code), 4, 16, QLatin1Char('0'));
+        else if (unseen)
+            out += QStringLiteral("\\U%1").arg(uint(code), 8, 16, QLatin1Char('0'));
+        else
+            out += QStringView(Text).mid(i, units);
+        i += units - 1;
+    }
+    return out;
+}
+
+void TTaxSimServer::SetPasswordCheck(TTaxSimData::PasswordCheck Check)
+{
+    std::lock_guard guard(lock_);
+    passwordCheck_ = std::move(Check);
+}
+
+TTaxSimData::PasswordCheck TTaxSimServer::passwordCheck() const
+{
+    std::lock_guard guard(lock_);
+    return passwordCheck_;
+}
+
 void TTaxSimServer::record(const TTaxSimRequest& request)
 {
+    // A field's name is cut at its first "=": one inside a name is escaped as well.
+    const auto entry = [](const QString& name, const QString& value) {
+        return EscapeField(boundedText(name)).replace(u'=', QLatin1String("\\x3d")) + u'='
+            + EscapeField(boundedText(value));
+    };
     QStringList parts;
-    parts << request.received.toString(Qt::ISODateWithMs) << request.path
-          << QStringLiteral("ACTION_CODE=") + request.actionCode;
+    parts << request.received.toString(Qt::ISODateWithMs) << EscapeField(boundedText(request.path))
+          << entry(QStringLiteral("ACTION_CODE"), request.actionCode);
+    int fields = 0;
     for (const auto& [name, value] : request.fields) {
-        if (name != QLatin1String("ACTION_CODE"))
-            parts << name + u'=' + value;
+        if (name != QLatin1String("ACTION_CODE") && ++fields <= RecordedFields)
+            parts << entry(name, value);
     }
-    parts << QStringLiteral("DATA=%1 (%2 bytes)").arg(request.dataFileName).arg(request.dataSize);
+    if (fields > RecordedFields)
+        parts << QStringLiteral("%1 more fields").arg(fields - RecordedFields);
+    parts << QStringLiteral("DATA=%1 (%2 bytes)")
+                 .arg(EscapeField(boundedText(request.dataFileName)))
+                 .arg(request.dataSize);
     if (!request.ticket.isEmpty())
-        parts << QStringLiteral("ticket=") + Mask(request.ticket);
+        parts << entry(QStringLiteral("ticket"), Mask(request.ticket));
     if (!request.userName.isEmpty())
-        parts << QStringLiteral("user=") + Mask(request.userName);
+        parts << entry(QStringLiteral("user"), Mask(request.userName));
     if (!request.password.isEmpty())
-        parts << QStringLiteral("password=") + Mask(request.password);
+        parts << entry(QStringLiteral("password"), Mask(request.password));
     if (!request.nsrsbh.isEmpty())
-        parts << QStringLiteral("nsrsbh=") + request.nsrsbh;
-    parts << QStringLiteral("reply=") + request.replyCode << request.outcome;
+        parts << entry(QStringLiteral("nsrsbh"), request.nsrsbh);
+    parts << entry(QStringLiteral("reply"), request.replyCode) << EscapeField(boundedText(request.outcome));
+
+    // What stays in memory is as bounded as the line.
+    TTaxSimRequest kept = request;
+    for (QString* text : {&kept.path, &kept.actionCode, &kept.dataFileName, &kept.documentName, &kept.ticket,
+                          &kept.userName, &kept.password, &kept.nsrsbh, &kept.period, &kept.replyCode, &kept.outcome})
+        *text = boundedText(*text);
+    kept.fields = kept.fields.mid(0, RecordedFields);
+    for (auto& [name, value] : kept.fields) {
+        name = boundedText(name);
+        value = boundedText(value);
+    }
+    kept.documentSize = request.document.size();
+    kept.document = request.document.left(RecordedDocumentBytes);
+
     std::lock_guard guard(lock_);
-    requests_.append(request);
+    requests_.append(std::move(kept));
+    while (requests_.size() > RecordLimit)
+        requests_.removeFirst();
     QFile f(RecordFile());
     if (f.open(QIODevice::Append | QIODevice::Text, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         f.write((parts.join(QStringLiteral(" | ")) + u'\n').toUtf8());
@@ -523,7 +672,7 @@ TTaxSimServer::TReply TTaxSimServer::answerSwitch(TTaxSimRequest& record, const 
     } else {
         record.userName = decodeEncoded(TTaxSimXml::Text(TTaxSimXml::Child(root, "name")));
         record.password = decodeEncoded(TTaxSimXml::Text(TTaxSimXml::Child(root, "password")));
-        const QString nsrsbh = known.NsrsbhOfAccount(record.userName, record.password);
+        const QString nsrsbh = known.NsrsbhOfAccount(record.userName, record.password, passwordCheck());
         if (failure == TTaxSimFailure::ErrorCode)
             document = TTaxSimReplies::ZhejiangReply(QStringLiteral("1"),
                                                      QStringLiteral("账户已被锁定，请联系主管税务机关。"), {});
@@ -655,7 +804,7 @@ void TTaxSimServer::answerIdentity(TIdentityCall call, const httplib::Request& r
             record.outcome = error;
             return reply(-1, QStringLiteral("局端数据有误：") + error);
         }
-        if (!known.CheckAccount(record.userName, password)) {
+        if (!known.CheckAccount(record.userName, password, passwordCheck())) {
             // One answer for an unknown account and a wrong password: the reply tells no one which
             // accounts exist.
             record.outcome = QStringLiteral("unknown account or wrong password");

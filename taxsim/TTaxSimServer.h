@@ -1,6 +1,8 @@
 #pragma once
 
+#include "taxsim/TTaxSimData.h"
 #include "taxsim/TTaxSimIdentity.h"
+#include "taxsim/TTaxSimListener.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,7 +13,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 namespace httplib {
@@ -46,6 +47,7 @@ struct TTaxSimConfig
     int port = 0; // 0: a free port
     int delayMs = 65000; // how late a Slow answer comes
     int qrCodeLifetime = 180; // seconds a QR code waits for the mobile app
+    TTaxSimListener::TLimits limits; // what a request may be, how long it may take, how many at once
 };
 
 // One request as the service received it.
@@ -58,7 +60,8 @@ struct TTaxSimRequest
     QString dataFileName; // the DATA file's name as posted
     qint64 dataSize = 0;
     QString documentName; // the request document inside the request
-    QByteArray document; // its bytes
+    QByteArray document; // its bytes; the record keeps the first RecordedDocumentBytes of them
+    qint64 documentSize = 0; // how many there were
     QString ticket; // 6058
     QString userName; // 6071, decoded
     QString password; // 6071, decoded
@@ -68,11 +71,18 @@ struct TTaxSimRequest
     QString outcome; // what happened, in words
 };
 
-// The loopback tax-authority service: HTTP on 127.0.0.1 through cpp-httplib, one thread pool of
-// its own. Every request is recorded (in memory, and in requests.log with secrets masked).
+// The loopback tax-authority service: HTTP on 127.0.0.1, requests read in full by its listener
+// and answered through cpp-httplib's routing. Every request is recorded: the last RecordLimit in
+// memory, each text cut to RecordedTextLength, and every one in requests.log, one line each, with
+// secrets masked and control characters escaped.
 class TTaxSimServer
 {
 public:
+    static constexpr int RecordLimit = 100;
+    static constexpr int RecordedDocumentBytes = 4096;
+    static constexpr int RecordedTextLength = 256;
+    static constexpr int RecordedFields = 16;
+
     explicit TTaxSimServer(TTaxSimConfig config);
     ~TTaxSimServer();
     TTaxSimServer(const TTaxSimServer&) = delete;
@@ -98,6 +108,10 @@ public:
     void SetClock(TTaxSimIdentity::Clock Clock);
     void SetQRCodeLifetime(int Seconds);
 
+    // How the password of an account is checked against its hash (tests count the checks).
+    void SetPasswordCheck(TTaxSimData::PasswordCheck Check);
+
+    // The last RecordLimit requests, oldest first.
     QList<TTaxSimRequest> Requests() const;
     void ClearRequests();
 
@@ -106,6 +120,10 @@ public:
     static QStringList FailureNames();
     // A secret as records show it: its first 4 characters, "***", its length.
     static QString Mask(const QString& Secret);
+    // A field as requests.log writes it: a backslash, "|" (between the fields) and every control,
+    // format or line-separating character become an escape (\\ \n \r \t \0 \xHH \uHHHH
+    // \UHHHHHHHH), so that one request stays one line and the line reads back one way only.
+    static QString EscapeField(const QString& Text);
 
 private:
     struct TReply
@@ -115,12 +133,14 @@ private:
         QString contentType;
     };
 
+    void makeRoutes();
     bool listenLocked(QString& Error);
     // An older data file's clear passwords become their hashes, in the file itself.
     bool hashClearPasswords(QString& Error);
     void stopListening(std::unique_lock<std::mutex>& guard);
     // The failure a request plays; a slow one is waited out first (a stop ends the wait).
     TTaxSimFailure takeFailure();
+    TTaxSimData::PasswordCheck passwordCheck() const;
     static TTaxSimRequest startRecord(const httplib::Request& req);
     void handle(const httplib::Request& req, httplib::Response& res);
     enum class TIdentityCall
@@ -151,7 +171,8 @@ private:
     TTaxSimFailure failure_ = TTaxSimFailure::None;
     int delayMs_;
     QList<TTaxSimRequest> requests_;
+    TTaxSimData::PasswordCheck passwordCheck_;
     TTaxSimIdentity identity_;
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
+    std::unique_ptr<httplib::Server> routes_; // answers what listener_ has read
+    std::unique_ptr<TTaxSimListener> listener_; // while listening
 };

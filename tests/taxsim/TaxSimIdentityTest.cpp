@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <mutex>
+
 // The system's cpp-httplib is a compiled library built with these; its classes' layout depends on them.
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_ZLIB_SUPPORT
@@ -202,4 +204,68 @@ TEST_F(TaxSimIdentityTest, TheWebPagesOfTheClientsLinksAreServed)
         EXPECT_NE(res->body.find(std::string("<title>") + p.title + "</title>"), std::string::npos) << p.path;
     }
     EXPECT_EQ(client->Get("/nothing.html")->status, 404);
+}
+
+TEST_F(TaxSimIdentityTest, AnUnknownAccountCostsTheSameHashAsAKnownOne)
+{
+    std::mutex lock;
+    QList<QByteArray> hashes;
+    const TTaxSimData::PasswordCheck counting = [&](const QByteArray& hash, const QByteArray& password) {
+        {
+            std::lock_guard guard(lock);
+            hashes.append(hash);
+        }
+        return TTaxSimData::VerifyPassword(hash, password);
+    };
+    server->SetPasswordCheck(counting);
+    TTaxSimData sample;
+    QString error;
+    ASSERT_TRUE(TTaxSimData::Parse(TTaxSimData::SampleText(), sample, error)) << error.toStdString();
+    const QByteArray accountHash = sample.accounts.value(0).passwordHash.toLatin1();
+    ASSERT_TRUE(accountHash.startsWith("$argon2id$"));
+    // "$argon2id$v=19$m=65536,t=2,p=1$salt$hash": all but the salt and the hash.
+    const auto parameters = [](const QByteArray& hash) { return hash.split('$').mid(0, 4); };
+
+    struct Case
+    {
+        const char* name;
+        QByteArray account;
+        const char* password;
+        int code;
+        int checks;
+        bool againstTheAccount; // the account's own hash; otherwise one with the same parameters
+    };
+    const Case cases[] = {
+        {"known, right password", "zjuser01", "Zj-2026-pass", 0, 1, true},
+        {"known, wrong password", "zjuser01", "zj-2026-pass", 1, 1, true},
+        {"unknown", "zjuser02", "Zj-2026-pass", 1, 1, false},
+        {"unknown and long", QByteArray(300, 'z'), "x", 1, 1, false},
+        {"no password", "zjuser02", "", 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hashes.clear();
+        const QJsonObject reply =
+            postJson("/identity/account-login", {{"account", c.account.toStdString()}, {"password", c.password}});
+        EXPECT_EQ(reply.value(QStringLiteral("code")).toInt(-9), c.code);
+        std::lock_guard guard(lock);
+        ASSERT_EQ(hashes.size(), c.checks);
+        if (c.checks == 0)
+            continue;
+        EXPECT_EQ(hashes[0] == accountHash, c.againstTheAccount);
+        EXPECT_EQ(parameters(hashes[0]), parameters(accountHash));
+        EXPECT_EQ(parameters(hashes[0]).size(), 4);
+    }
+
+    // The account exchange (6071) checks the same way.
+    hashes.clear();
+    EXPECT_TRUE(sample.NsrsbhOfAccount(QStringLiteral("zjuser02"), QStringLiteral("Zj-2026-pass"), counting).isEmpty());
+    ASSERT_EQ(hashes.size(), 1);
+    EXPECT_EQ(parameters(hashes[0]), parameters(accountHash));
+    // And it is shaped as the account's: a salt and a hash of the same lengths.
+    const QList<QByteArray> dummy = hashes[0].split('$');
+    const QList<QByteArray> real = accountHash.split('$');
+    ASSERT_EQ(dummy.size(), real.size());
+    EXPECT_EQ(dummy.last().size(), real.last().size());
+    EXPECT_EQ(dummy[dummy.size() - 2].size(), real[real.size() - 2].size());
 }
