@@ -16,6 +16,8 @@
 #define CPPHTTPLIB_BROTLI_SUPPORT
 #include <httplib.h>
 
+#include <sys/stat.h>
+
 namespace testsupport {
 
 void installFontSubstitution()
@@ -97,6 +99,26 @@ QString iniValueOnDisk(const QString& file, const QString& section, const QStrin
             return line.mid(key.size() + 1).remove(QLatin1Char('"'));
     }
     return QStringLiteral("-");
+}
+
+OpenUmask::OpenUmask()
+    : before_(::umask(0))
+{
+}
+
+OpenUmask::~OpenUmask()
+{
+    ::umask(static_cast<mode_t>(before_));
+}
+
+int fileMode(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return static_cast<int>(st.st_mode & 07777);
 }
 
 QString binaryDir()

@@ -23,31 +23,8 @@
 
 namespace {
 
-// The umask every file and folder would get without the host's own rights: all open.
-class OpenUmask
-{
-public:
-    OpenUmask()
-        : before_(::umask(0))
-    {
-    }
-    ~OpenUmask() { ::umask(before_); }
-    OpenUmask(const OpenUmask&) = delete;
-    OpenUmask& operator=(const OpenUmask&) = delete;
-
-private:
-    mode_t before_;
-};
-
-mode_t modeOf(const QString& path)
-{
-    struct stat st
-    {
-    };
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return mode_t(-1);
-    return st.st_mode & 07777;
-}
+using testsupport::fileMode;
+using testsupport::OpenUmask;
 
 void setMode(const QString& path, mode_t mode)
 {
@@ -59,19 +36,19 @@ struct TEntry
 {
     QString name;
     bool folder;
-    mode_t mode;
+    int mode;
 };
 
 std::vector<TEntry> entriesBelow(const QString& root)
 {
-    std::vector<TEntry> entries{{QStringLiteral("."), true, modeOf(root)}};
+    std::vector<TEntry> entries{{QStringLiteral("."), true, fileMode(root)}};
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (it.fileInfo().isSymLink())
             continue;
-        entries.push_back({QDir(root).relativeFilePath(path), it.fileInfo().isDir(), modeOf(path)});
+        entries.push_back({QDir(root).relativeFilePath(path), it.fileInfo().isDir(), fileMode(path)});
     }
     return entries;
 }
@@ -80,7 +57,7 @@ std::vector<TEntry> entriesBelow(const QString& root)
 void expectOwnerOnly(const QString& root)
 {
     for (const TEntry& e : entriesBelow(root)) {
-        const mode_t expected = e.folder ? 0700 : 0600;
+        const int expected = e.folder ? 0700 : 0600;
         EXPECT_EQ(e.mode, expected) << e.name.toStdString() << " is " << std::oct << e.mode;
     }
 }
@@ -156,7 +133,7 @@ TEST(HostDataFolder, EverythingTheHostMakesIsForItsUserOnlyWhateverTheUmask)
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name << " was not made: " << names.join(u' ').toStdString();
     expectOwnerOnly(data);
     // The missing parent was made by the host as well.
-    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("new"))), mode_t(0700));
+    EXPECT_EQ(fileMode(dir.filePath(QStringLiteral("new"))), 0700);
     EXPECT_TRUE(logLinesContaining(data + QStringLiteral("/qvhost.log"), tightenedLine).isEmpty())
         << "a folder the host made itself was reported as open";
 }
@@ -184,7 +161,7 @@ TEST(HostDataFolder, AFolderOpenToOthersIsClosedAtStartWithALogLine)
     host.Configure(data);
     host.Factory();
     expectOwnerOnly(data);
-    EXPECT_EQ(modeOf(outside), mode_t(0644));
+    EXPECT_EQ(fileMode(outside), 0644);
     const QStringList lines = logLinesContaining(host.LogFile(), tightenedLine);
     ASSERT_EQ(lines.size(), 1) << "no line tells of the closed folder";
     EXPECT_TRUE(lines[0].contains(QDir::toNativeSeparators(data))) << lines[0].toStdString();
@@ -218,6 +195,6 @@ TEST(HostDataFolder, QvhostStartsOnAPrivateFolderAndClosesAnOpenOne)
         EXPECT_TRUE(QFileInfo(data).isDir());
         expectOwnerOnly(data);
     }
-    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("fresh"))), mode_t(0700));
+    EXPECT_EQ(fileMode(dir.filePath(QStringLiteral("fresh"))), 0700);
     EXPECT_EQ(logLinesContaining(old + QStringLiteral("/qvhost.log"), tightenedLine).size(), 1);
 }
