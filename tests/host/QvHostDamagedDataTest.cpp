@@ -1,11 +1,17 @@
-// qvhost as a process on a data folder whose database is damaged: nothing of it is written over,
-// and the user is told which file it is.
+// qvhost as a process on a data folder whose configuration or database is damaged: nothing of it
+// is written over, and the user is told which file it is.
+#include "host/services/THostServices.h"
+#include "host/services/store/TCZYManager.h"
+#include "host/services/store/TKPRXCompanyManager.h"
 
+#include "shell/intf/f_KjywrIntf.h"
 #include "tests/host/QvHostRun.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,7 +34,69 @@ QByteArray bytesOf(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// One company with its officer, as an earlier run left the folder.
+void seedOneCompany(const QString& data)
+{
+    auto& host = THostServices::instance();
+    host.Reset();
+    host.Configure(data);
+    QString message;
+    ASSERT_TRUE(host.KPRXCompanyManager()->Register(QStringLiteral("91110000MA0000001X"), QStringLiteral("甲企业"),
+                                                    QString(), 1, message))
+        << message.toStdString();
+    auto officer = host.CZYManager();
+    officer->SetName(QStringLiteral("张三"));
+    officer->SetMobile(QStringLiteral("13800138000"));
+    officer->SetPosition(TCZYManager::Positions().value(0));
+    officer->SetAddress(QStringLiteral("北京市"));
+    officer->SetEditState(1);
+    ASSERT_EQ(officer->Save(), 0);
+    host.Reset();
+}
+
 } // namespace
+
+// SysConfig.ini turns multi-company management off, and a comment in GBK makes it unreadable as
+// the host's UTF-8. Read anyway, the one company would be entered without the company view; set
+// aside, the defaults hold and the company view comes, after the message that names the file.
+TEST(QvHostDamagedData, ADamagedIniIsSetAsideNamedOnStandardErrorAndInAMessageAndTheDefaultsHold)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = dir.filePath(QStringLiteral("data"));
+    seedOneCompany(data);
+    const QString file = data + QStringLiteral("/Config/SysConfig.ini");
+    const QByteArray damaged(
+        "[SysConfig]\r\nIsMultiCompanyManage=false\r\n; \xB6\xE0\xC6\xF3\xD2\xB5\xB9\xDC\xC0\xED\r\n");
+    writeBytes(file, damaged);
+
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const TRun run = qvhosttest::runScript(dir.path(),
+                                           QStringLiteral("box ok\n"
+                                                          "cell VSTMain 0 8\n"
+                                                          "idle\n"
+                                                          "menu 退出\n"));
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("当前企业：甲企业（91110000MA0000001X）"))) << run.log.toStdString();
+
+    const QStringList kept =
+        QDir(data + QStringLiteral("/Config")).entryList({QStringLiteral("SysConfig.ini.damaged-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString keptAs = data + QStringLiteral("/Config/") + kept[0];
+    EXPECT_EQ(bytesOf(keptAs), damaged) << "the bytes that could not be read are all kept";
+    const auto stamp = QRegularExpression(QStringLiteral("damaged-(\\d{8}-\\d{6})$")).match(kept[0]);
+    ASSERT_TRUE(stamp.hasMatch()) << kept[0].toStdString();
+    const QDateTime when = QDateTime::fromString(stamp.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
+    EXPECT_TRUE(when >= before && when <= after) << kept[0].toStdString();
+
+    const QString named = QStringLiteral("配置文件%1已损坏").arg(file);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("qvhost: ") + named)) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(keptAs)) << run.errors.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("ERROR [THostServices] ") + named)) << run.log.toStdString();
+    EXPECT_FALSE(bytesOf(file).contains("IsMultiCompanyManage=false")) << "the damaged value came back";
+}
 
 // A file of garbage bytes named qvhost.db: the start-up's message says in Chinese that this file is
 // damaged, and the file is left as it was. Exit status 2 would mean the script found no message.
