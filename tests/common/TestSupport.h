@@ -57,6 +57,11 @@ private:
     unsigned before_;
 };
 
+// The bytes of a file; empty when it cannot be read.
+QByteArray readBytes(const QString& path);
+// Writes the file whole, its folders made as needed; fails the test when it cannot.
+void writeBytes(const QString& path, const QByteArray& bytes);
+
 // The permission bits of the entry itself (a link's own, not its target's); -1 when it is missing.
 int fileMode(const QString& path);
 

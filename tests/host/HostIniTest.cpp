@@ -1,6 +1,8 @@
 // The host's configuration files: what does not parse is set aside, never read or written over.
 #include "tests/host/HostSession.h"
 
+#include "tests/common/TestSupport.h"
+
 #include "host/services/TDebugger.h"
 #include "host/services/config/HostIni.h"
 #include "host/services/config/TAppEnvironment.h"
@@ -24,6 +26,9 @@
 #include <functional>
 
 namespace {
+
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
 struct TIniBytes
 {
@@ -103,20 +108,6 @@ class HostIniClean : public ::testing::TestWithParam<TIniBytes>
 {
 };
 
-void writeBytes(const QString& file, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
-    ASSERT_EQ(f.write(data), data.size());
-}
-
-QByteArray bytesOf(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 // The files set aside beside file.
 QStringList keptBeside(const QString& file)
 {
@@ -160,7 +151,7 @@ TEST_P(HostIniDamaged, IsSetAsideWithTheTimeInItsNameAndItsBytesKept)
     EXPECT_EQ(found.fileName, file);
     EXPECT_FALSE(found.reason.isEmpty());
     ASSERT_EQ(keptBeside(file), QStringList{QFileInfo(found.keptAs).fileName()});
-    EXPECT_EQ(bytesOf(found.keptAs), GetParam().bytes);
+    EXPECT_EQ(readBytes(found.keptAs), GetParam().bytes);
     const QDateTime stamp = timeInName(found.keptAs);
     EXPECT_TRUE(stamp.isValid() && stamp >= before && stamp <= after) << found.keptAs.toStdString();
     const QString message = hostini::damageMessage(found);
@@ -179,7 +170,7 @@ TEST_P(HostIniClean, ParsesAndStaysWhereItIs)
     const QString file = dir.filePath(QStringLiteral("UserConfig.ini"));
     writeBytes(file, GetParam().bytes);
     EXPECT_FALSE(hostini::setAsideIfDamaged(file));
-    EXPECT_EQ(bytesOf(file), GetParam().bytes);
+    EXPECT_EQ(readBytes(file), GetParam().bytes);
     EXPECT_TRUE(keptBeside(file).isEmpty());
 }
 
@@ -207,7 +198,7 @@ TEST(HostIni, WhatQSettingsWritesParses)
         ini.sync();
         ASSERT_EQ(ini.status(), QSettings::NoError);
     }
-    const QByteArray written = bytesOf(file);
+    const QByteArray written = readBytes(file);
     EXPECT_EQ(hostini::damage(written), QString()) << written.toStdString();
 }
 
@@ -234,12 +225,12 @@ TEST(HostIni, ASecondDamagedFileInTheSameSecondKeepsTheFirstOneWhole)
         writeBytes(file, text);
         hostini::TDamagedFile found;
         ASSERT_TRUE(hostini::setAsideIfDamaged(file, &found));
-        EXPECT_EQ(bytesOf(found.keptAs), QByteArray(text));
+        EXPECT_EQ(readBytes(found.keptAs), QByteArray(text));
         kept << found.keptAs;
     }
     EXPECT_EQ(keptBeside(file).size(), 3);
-    EXPECT_EQ(bytesOf(kept[0]), QByteArray("first\n"));
-    EXPECT_EQ(bytesOf(kept[1]), QByteArray("second\n"));
+    EXPECT_EQ(readBytes(kept[0]), QByteArray("first\n"));
+    EXPECT_EQ(readBytes(kept[1]), QByteArray("second\n"));
 }
 
 namespace {
@@ -317,7 +308,7 @@ TEST_P(HostIniService, ADamagedFileIsSetAsideAtTheFirstReadAndTheDefaultsHold)
     const QStringList kept = keptBeside(file);
     ASSERT_EQ(kept.size(), 1) << "the damaged file was not set aside";
     const QString keptAs = QFileInfo(file).dir().filePath(kept[0]);
-    EXPECT_EQ(bytesOf(keptAs), c.damaged);
+    EXPECT_EQ(readBytes(keptAs), c.damaged);
     const QStringList messages = ui->MessageTexts();
     ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("配置文件%1已损坏").arg(file))) << messages[0].toStdString();
@@ -327,10 +318,10 @@ TEST_P(HostIniService, ADamagedFileIsSetAsideAtTheFirstReadAndTheDefaultsHold)
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("ERROR [THostServices] ") + messages[0]));
 
     c.write(*access);
-    const QByteArray fresh = bytesOf(file);
+    const QByteArray fresh = readBytes(file);
     EXPECT_TRUE(fresh.contains(c.written)) << fresh.toStdString();
     EXPECT_EQ(hostini::damage(fresh), QString());
-    EXPECT_EQ(bytesOf(keptAs), c.damaged);
+    EXPECT_EQ(readBytes(keptAs), c.damaged);
     EXPECT_EQ(c.read(*access), c.fallback) << "nothing of the damaged file came back";
     EXPECT_EQ(ui->MessageTexts().size(), 1) << "told once";
 }
@@ -363,10 +354,10 @@ TEST(HostIniAtStart, TheHostsOwnFilesAreSetAsideBeforeAnythingReadsThem)
         EXPECT_FALSE(QFileInfo::exists(config + name));
         const QStringList kept = keptBeside(config + name);
         ASSERT_EQ(kept.size(), 1);
-        EXPECT_EQ(bytesOf(config + kept[0]), damaged);
+        EXPECT_EQ(readBytes(config + kept[0]), damaged);
         EXPECT_EQ(notices.filter(QStringLiteral("配置文件%1已损坏").arg(config + name)).size(), 1);
     }
-    EXPECT_EQ(bytesOf(config + QStringLiteral("KvShift.ini")), shift);
+    EXPECT_EQ(readBytes(config + QStringLiteral("KvShift.ini")), shift);
     QFile log(host.LogFile());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QStringLiteral("ERROR [THostServices] 配置文件")),
@@ -378,7 +369,7 @@ TEST(HostIniAtStart, TheHostsOwnFilesAreSetAsideBeforeAnythingReadsThem)
     tessalib::SetHostConfigFile(config + QStringLiteral("HostConfig.ini"));
     ASSERT_TRUE(
         SetAutoDBSaveRestoreEx(QStringLiteral("Enable=0;HintWhenBak=1;BackupPath=;AutoDelete=0;SaveLastCnt=;")));
-    EXPECT_EQ(hostini::damage(bytesOf(config + QStringLiteral("HostConfig.ini"))), QString());
+    EXPECT_EQ(hostini::damage(readBytes(config + QStringLiteral("HostConfig.ini"))), QString());
     tessalib::SetHostConfigFile(QString());
     host.Reset();
 }

@@ -1,10 +1,7 @@
 // qvhost as a process on a data folder whose configuration or database is damaged: nothing of it
 // is written over, and the user is told which file it is.
-#include "host/services/THostServices.h"
-#include "host/services/store/TCZYManager.h"
-#include "host/services/store/TKPRXCompanyManager.h"
 
-#include "shell/intf/f_KjywrIntf.h"
+#include "tests/common/TestSupport.h"
 #include "tests/host/QvHostRun.h"
 
 #include <QDateTime>
@@ -19,40 +16,8 @@
 namespace {
 
 using qvhosttest::TRun;
-
-void writeBytes(const QString& file, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << file.toStdString();
-    ASSERT_EQ(f.write(data), data.size());
-}
-
-QByteArray bytesOf(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// One company with its officer, as an earlier run left the folder.
-void seedOneCompany(const QString& data)
-{
-    auto& host = THostServices::instance();
-    host.Reset();
-    host.Configure(data);
-    QString message;
-    ASSERT_TRUE(host.KPRXCompanyManager()->Register(QStringLiteral("91110000MA0000001X"), QStringLiteral("甲企业"),
-                                                    QString(), 1, message))
-        << message.toStdString();
-    auto officer = host.CZYManager();
-    officer->SetName(QStringLiteral("张三"));
-    officer->SetMobile(QStringLiteral("13800138000"));
-    officer->SetPosition(TCZYManager::Positions().value(0));
-    officer->SetAddress(QStringLiteral("北京市"));
-    officer->SetEditState(1);
-    ASSERT_EQ(officer->Save(), 0);
-    host.Reset();
-}
+using testsupport::readBytes;
+using testsupport::writeBytes;
 
 } // namespace
 
@@ -64,7 +29,7 @@ TEST(QvHostDamagedData, ADamagedIniIsSetAsideNamedOnStandardErrorAndInAMessageAn
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString data = dir.filePath(QStringLiteral("data"));
-    seedOneCompany(data);
+    ASSERT_EQ(qvhosttest::seedCompanies(dir.path(), {QStringLiteral("甲企业")}).size(), 1);
     const QString file = data + QStringLiteral("/Config/SysConfig.ini");
     const QByteArray damaged(
         "[SysConfig]\r\nIsMultiCompanyManage=false\r\n; \xB6\xE0\xC6\xF3\xD2\xB5\xB9\xDC\xC0\xED\r\n");
@@ -85,7 +50,7 @@ TEST(QvHostDamagedData, ADamagedIniIsSetAsideNamedOnStandardErrorAndInAMessageAn
         QDir(data + QStringLiteral("/Config")).entryList({QStringLiteral("SysConfig.ini.damaged-*")}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
     const QString keptAs = data + QStringLiteral("/Config/") + kept[0];
-    EXPECT_EQ(bytesOf(keptAs), damaged) << "the bytes that could not be read are all kept";
+    EXPECT_EQ(readBytes(keptAs), damaged) << "the bytes that could not be read are all kept";
     const auto stamp = QRegularExpression(QStringLiteral("damaged-(\\d{8}-\\d{6})$")).match(kept[0]);
     ASSERT_TRUE(stamp.hasMatch()) << kept[0].toStdString();
     const QDateTime when = QDateTime::fromString(stamp.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
@@ -95,7 +60,7 @@ TEST(QvHostDamagedData, ADamagedIniIsSetAsideNamedOnStandardErrorAndInAMessageAn
     EXPECT_TRUE(run.errors.contains(QStringLiteral("qvhost: ") + named)) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(keptAs)) << run.errors.toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("ERROR [THostServices] ") + named)) << run.log.toStdString();
-    EXPECT_FALSE(bytesOf(file).contains("IsMultiCompanyManage=false")) << "the damaged value came back";
+    EXPECT_FALSE(readBytes(file).contains("IsMultiCompanyManage=false")) << "the damaged value came back";
 }
 
 // A file of garbage bytes named qvhost.db: the start-up's message says in Chinese that this file is
@@ -124,5 +89,5 @@ TEST(QvHostDamagedData, ADamagedDatabaseIsNamedAsDamagedAndLeftAsItIs)
     ASSERT_FALSE(flowLines.isEmpty());
     EXPECT_TRUE(flowLines[0].contains(damaged)) << flowLines[0].toStdString();
     EXPECT_FALSE(run.log.contains(QStringLiteral("is not open"))) << run.log.toStdString();
-    EXPECT_EQ(bytesOf(file), garbage);
+    EXPECT_EQ(readBytes(file), garbage);
 }

@@ -3,7 +3,8 @@
 #include "host/services/TDebugger.h"
 #include "host/services/THostServices.h"
 
-#include <QFile>
+#include "tests/common/TestSupport.h"
+
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -348,19 +349,13 @@ QByteArray pattern(qsizetype size)
     return garbage;
 }
 
-QByteArray fileBytes(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 const TDamagedDatabase damagedDatabases[] = {
     {"GarbageBytes", [](const QString&) { return pattern(8192); }},
     {"TextFile", [](const QString&) { return QByteArray("[SysConfig]\nIsSBMMMode=true\n"); }},
     // A real database whose first page, the table of its tables, is overwritten past the header.
     {"SchemaPageOverwritten",
      [](const QString& good) {
-         QByteArray bytes = fileBytes(good);
+         QByteArray bytes = testsupport::readBytes(good);
          const QByteArray garbage = pattern(bytes.size() - 100);
          bytes.replace(100, garbage.size(), garbage);
          return bytes;
@@ -386,11 +381,7 @@ TEST_P(TDBAccessDamaged, IsLeftAsItIsAndNamedAsDamaged)
     }
     const QString file = TDBAccess::fileNameIn(dir.path());
     const QByteArray damaged = GetParam().bytes(good);
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(damaged);
-    }
+    testsupport::writeBytes(file, damaged);
     const QString expected = QStringLiteral("数据库文件%1已损坏，无法打开。").arg(file);
     {
         TDBAccess db(file);
@@ -407,7 +398,7 @@ TEST_P(TDBAccessDamaged, IsLeftAsItIsAndNamedAsDamaged)
         EXPECT_FALSE(conn->withDatabase([](QSqlDatabase&) { return true; }));
         EXPECT_EQ(conn->lastError(), expected);
     }
-    EXPECT_EQ(fileBytes(file), damaged);
+    EXPECT_EQ(testsupport::readBytes(file), damaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TDBAccessDamaged, ::testing::ValuesIn(damagedDatabases),

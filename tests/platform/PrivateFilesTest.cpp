@@ -15,19 +15,11 @@ namespace {
 
 using testsupport::fileMode;
 using testsupport::OpenUmask;
-
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testsupport::readBytes;
 
 void writePlain(const QString& path, const QByteArray& bytes, int mode)
 {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-    f.close();
+    testsupport::writeBytes(path, bytes);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(mode)), 0);
 }
 
@@ -50,7 +42,7 @@ TEST(PrivateFiles, ANewFileIsTheOwnersAloneUnderAnOpenUmask)
     QString error;
     ASSERT_TRUE(platform::WritePrivateFile(file, QByteArray("BM\0\x01", 4), &error)) << error.toStdString();
     EXPECT_EQ(fileMode(file), 0600);
-    EXPECT_EQ(contentOf(file), QByteArray("BM\0\x01", 4));
+    EXPECT_EQ(readBytes(file), QByteArray("BM\0\x01", 4));
     EXPECT_TRUE(othersIn(dir.path(), {QStringLiteral("ewm.bmp")}).isEmpty());
 }
 
@@ -62,7 +54,7 @@ TEST(PrivateFiles, AReplacedFileKeepsNothingOfItsOldRights)
     OpenUmask open;
     ASSERT_TRUE(platform::WritePrivateFile(file, "new"));
     EXPECT_EQ(fileMode(file), 0600);
-    EXPECT_EQ(contentOf(file), QByteArray("new"));
+    EXPECT_EQ(readBytes(file), QByteArray("new"));
 }
 
 TEST(PrivateFiles, ALinkInTheFilesPlaceIsReplacedNotWrittenThrough)
@@ -74,8 +66,8 @@ TEST(PrivateFiles, ALinkInTheFilesPlaceIsReplacedNotWrittenThrough)
     ASSERT_TRUE(QFile::link(outside, file));
     ASSERT_TRUE(platform::WritePrivateFile(file, "mine"));
     EXPECT_FALSE(QFileInfo(file).isSymLink());
-    EXPECT_EQ(contentOf(file), QByteArray("mine"));
-    EXPECT_EQ(contentOf(outside), QByteArray("someone else's"));
+    EXPECT_EQ(readBytes(file), QByteArray("mine"));
+    EXPECT_EQ(readBytes(outside), QByteArray("someone else's"));
     EXPECT_EQ(fileMode(outside), 0644);
 }
 
@@ -90,7 +82,7 @@ TEST(PrivateFiles, NothingIsSeenUnderTheNameBeforeTheCommitAndNothingStaysWithou
         ASSERT_TRUE(out.open()) << out.errorString().toStdString();
         ASSERT_TRUE(out.write("first "));
         ASSERT_TRUE(out.write("second"));
-        EXPECT_EQ(contentOf(file), QByteArray("whole old file"));
+        EXPECT_EQ(readBytes(file), QByteArray("whole old file"));
         // The unfinished file is the owner's alone as well.
         const QStringList temporary = othersIn(dir.path(), {QStringLiteral("data.zip")});
         ASSERT_EQ(temporary.size(), 1);
@@ -98,7 +90,7 @@ TEST(PrivateFiles, NothingIsSeenUnderTheNameBeforeTheCommitAndNothingStaysWithou
         EXPECT_EQ(fileMode(dir.filePath(temporary[0])), 0600);
         // Not committed: it goes.
     }
-    EXPECT_EQ(contentOf(file), QByteArray("whole old file"));
+    EXPECT_EQ(readBytes(file), QByteArray("whole old file"));
     EXPECT_TRUE(othersIn(dir.path(), {QStringLiteral("data.zip")}).isEmpty());
 
     platform::TPrivateSaveFile out(file);
@@ -106,7 +98,7 @@ TEST(PrivateFiles, NothingIsSeenUnderTheNameBeforeTheCommitAndNothingStaysWithou
     ASSERT_TRUE(out.write("first "));
     ASSERT_TRUE(out.write("second"));
     ASSERT_TRUE(out.commit()) << out.errorString().toStdString();
-    EXPECT_EQ(contentOf(file), QByteArray("first second"));
+    EXPECT_EQ(readBytes(file), QByteArray("first second"));
     EXPECT_TRUE(othersIn(dir.path(), {QStringLiteral("data.zip")}).isEmpty());
 }
 
@@ -173,5 +165,5 @@ TEST(PrivateFiles, RestrictingTellsWhetherAnythingChanged)
     writePlain(file, "[S]\nk=1\n", 0644);
     ASSERT_TRUE(platform::MakePrivateFile(file));
     EXPECT_EQ(fileMode(file), 0600);
-    EXPECT_EQ(contentOf(file), QByteArray("[S]\nk=1\n"));
+    EXPECT_EQ(readBytes(file), QByteArray("[S]\nk=1\n"));
 }
