@@ -2,7 +2,7 @@
 
 #include "shell/Exception.h"
 
-#include <QSaveFile>
+#include "platform/TPrivateSaveFile.h"
 
 QString FormatQuoted(const QString& Fmt, const QStringList& Args, const QString& Marker)
 {
@@ -36,10 +36,11 @@ QString FormatQuoted(const QString& Fmt, const QStringList& Args, const QString&
 
 void SaveStringToFile(const QByteArray& Text, const QString& FileName)
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Requests carry taxpayer ids and tickets: the user's alone from their first byte.
+    platform::TPrivateSaveFile file(FileName);
+    if (!file.open())
         throw Exception(QStringLiteral("无法创建文件%1：%2").arg(FileName, file.errorString()));
-    if (file.write(Text) != Text.size() || !file.commit())
+    if (!file.write(Text) || !file.commit())
         throw Exception(QStringLiteral("无法写入文件%1：%2").arg(FileName, file.errorString()));
 }
 

@@ -12,8 +12,8 @@ class IInterface;
 // in an argument is doubled, so an argument cannot end the quoted text early.
 QString FormatQuoted(const QString& Fmt, const QStringList& Args, const QString& Marker);
 
-// Writes the bytes of Text, no terminator or byte-order mark; the file is replaced whole or not at
-// all. Failures raise.
+// Writes the bytes of Text, no terminator or byte-order mark, as a file for the user alone (0600);
+// the file is replaced whole or not at all. Failures raise.
 void SaveStringToFile(const QByteArray& Text, const QString& FileName);
 
 // The interface's address without a reference: data of tree nodes.

@@ -6,8 +6,11 @@
 
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
+#include "shell/ModuleUtils.h"
 #include "shell/TraceLog.h"
 #include "shell/intf/TessalibIntf.h"
+
+#include "platform/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,23 +37,6 @@ void tellUser(const QString& Text)
 {
     CloseSplash();
     need(GetUIService(), "IUIService")->ShowMessage(Text, 0);
-}
-
-void ownerOnly(const QString& FileName)
-{
-    QFile::setPermissions(FileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-// Written anew and owner-only from the start: an older file of the name is removed first, and
-// the new one is never opened through a link.
-void writeOwnerOnly(const QString& FileName, const QByteArray& Bytes)
-{
-    QFile::remove(FileName);
-    QFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw Exception(QStringLiteral("无法创建文件%1：%2").arg(FileName, f.errorString()));
-    if (f.write(Bytes) != Bytes.size() || !f.flush())
-        throw Exception(QStringLiteral("无法写入文件%1：%2").arg(FileName, f.errorString()));
 }
 
 // Removes the listed files on every way out of the exchange.
@@ -156,7 +142,7 @@ void TSwitchExchange::SwitchInfoToNSRSBH(ITaxExchangeParts& Parts, const std::sh
         const QString prefix = common->GetFilePrefix();
         // A relative name is a folder of the work folder; the host may answer a folder of its own.
         const QString unpackDir = QDir(workDir).filePath(common->GetTempSubDir());
-        QDir().mkpath(unpackDir);
+        platform::MakePrivateFolder(unpackDir);
         const QString packed = workDir + QStringLiteral("Request_") + code + u'_' + prefix + QStringLiteral(".dat");
         const QString enciphered =
             workDir + QStringLiteral("Request_") + code + u'_' + prefix + QStringLiteral("_Encrpt.dat");
@@ -164,11 +150,11 @@ void TSwitchExchange::SwitchInfoToNSRSBH(ITaxExchangeParts& Parts, const std::sh
         secrets.add(enciphered);
         if (!common->CompressFile(requestFile + QStringLiteral("\r\n"), packed))
             return tellUser(QStringLiteral("系统异常，压缩报文失败！"));
-        ownerOnly(packed);
+        platform::RestrictToOwner(packed);
         const QString key = need(GetGlobalAccess(), "IGlobalAccess")->GetCryptKey();
         if (!common->EncryptFile(packed, enciphered, key, 1))
             return tellUser(QStringLiteral("加密失败！"));
-        ownerOnly(enciphered);
+        platform::RestrictToOwner(enciphered);
 
         params->AddField(QStringLiteral("cpbm"), env->GetProductCode());
         params->AddField(QStringLiteral("ACTION_CODE"), code);
@@ -232,7 +218,7 @@ bool TSwitchExchange::GenerateRequest(ITaxExchangeParts& Parts, TSwitchVariant V
             document = exchange::ZhejiangSwitchRequest(common->EncodeText(Info->GetUserName()),
                                                        common->EncodeText(Info->GetPassword()));
         }
-        writeOwnerOnly(fileName, document);
+        SaveStringToFile(document, fileName);
         RequestFile = fileName;
         return true;
     } catch (const std::exception& e) {

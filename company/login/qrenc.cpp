@@ -3,8 +3,7 @@
 #include "shell/Exception.h"
 
 #include "platform/Gbk.h"
-
-#include <QSaveFile>
+#include "platform/PrivateFiles.h"
 
 #include <qrencode.h>
 
@@ -132,8 +131,8 @@ void WriteQRBitmap(const unsigned char* modules, int width, const TQROptions& op
     for (int y = w - 1; y >= 0; --y)
         file.append(image.constData() + static_cast<qsizetype>(y) * stride, stride);
 
-    QSaveFile out(FileName);
-    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit())
+    // Like every file the module writes, the user's alone.
+    if (!platform::WritePrivateFile(FileName, file))
         throw EAbort();
 }
 

@@ -21,6 +21,7 @@
 #include "host/services/store/TPlatformManager.h"
 #include "host/services/store/TSHCAManager.h"
 #include "host/services/ui/HostUi.h"
+#include "host/services/ui/TUIService.h"
 #include "shell/intf/TessalibIntf.h"
 #include "shell/intf/f_KjywrIntf.h"
 
@@ -293,6 +294,11 @@ int main(int argc, char** argv)
     THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost started, pid %1, data folder %2")
                                                             .arg(QCoreApplication::applicationPid())
                                                             .arg(dataFolder));
+    // Configuration files that did not parse were set aside as the services started: said here,
+    // and shown once a script can answer the message.
+    const QStringList setAside = THostServices::instance().ConfigurationNotices();
+    for (const QString& notice : setAside)
+        std::fprintf(stderr, "qvhost: %s\n", qPrintable(notice));
     // Real message boxes and dialogs; without a screen the services keep to their scripted answers,
     // unless a script is there to answer the windows.
     const auto globalAccess = THostServices::instance().GlobalAccess();
@@ -422,6 +428,8 @@ int main(int argc, char** argv)
     TScriptRunner runner(&mainFrame, script);
     if (!script.isEmpty())
         runner.Start();
+    for (const QString& notice : setAside)
+        globalAccess->UIService()->ShowMessage(notice, 0);
 
     if (auto startup = bind<TShowInitSubApp>(module, "ShowInitSubApp_CM")) {
         const QString result =

@@ -4,6 +4,8 @@
 #include "host/services/TGlobalAccess.h"
 #include "host/services/TGlobalVarList.h"
 #include "host/services/TServiceFactory.h"
+#include "host/services/config/HostIni.h"
+#include "host/services/config/TAppEnvironment.h"
 #include "host/services/files/HostFiles.h"
 #include "host/services/identity/TIdentityVerification.h"
 #include "host/services/store/TCZYManager.h"
@@ -13,6 +15,7 @@
 #include "host/services/store/TKjywrInfoManager.h"
 #include "host/services/store/TSHCAManager.h"
 #include "host/services/ui/HostUi.h"
+#include "host/services/ui/TUIService.h"
 
 #include "shell/intf/f_CodeDictIntf.h"
 #include "shell/intf/f_GlobalAccessIntf.h"
@@ -84,6 +87,21 @@ std::shared_ptr<TServiceFactory> THostServices::Factory()
                                 QString(), -1);
         factory_ = std::make_shared<TServiceFactory>(debugger_);
         globalAccess_ = std::make_shared<TGlobalAccess>(dataFolder, debugger_);
+        // Configuration that does not parse is set aside before anything reads or rewrites it.
+        configurationNotices_.clear();
+        for (const auto& damaged : globalAccess_->AppEnvironment()->SetAsideDamagedConfiguration()) {
+            configurationNotices_.append(hostini::damageMessage(damaged));
+            debugger_->LogError(QStringLiteral("[THostServices] ") + configurationNotices_.last(), QString(), -1);
+        }
+        hostini::setDamageObserver([debugger = std::weak_ptr<TDebugger>(debugger_),
+                                    access = std::weak_ptr<TGlobalAccess>(globalAccess_)](
+                                       const hostini::TDamagedFile& damaged) {
+            const QString text = hostini::damageMessage(damaged);
+            if (const auto log = debugger.lock())
+                log->LogError(QStringLiteral("[THostServices] ") + text, QString(), -1);
+            if (const auto services = access.lock())
+                services->UIService()->ShowMessage(text, 0);
+        });
         factory_->SetGlobalVars(std::make_shared<TGlobalVarList>());
         // Asked again after the module let it go, it is the same object: the host's settings stay.
         factory_->SetCreator(IGlobalAccess::IID,
@@ -205,7 +223,15 @@ void THostServices::Reset()
         shcaManager_.reset();
         codeDictionary_.reset();
         identity_.reset();
+        configurationNotices_.clear();
     }
+    hostini::setDamageObserver({});
     if (old)
         old->ReleaseAll();
+}
+
+QStringList THostServices::ConfigurationNotices() const
+{
+    std::lock_guard guard(lock_);
+    return configurationNotices_;
 }

@@ -3,6 +3,7 @@
 #include "host/services/HostServicesGlobal.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <mutex>
@@ -51,6 +52,10 @@ public:
     std::shared_ptr<TSHCAManager> SHCAManager();
     std::shared_ptr<TCodeDictionary> CodeDictionary();
     std::shared_ptr<TIdentityVerification> IdentityVerification();
+    // What the current factory found at its start: one message for each configuration file that
+    // did not parse and was set aside (logged already; telling the user is the host program's).
+    // Files found later are logged and shown through the message service as they are found.
+    QStringList ConfigurationNotices() const;
     // Real boxes and dialogs even without a screen, for a script that answers them (qvhost --script).
     static void SetScriptAnswersWindows(bool on);
     // Lets every service go and forgets the factory; the next Factory() builds a new one.
@@ -74,4 +79,5 @@ private:
     std::shared_ptr<TSHCAManager> shcaManager_;
     std::shared_ptr<TCodeDictionary> codeDictionary_;
     std::shared_ptr<TIdentityVerification> identity_;
+    QStringList configurationNotices_;
 };

@@ -5,10 +5,10 @@
 #include "host/tessalib/TSplashForm.h"
 
 #include "platform/Gbk.h"
+#include "platform/PrivateFiles.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
@@ -99,23 +99,6 @@ QString folderPath(const QString& path)
 QString normalFile(const QString& file)
 {
     return file.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(file).absoluteFilePath());
-}
-
-// The host's INI files are for its user only: made 0600 before QSettings saves them, which keeps
-// an existing file's rights; one left open by an older host is restricted.
-void makePrivateIni(const QString& file)
-{
-    constexpr QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    QFile f(file);
-    if (!f.exists()
-        && f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        f.close();
-    // Set again: the umask has the last word when a file is made.
-    const QFileDevice::Permissions now = QFile::permissions(file);
-    if (f.exists() && ((now & others) || (now & owner) != (QFileDevice::ReadOwner | QFileDevice::WriteOwner)))
-        QFile::setPermissions(file, (now & owner) | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void logError(const char* where, const char* what)
@@ -354,7 +337,8 @@ bool SetAutoDBSaveRestoreEx(const QString& settings)
         }
         if (file.isEmpty())
             return false;
-        makePrivateIni(file);
+        // Made 0600 before QSettings saves it, which keeps an existing file's rights.
+        platform::MakePrivateFile(file);
         QSettings ini(file, QSettings::IniFormat);
         ini.beginGroup(kBackupGroup);
         ini.setValue(QStringLiteral("Enable"), enable);
@@ -631,7 +615,8 @@ bool SetUserConfigParam(const QString& section, const QString& key, const QStrin
     const QString file = UserConfigFile();
     if (file.isEmpty() || key.isEmpty())
         return false;
-    makePrivateIni(file);
+    // Made 0600 before QSettings saves it, which keeps an existing file's rights.
+    platform::MakePrivateFile(file);
     QSettings ini(file, QSettings::IniFormat);
     ini.beginGroup(section);
     ini.setValue(key, value);

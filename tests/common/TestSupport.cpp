@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QMimeData>
 #include <QPainter>
@@ -15,6 +16,8 @@
 #define CPPHTTPLIB_ZLIB_SUPPORT
 #define CPPHTTPLIB_BROTLI_SUPPORT
 #include <httplib.h>
+
+#include <sys/stat.h>
 
 namespace testsupport {
 
@@ -97,6 +100,40 @@ QString iniValueOnDisk(const QString& file, const QString& section, const QStrin
             return line.mid(key.size() + 1).remove(QLatin1Char('"'));
     }
     return QStringLiteral("-");
+}
+
+OpenUmask::OpenUmask()
+    : before_(::umask(0))
+{
+}
+
+OpenUmask::~OpenUmask()
+{
+    ::umask(static_cast<mode_t>(before_));
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+}
+
+int fileMode(const QString& path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return static_cast<int>(st.st_mode & 07777);
 }
 
 QString binaryDir()

@@ -43,6 +43,28 @@ void tryToPaste(QWidget* target, const QString& text);
 // the section or key is missing.
 QString iniValueOnDisk(const QString& file, const QString& section, const QString& key);
 
+// While it lives, files and folders are made with every right the caller asks for (umask 000), as
+// on a system whose umask takes nothing away; processes started meanwhile inherit it.
+class OpenUmask
+{
+public:
+    OpenUmask();
+    ~OpenUmask();
+    OpenUmask(const OpenUmask&) = delete;
+    OpenUmask& operator=(const OpenUmask&) = delete;
+
+private:
+    unsigned before_;
+};
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray readBytes(const QString& path);
+// Writes the file whole, its folders made as needed; fails the test when it cannot.
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+// The permission bits of the entry itself (a link's own, not its target's); -1 when it is missing.
+int fileMode(const QString& path);
+
 // The folder holding the built binaries (the libraries, qvhost).
 QString binaryDir();
 

@@ -2,6 +2,8 @@
 
 #include "shell/Exception.h"
 
+#include "tests/common/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -120,4 +122,17 @@ TEST(QREncoder, StructuredSequenceNamesOneFilePerSymbol)
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_TRUE(QROptions().structured);
     EXPECT_EQ(QROptions().version, 1);
+}
+
+TEST(QREncoder, EveryFileWrittenIsTheUsersAloneWhateverTheUmask)
+{
+    QTemporaryDir dir;
+    testsupport::OpenUmask open;
+    const QString single = dir.filePath(QStringLiteral("ewm.bmp"));
+    encodeDefault(url(40), single);
+    EXPECT_EQ(testsupport::fileMode(single), 0600);
+    QREncodeToFile(url(60), dir.filePath(QStringLiteral("a.bmp")), 2, 2, false, true, true, TQRLevel::L, false, 0,
+                   0xFFFFFF);
+    for (const char* name : {"a-01.bmp", "a-02.bmp"})
+        EXPECT_EQ(testsupport::fileMode(dir.filePath(QLatin1String(name))), 0600) << name;
 }

@@ -59,6 +59,24 @@ TEST(TfrmDownloadApp, CodeOfTheDownloadPageIsWrittenInTheWorkingDirectory)
     EXPECT_TRUE(h.host.logLines().filter(QStringLiteral("ERROR")).isEmpty());
 }
 
+// As every file the module writes: the user's alone, whatever the umask, also where an older file
+// of the name was open to others.
+TEST(TfrmDownloadApp, TheCodeFileIsTheUsersAloneWhateverTheUmask)
+{
+    DownloadHost h;
+    h.access->SysConfig()->SetValue(QStringLiteral("GetWebBaseURL"), QStringLiteral("http://127.0.0.1:8080"));
+    testsupport::OpenUmask open;
+    QString path;
+    ASSERT_TRUE(GenerateQRCode(path));
+    EXPECT_EQ(testsupport::fileMode(path), 0600);
+    ASSERT_TRUE(QFile::setPermissions(path,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    ASSERT_TRUE(GenerateQRCode(path));
+    EXPECT_EQ(testsupport::fileMode(path), 0600);
+    EXPECT_FALSE(QImage(path).isNull());
+}
+
 TEST(TfrmDownloadApp, NoBaseAddressOrAnEncoderFailureShowsTheFailureMessage)
 {
     DownloadHost h;

@@ -10,6 +10,7 @@
 #include "shell/intf/TessalibIntf.h"
 
 #include "tests/common/TestSupport.h"
+#include "tests/host/QvHostRun.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -23,31 +24,8 @@
 
 namespace {
 
-// The umask every file and folder would get without the host's own rights: all open.
-class OpenUmask
-{
-public:
-    OpenUmask()
-        : before_(::umask(0))
-    {
-    }
-    ~OpenUmask() { ::umask(before_); }
-    OpenUmask(const OpenUmask&) = delete;
-    OpenUmask& operator=(const OpenUmask&) = delete;
-
-private:
-    mode_t before_;
-};
-
-mode_t modeOf(const QString& path)
-{
-    struct stat st
-    {
-    };
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return mode_t(-1);
-    return st.st_mode & 07777;
-}
+using testsupport::fileMode;
+using testsupport::OpenUmask;
 
 void setMode(const QString& path, mode_t mode)
 {
@@ -59,19 +37,19 @@ struct TEntry
 {
     QString name;
     bool folder;
-    mode_t mode;
+    int mode;
 };
 
 std::vector<TEntry> entriesBelow(const QString& root)
 {
-    std::vector<TEntry> entries{{QStringLiteral("."), true, modeOf(root)}};
+    std::vector<TEntry> entries{{QStringLiteral("."), true, fileMode(root)}};
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (it.fileInfo().isSymLink())
             continue;
-        entries.push_back({QDir(root).relativeFilePath(path), it.fileInfo().isDir(), modeOf(path)});
+        entries.push_back({QDir(root).relativeFilePath(path), it.fileInfo().isDir(), fileMode(path)});
     }
     return entries;
 }
@@ -80,7 +58,7 @@ std::vector<TEntry> entriesBelow(const QString& root)
 void expectOwnerOnly(const QString& root)
 {
     for (const TEntry& e : entriesBelow(root)) {
-        const mode_t expected = e.folder ? 0700 : 0600;
+        const int expected = e.folder ? 0700 : 0600;
         EXPECT_EQ(e.mode, expected) << e.name.toStdString() << " is " << std::oct << e.mode;
     }
 }
@@ -156,7 +134,7 @@ TEST(HostDataFolder, EverythingTheHostMakesIsForItsUserOnlyWhateverTheUmask)
         EXPECT_TRUE(names.contains(QLatin1String(name))) << name << " was not made: " << names.join(u' ').toStdString();
     expectOwnerOnly(data);
     // The missing parent was made by the host as well.
-    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("new"))), mode_t(0700));
+    EXPECT_EQ(fileMode(dir.filePath(QStringLiteral("new"))), 0700);
     EXPECT_TRUE(logLinesContaining(data + QStringLiteral("/qvhost.log"), tightenedLine).isEmpty())
         << "a folder the host made itself was reported as open";
 }
@@ -184,7 +162,7 @@ TEST(HostDataFolder, AFolderOpenToOthersIsClosedAtStartWithALogLine)
     host.Configure(data);
     host.Factory();
     expectOwnerOnly(data);
-    EXPECT_EQ(modeOf(outside), mode_t(0644));
+    EXPECT_EQ(fileMode(outside), 0644);
     const QStringList lines = logLinesContaining(host.LogFile(), tightenedLine);
     ASSERT_EQ(lines.size(), 1) << "no line tells of the closed folder";
     EXPECT_TRUE(lines[0].contains(QDir::toNativeSeparators(data))) << lines[0].toStdString();
@@ -218,6 +196,89 @@ TEST(HostDataFolder, QvhostStartsOnAPrivateFolderAndClosesAnOpenOne)
         EXPECT_TRUE(QFileInfo(data).isDir());
         expectOwnerOnly(data);
     }
-    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("fresh"))), mode_t(0700));
+    EXPECT_EQ(fileMode(dir.filePath(QStringLiteral("fresh"))), 0700);
     EXPECT_EQ(logLinesContaining(old + QStringLiteral("/qvhost.log"), tightenedLine).size(), 1);
+}
+
+namespace {
+
+// A new user: the welcome picture, then the wizard's five steps with the offered answers.
+constexpr const char16_t* kWizard = u"type edtNSRSBH 110105600037341\n"
+                                    u"type edtQRNSRSBH 110105600037341\n"
+                                    u"click btnNext\n"
+                                    u"click btnNext\n"
+                                    u"type edt_XM 张三\n"
+                                    u"type edt_SJ 13800138000\n"
+                                    u"click btnNext\n"
+                                    u"click btnNext\n"
+                                    u"click btnNext\n"
+                                    u"idle\n"
+                                    u"menu 退出\n";
+
+// The next start with the real-name log-in: the QR page's 手机端下载 shows the app's code, written
+// as ewm.bmp; then the account log-in against taxsim and the company entered from the company view.
+constexpr const char16_t* kDownloadForm = u"click imgLogin\n"
+                                          u"click lblDownloadApp\n"
+                                          u"close\n"
+                                          u"click imgLogin\n"
+                                          u"type edtAccount zjuser01\n"
+                                          u"type edtPassword Zj-2026-pass\n"
+                                          u"click btnStatic\n"
+                                          u"cell VSTMain 0 8\n"
+                                          u"idle\n"
+                                          u"menu 退出\n";
+
+QStringList filesNamed(const QString& folder, const QString& pattern)
+{
+    return QDir(folder).entryList({pattern}, QDir::Files);
+}
+
+} // namespace
+
+// Every start closes what an earlier one left open, so the rights are looked at after each run,
+// before the next start could hide what the run wrote.
+TEST(HostDataFolder, QvhostRunsUnderAnOpenUmaskLeaveOnlyFilesAndFoldersOfTheirUser)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString work = data + QStringLiteral("/Work");
+    OpenUmask open;
+
+    const qvhosttest::TRun wizard = qvhosttest::runScript(dir.path(), QString::fromUtf16(kWizard));
+    ASSERT_EQ(wizard.exitCode, 0) << wizard.errors.toStdString();
+    expectOwnerOnly(data);
+
+    const qvhosttest::TRun download = qvhosttest::runScript(dir.path(), QString::fromUtf16(kDownloadForm),
+                                                            {QStringLiteral("--login-mode"), QStringLiteral("1")});
+    ASSERT_EQ(download.exitCode, 0) << download.errors.toStdString();
+    ASSERT_TRUE(download.log.contains(QStringLiteral("LEAVE GenerateQRCode"))) << download.log.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(work + QStringLiteral("/ewm.bmp")));
+    expectOwnerOnly(data);
+
+    // Another program names a company the host does not have: its base data are asked for with
+    // a 6002 request, and the reply archive is downloaded and unpacked.
+    const QStringList external{QStringLiteral("--data"),
+                               data,
+                               QStringLiteral("--call-mode"),
+                               QStringLiteral("1"),
+                               QStringLiteral("--no-company-manager"),
+                               QStringLiteral("--quit-after"),
+                               QStringLiteral("0")};
+    const QString log = data + QStringLiteral("/qvhost.log");
+    const qvhosttest::TRun request = qvhosttest::runQvHost(
+        external + QStringList{QStringLiteral("--nsrsbh"), QStringLiteral("91110105MA00B7N85B")}, log);
+    ASSERT_EQ(request.exitCode, 0) << request.errors.toStdString();
+    EXPECT_EQ(filesNamed(work, QStringLiteral("6002_91110105MA00B7N85B_*.xml")).size(), 1);
+    expectOwnerOnly(data);
+
+    // A Beijing ticket: the request is packed, enciphered and posted, the reply kept.
+    const qvhosttest::TRun ticket =
+        qvhosttest::runQvHost(external
+                                  + QStringList{QStringLiteral("--region"), QStringLiteral("11"),
+                                                QStringLiteral("--ticket"), QStringLiteral("BJ-TICKET-0001")},
+                              log);
+    ASSERT_EQ(ticket.exitCode, 0) << ticket.errors.toStdString();
+    EXPECT_EQ(filesNamed(work, QStringLiteral("Response_6058_*.dat")).size(), 1);
+    expectOwnerOnly(data);
 }

@@ -1,5 +1,10 @@
 #include "tests/host/QvHostRun.h"
 
+#include "host/services/THostServices.h"
+#include "host/services/store/TCZYManager.h"
+#include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/store/TKjywrInfo.h"
+
 #include "tests/common/TestSupport.h"
 
 #include <QDir>
@@ -40,6 +45,30 @@ TRun runScript(const QString& folder, const QString& steps, const QStringList& o
                                  QStringLiteral("--script"), scriptFile}
                          + options,
                      QDir(folder).filePath(QStringLiteral("data/qvhost.log")));
+}
+
+QList<qint32> seedCompanies(const QString& dataFolder, const QStringList& names)
+{
+    auto& host = THostServices::instance();
+    host.Reset();
+    host.Configure(QDir(dataFolder).filePath(QStringLiteral("data")));
+    QList<qint32> ids;
+    for (int i = 0; i < names.size(); ++i) {
+        QString message;
+        const auto company = host.KPRXCompanyManager()->Register(QStringLiteral("91110000MA000000%1X").arg(i + 1),
+                                                                 names[i], QString(), 1, message);
+        EXPECT_TRUE(company) << message.toStdString();
+        ids << (company ? company->GetId() : 0);
+    }
+    auto officer = host.CZYManager();
+    officer->SetName(QStringLiteral("张三"));
+    officer->SetMobile(QStringLiteral("13800138000"));
+    officer->SetPosition(TCZYManager::Positions().value(0));
+    officer->SetAddress(QStringLiteral("北京市"));
+    officer->SetEditState(1);
+    EXPECT_EQ(officer->Save(), 0);
+    host.Reset();
+    return ids;
 }
 
 } // namespace qvhosttest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -22,5 +23,9 @@ TRun runQvHost(const QStringList& arguments, const QString& logFile);
 
 // qvhost on the data folder folder/data playing the steps (written to folder/steps.txt).
 TRun runScript(const QString& folder, const QString& steps, const QStringList& options = {});
+
+// An installation of the named companies (taxpayer ids 91110000MA0000001X, ...2X, ...) and its
+// officer, as qvhost finds them in dataFolder/data; their ids.
+QList<qint32> seedCompanies(const QString& dataFolder, const QStringList& names);
 
 } // namespace qvhosttest

@@ -25,6 +25,7 @@
 
 namespace {
 
+using qvhosttest::seedCompanies;
 using qvhosttest::TRun;
 
 // What the start-up of qvhost shows on an empty data folder, before the main window: the welcome
@@ -171,31 +172,6 @@ TEST(QvHostScript, AnUnreadableScriptIsRefusedBeforeStart)
 }
 
 namespace {
-
-// An installation of three companies and its officer, as qvhost finds them in its data folder.
-QList<qint32> seedCompanies(const QString& dataFolder, const QStringList& names)
-{
-    auto& host = THostServices::instance();
-    host.Reset();
-    host.Configure(QDir(dataFolder).filePath(QStringLiteral("data")));
-    QList<qint32> ids;
-    for (int i = 0; i < names.size(); ++i) {
-        QString message;
-        const auto company = host.KPRXCompanyManager()->Register(QStringLiteral("91110000MA000000%1X").arg(i + 1),
-                                                                 names[i], QString(), 1, message);
-        EXPECT_TRUE(company) << message.toStdString();
-        ids << (company ? company->GetId() : 0);
-    }
-    auto officer = host.CZYManager();
-    officer->SetName(QStringLiteral("张三"));
-    officer->SetMobile(QStringLiteral("13800138000"));
-    officer->SetPosition(TCZYManager::Positions().value(0));
-    officer->SetAddress(QStringLiteral("北京市"));
-    officer->SetEditState(1);
-    EXPECT_EQ(officer->Save(), 0);
-    host.Reset();
-    return ids;
-}
 
 // The companies qvhost left in its data folder: name and remark by id.
 QMap<qint32, QPair<QString, QString>> storedCompanies(const QString& dataFolder)

@@ -3,11 +3,15 @@
 #include "host/services/TDebugger.h"
 #include "host/services/THostServices.h"
 
+#include "tests/common/TestSupport.h"
+
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -323,3 +327,93 @@ TEST_F(TDBAccessTest, RowsReachEveryAccessObjectOfTheFile)
 }
 
 } // namespace
+
+namespace {
+
+struct TDamagedDatabase
+{
+    const char* label;
+    std::function<QByteArray(const QString& goodFile)> bytes; // the damaged file, from a good one
+};
+
+void PrintTo(const TDamagedDatabase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+QByteArray pattern(qsizetype size)
+{
+    QByteArray garbage(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 131 + 7) % 251);
+    return garbage;
+}
+
+const TDamagedDatabase damagedDatabases[] = {
+    {"GarbageBytes", [](const QString&) { return pattern(8192); }},
+    {"TextFile", [](const QString&) { return QByteArray("[SysConfig]\nIsSBMMMode=true\n"); }},
+    // A real database whose first page, the table of its tables, is overwritten past the header.
+    {"SchemaPageOverwritten",
+     [](const QString& good) {
+         QByteArray bytes = testsupport::readBytes(good);
+         const QByteArray garbage = pattern(bytes.size() - 100);
+         bytes.replace(100, garbage.size(), garbage);
+         return bytes;
+     }},
+};
+
+class TDBAccessDamaged : public ::testing::TestWithParam<TDamagedDatabase>
+{
+};
+
+} // namespace
+
+// Not a database, or a damaged one: nothing is made in it or written over, and every use says in
+// Chinese that this file is damaged, not merely that something is not open.
+TEST_P(TDBAccessDamaged, IsLeftAsItIsAndNamedAsDamaged)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.db"));
+    {
+        TDBConnection conn(good, nullptr);
+        ASSERT_TRUE(conn.isOpen()) << conn.lastError().toStdString();
+        ASSERT_TRUE(conn.execute(QStringLiteral("insert into KJYWRXXB (KJYWRBM) values ('91110108MA01C6QX2H')")));
+    }
+    const QString file = TDBAccess::fileNameIn(dir.path());
+    const QByteArray damaged = GetParam().bytes(good);
+    testsupport::writeBytes(file, damaged);
+    const QString expected = QStringLiteral("数据库文件%1已损坏，无法打开。").arg(file);
+    {
+        TDBAccess db(file);
+        auto conn = db.connection();
+        EXPECT_FALSE(conn->isOpen());
+        EXPECT_TRUE(conn->isDamaged());
+        EXPECT_EQ(db.lastError(), expected);
+        auto query = db.NewQuery();
+        EXPECT_FALSE(query->Open(QStringLiteral("select KJYWRBM from KJYWRXXB")));
+        EXPECT_EQ(db.lastError(), expected);
+        EXPECT_FALSE(db.NewCommand()->Execute(QStringLiteral("delete from KJYWRXXB")));
+        EXPECT_FALSE(conn->beginTransaction());
+        EXPECT_EQ(conn->lastError(), expected);
+        EXPECT_FALSE(conn->withDatabase([](QSqlDatabase&) { return true; }));
+        EXPECT_EQ(conn->lastError(), expected);
+    }
+    EXPECT_EQ(testsupport::readBytes(file), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TDBAccessDamaged, ::testing::ValuesIn(damagedDatabases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The edge the other way: a good database reopened is no damaged one.
+TEST(TDBAccessDamagedEdge, AGoodDatabaseReopenedIsOpen)
+{
+    QTemporaryDir dir;
+    const QString file = TDBAccess::fileNameIn(dir.path());
+    {
+        TDBConnection conn(file, nullptr);
+        ASSERT_TRUE(conn.isOpen());
+    }
+    TDBConnection again(file, nullptr);
+    EXPECT_TRUE(again.isOpen()) << again.lastError().toStdString();
+    EXPECT_FALSE(again.isDamaged());
+}

@@ -1,12 +1,14 @@
+#include "shell/TraceLog.h"
 #include "shell/ModuleDates.h"
 #include "shell/ModuleUtils.h"
-#include "shell/TraceLog.h"
 
 #include "shell/Exception.h"
 
 #include "host/services/TDebugger.h"
 #include "tests/common/TestHost.h"
+#include "tests/common/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -135,4 +137,24 @@ TEST(SmallUtilities, SaveStringToFileReplacesWholeOrRaises)
     EXPECT_EQ(f.readAll(), QByteArray("\xc4\xe3\xba\xc3"));
     EXPECT_THROW(SaveStringToFile(QByteArray("x"), dir.filePath(QStringLiteral("missing/sub/req.xml"))), Exception);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing/sub/req.xml"))));
+}
+
+// Request files carry taxpayer ids and tickets: the user's alone, a file they replace included.
+TEST(SmallUtilities, SaveStringToFileWritesForTheUserAloneWhateverTheUmask)
+{
+    QTemporaryDir dir;
+    testsupport::OpenUmask open;
+    const QString fresh = dir.filePath(QStringLiteral("6002_91110108MA01C6QX2H_20270103.xml"));
+    SaveStringToFile(QByteArray("<taxML/>"), fresh);
+    EXPECT_EQ(testsupport::fileMode(fresh), 0600);
+    const QString older = dir.filePath(QStringLiteral("TaxMLBw_BJDS_JY_6058_Request_V1.0.xml"));
+    {
+        QFile f(older);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                     | QFileDevice::ReadOther));
+    }
+    SaveStringToFile(QByteArray("<ticket/>"), older);
+    EXPECT_EQ(testsupport::fileMode(older), 0600);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file is left";
 }

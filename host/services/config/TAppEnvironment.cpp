@@ -92,6 +92,27 @@ QString TAppEnvironment::ReadCompanySetting(const QString& Key, const QString& N
     return hostini::readText(CompanySettingsFile(), Key, Name, Default);
 }
 
+QStringList TAppEnvironment::HostIniFiles()
+{
+    return {QStringLiteral("SysConfig.ini"), QStringLiteral("UserConfig.ini"), QStringLiteral("CompanySettings.ini"),
+            QStringLiteral("Platform.ini"),  QStringLiteral("SHCA.ini"),       QStringLiteral("HostConfig.ini"),
+            QStringLiteral("CACheck.ini")};
+}
+
+QList<hostini::TDamagedFile> TAppEnvironment::SetAsideDamagedConfiguration()
+{
+    QList<hostini::TDamagedFile> damaged;
+    // Only looked into: the folder is made when something is written there.
+    const QDir dir(QDir(dataFolder_).filePath(QStringLiteral("Config")));
+    for (const QString& name : HostIniFiles()) {
+        hostini::TDamagedFile found;
+        hostini::setAsideIfDamaged(dir.filePath(name), &found);
+        if (!found.reason.isEmpty())
+            damaged.append(found);
+    }
+    return damaged;
+}
+
 bool TAppEnvironment::IsNewStyle()
 {
     return newStyle_;

@@ -2,6 +2,8 @@
 
 #include "host/services/HostServicesGlobal.h"
 
+#include "host/services/config/HostIni.h"
+
 #include "shell/intf/f_GlobalAccessIntf.h"
 
 #include <QString>
@@ -40,6 +42,12 @@ public:
     void SetAppDir(const QString& folder);
     QString CompanySettingsFile();
     QString ReadCompanySetting(const QString& Key, const QString& Name, const QString& Default = QString());
+    // The INI files of the config folder that the host reads and rewrites: its services', the
+    // framework library's and the company library's. The installation's own (KvShift.ini) are not
+    // among them: the host only reads them.
+    static QStringList HostIniFiles();
+    // Each of them that does not parse, set aside before anything reads it.
+    QList<hostini::TDamagedFile> SetAsideDamagedConfiguration();
     QString DataFolder() const { return dataFolder_; }
 
 private:

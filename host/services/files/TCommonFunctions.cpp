@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <sodium.h>
@@ -566,6 +567,17 @@ bool TCommonFunctions::CompressFile(const QString& Src, const QString& Dst)
     if (!hostfiles::makePrivateFolder(QFileInfo(Dst).absolutePath()))
         return fail(QStringLiteral("CompressFile: cannot create the folder of %1").arg(Dst));
 
+    // libzip makes a new archive with the umask's rights and a replacing one with those of the
+    // file it replaces, from the first byte: so that file is made 0600 first. The archive may
+    // hold a ticket or a password.
+    const bool existed = QFileInfo::exists(Dst) || QFileInfo(Dst).isSymLink();
+    if (!hostfiles::makePrivateFile(Dst))
+        return fail(QStringLiteral("CompressFile: cannot create %1").arg(Dst));
+    bool written = false;
+    const auto placeholder = qScopeGuard([&] {
+        if (!written && !existed)
+            QFile::remove(Dst);
+    });
     int code = 0;
     // libzip writes to a temporary file and renames it on close: no partial archive is left.
     ZipPtr z(zip_open(QFile::encodeName(Dst).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
@@ -586,8 +598,7 @@ bool TCommonFunctions::CompressFile(const QString& Src, const QString& Dst)
         return fail(QStringLiteral("CompressFile: cannot write %1: %2")
                         .arg(Dst, QString::fromLocal8Bit(zip_strerror(z.get()))));
     z.release(); // closed
-    // libzip gives a new archive the umask's rights; it may hold a ticket or a password.
-    hostfiles::restrictToOwner(Dst);
+    written = true;
     return true;
 }
 

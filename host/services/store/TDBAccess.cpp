@@ -85,6 +85,14 @@ const char* const SCHEMA[] = {
 
 std::atomic<quint64> connectionCounter{0};
 
+// SQLite's answer for a file that is no database, or one whose pages do not hold together.
+bool isDamage(const QSqlError& error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number) & 0xff;
+    return number && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT);
+}
+
 enum class Scan { Normal, Single, Double, Backtick, Bracket, LineComment, BlockComment };
 
 // The first word of the statement, comments, blanks and opening brackets skipped, upper case.
@@ -151,11 +159,23 @@ void TDBConnection::createSchema()
     QSqlQuery q(db_);
     for (const char* statement : SCHEMA) {
         if (!q.exec(QString::fromLatin1(statement))) {
-            setError(QString::fromLatin1(statement), q.lastError().text());
             open_ = false;
+            // Kept as it is: no table is made in it and nothing of it is written over.
+            damaged_ = isDamage(q.lastError());
+            setError(QString::fromLatin1(statement),
+                     damaged_ ? notOpenText() + QStringLiteral("（") + q.lastError().text() + QStringLiteral("）")
+                              : q.lastError().text());
+            if (damaged_)
+                lastError_ = notOpenText();
             return;
         }
     }
+}
+
+QString TDBConnection::notOpenText() const
+{
+    return damaged_ ? QStringLiteral("数据库文件%1已损坏，无法打开。").arg(fileName_)
+                    : QStringLiteral("the database %1 is not open").arg(fileName_);
 }
 
 void TDBConnection::setError(const QString& sql, const QString& error)
@@ -170,7 +190,7 @@ bool TDBConnection::withDatabase(const std::function<bool(QSqlDatabase&)>& work)
 {
     std::lock_guard guard(lock_);
     if (!open_) {
-        lastError_ = QStringLiteral("the database %1 is not open").arg(fileName_);
+        lastError_ = notOpenText();
         return false;
     }
     return work(db_);
@@ -278,7 +298,7 @@ QString TDBConnection::quote(const QString& value)
 bool TDBConnection::prepareText(const QString& sql, bool mustSelect)
 {
     if (!open_) {
-        setError(sql, QStringLiteral("the database %1 is not open").arg(fileName_));
+        setError(sql, notOpenText());
         return false;
     }
     const int statements = statementCount(sql);
@@ -384,7 +404,7 @@ bool TDBConnection::beginTransaction()
     if (!open_ || inTransaction_) {
         setError(QStringLiteral("BEGIN"),
                  open_ ? QStringLiteral("a transaction is open already")
-                       : QStringLiteral("the database %1 is not open").arg(fileName_));
+                       : notOpenText());
         return false;
     }
     if (!db_.transaction()) {

@@ -41,6 +41,8 @@ public:
     using Params = QMap<QString, QString>;
 
     bool isOpen() const { return open_; }
+    // The file is there but is no database, or a damaged one; it is left as it is.
+    bool isDamaged() const { return damaged_; }
     QString fileName() const { return fileName_; }
     // A SELECT (or WITH ... SELECT); false on error or when the text is not one query.
     bool select(const QString& sql, Rows& result, const Params& params = {});
@@ -71,6 +73,8 @@ private:
     bool run(QSqlQuery& q, const QString& sql, const Params& params);
     void createSchema();
     void setError(const QString& sql, const QString& error);
+    // Why nothing can run: the file named, in Chinese when it is damaged.
+    QString notOpenText() const;
 
     mutable std::mutex lock_;
     std::shared_ptr<IDebugger> debugger_;
@@ -79,6 +83,7 @@ private:
     QSqlDatabase db_;
     std::map<QByteArray, sqlite3_stmt*> statements_;
     bool open_ = false;
+    bool damaged_ = false;
     bool inTransaction_ = false;
     QString lastError_;
 };

@@ -1,0 +1,93 @@
+// qvhost as a process on a data folder whose configuration or database is damaged: nothing of it
+// is written over, and the user is told which file it is.
+
+#include "tests/common/TestSupport.h"
+#include "tests/host/QvHostRun.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qvhosttest::TRun;
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+} // namespace
+
+// SysConfig.ini turns multi-company management off, and a comment in GBK makes it unreadable as
+// the host's UTF-8. Read anyway, the one company would be entered without the company view; set
+// aside, the defaults hold and the company view comes, after the message that names the file.
+TEST(QvHostDamagedData, ADamagedIniIsSetAsideNamedOnStandardErrorAndInAMessageAndTheDefaultsHold)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = dir.filePath(QStringLiteral("data"));
+    ASSERT_EQ(qvhosttest::seedCompanies(dir.path(), {QStringLiteral("甲企业")}).size(), 1);
+    const QString file = data + QStringLiteral("/Config/SysConfig.ini");
+    const QByteArray damaged(
+        "[SysConfig]\r\nIsMultiCompanyManage=false\r\n; \xB6\xE0\xC6\xF3\xD2\xB5\xB9\xDC\xC0\xED\r\n");
+    writeBytes(file, damaged);
+
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const TRun run = qvhosttest::runScript(dir.path(),
+                                           QStringLiteral("box ok\n"
+                                                          "cell VSTMain 0 8\n"
+                                                          "idle\n"
+                                                          "menu 退出\n"));
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("当前企业：甲企业（91110000MA0000001X）"))) << run.log.toStdString();
+
+    const QStringList kept =
+        QDir(data + QStringLiteral("/Config")).entryList({QStringLiteral("SysConfig.ini.damaged-*")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString keptAs = data + QStringLiteral("/Config/") + kept[0];
+    EXPECT_EQ(readBytes(keptAs), damaged) << "the bytes that could not be read are all kept";
+    const auto stamp = QRegularExpression(QStringLiteral("damaged-(\\d{8}-\\d{6})$")).match(kept[0]);
+    ASSERT_TRUE(stamp.hasMatch()) << kept[0].toStdString();
+    const QDateTime when = QDateTime::fromString(stamp.captured(1), QStringLiteral("yyyyMMdd-HHmmss"));
+    EXPECT_TRUE(when >= before && when <= after) << kept[0].toStdString();
+
+    const QString named = QStringLiteral("配置文件%1已损坏").arg(file);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("qvhost: ") + named)) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(keptAs)) << run.errors.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("ERROR [THostServices] ") + named)) << run.log.toStdString();
+    EXPECT_FALSE(readBytes(file).contains("IsMultiCompanyManage=false")) << "the damaged value came back";
+}
+
+// A file of garbage bytes named qvhost.db: the start-up's message says in Chinese that this file is
+// damaged, and the file is left as it was. Exit status 2 would mean the script found no message.
+TEST(QvHostDamagedData, ADamagedDatabaseIsNamedAsDamagedAndLeftAsItIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString file = data + QStringLiteral("/qvhost.db");
+    QByteArray garbage(8192, Qt::Uninitialized);
+    for (qsizetype i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 131 + 7) % 251);
+    writeBytes(file, garbage);
+
+    const TRun run = qvhosttest::runScript(dir.path(),
+                                           QStringLiteral("box ok\n"
+                                                          "idle\n"
+                                                          "menu 退出\n"));
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_NE(run.exitCode, 2) << run.errors.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("ShowInitSubApp_CM: ExecuteRet=False"))) << run.output.toStdString();
+    const QString damaged = QStringLiteral("数据库文件%1已损坏").arg(file);
+    EXPECT_TRUE(run.log.contains(QStringLiteral("HOST company flow failed: "))) << run.log.toStdString();
+    const QStringList flowLines = run.log.split(u'\n').filter(QStringLiteral("HOST company flow failed: "));
+    ASSERT_FALSE(flowLines.isEmpty());
+    EXPECT_TRUE(flowLines[0].contains(damaged)) << flowLines[0].toStdString();
+    EXPECT_FALSE(run.log.contains(QStringLiteral("is not open"))) << run.log.toStdString();
+    EXPECT_EQ(readBytes(file), garbage);
+}
