@@ -864,8 +864,8 @@ void Tfrm_LoginViewer::hideEvent(QHideEvent* event)
         return;
     GuardEdge("Tfrm_LoginViewer.FormClose", [this] {
         LeaveQRCodeLogin();
-        // The lock's remaining seconds as of now; the next showing goes on from them.
-        m_lock.Store();
+        // Nothing of the lock is stored here: it was stored as it changed, and this showing may
+        // never have looked at it.
         tmrLogin->stop();
         ClearSecrets();
     });

@@ -221,10 +221,15 @@ struct OpenViewer
         QTest::keyClicks(edit, password);
         QTest::keyClick(edit, Qt::Key_Return);
     }
+    // A second of the lock's timer: the second passes on the test's clock, then the timer fires.
     void tick(int times = 1)
     {
-        for (int i = 0; i < times; ++i)
+        auto* clock = dynamic_cast<platform::TManualClock*>(platform::Clock());
+        for (int i = 0; i < times; ++i) {
+            if (clock)
+                clock->Advance(1'000);
             QMetaObject::invokeMethod(get<QTimer>("tmrLogin"), "timeout");
+        }
     }
     void close()
     {
@@ -508,7 +513,6 @@ TEST(TfrmLoginViewerGui, LockOutlivesClosingPageSwitchesAndAClockSetBack)
 
     // Closed 100 seconds into the lock, reopened 50 seconds later: about 150 seconds left.
     v.tick(100);
-    h.clock.Advance(100'000);
     v.close();
     h.clock.Advance(50'000);
     v.show();
