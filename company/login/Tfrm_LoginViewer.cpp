@@ -1,6 +1,7 @@
 #include "company/login/Tfrm_LoginViewer.h"
 #include "ui_Tfrm_LoginViewer.h"
 
+#include "company/login/LocalPasswordNotice.h"
 #include "company/login/RememberedPassword.h"
 #include "company/login/TFrmKPRXLoginLock.h"
 #include "company/login/TFrmKPRXLoginReset.h"
@@ -511,6 +512,7 @@ void Tfrm_LoginViewer::btnConventionClick()
             return;
         }
         m_lock.RightTry();
+        kprxlogin::LocalPasswordAccepted();
         if (czy->Save() == -1)
             LogError(QStringLiteral("[Tfrm_LoginViewer.btnConventionClick]") + LastErrorText(*czy));
         if (const auto service = IdentityVerificationService())

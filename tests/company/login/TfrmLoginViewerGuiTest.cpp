@@ -1,5 +1,6 @@
 #include "company/login/Tfrm_LoginViewer.h"
 
+#include "company/core/TCompanyMgr.h"
 #include "company/login/TFrmKPRXLogin.h"
 #include "company/login/TPasswordLock.h"
 #include "company/login/Tfrm_DownloadApp.h"
@@ -657,6 +658,99 @@ TEST(TfrmLoginViewerGui, PasswordFieldsAreEmptyOnceHidden)
     EXPECT_TRUE(h.identity->loginsSeen.isEmpty());
     v.show();
     EXPECT_TRUE(v.get<TYRNEdit>("edtPassword")->text().isEmpty()) << "the next ShowLongin finds nothing";
+}
+
+// ---- the local password verified in this run ----
+
+// Every way through the viewer and the password form, and whether the company manager learns that
+// the operator's local password was given: only the right local password counts.
+struct TVerifiedRoad
+{
+    const char* name;
+    int mode;
+    bool localPassword; // the operator's local log-in password is on
+    std::function<void(ViewerHost&, OpenViewer&)> play;
+    bool loggedIn;
+    bool verified;
+};
+
+void PrintTo(const TVerifiedRoad& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TfrmLoginViewerVerified : public testing::TestWithParam<TVerifiedRoad>
+{
+};
+
+TEST_P(TfrmLoginViewerVerified, OnlyTheLocalPasswordCounts)
+{
+    const TVerifiedRoad& c = GetParam();
+    ViewerHost h(c.mode);
+    if (c.localPassword)
+        h.enablePassword();
+    TCompanyMgr* manager = CompanyManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_FALSE(manager->IsLocalPasswordVerified());
+    OpenViewer v;
+    c.play(h, v);
+    EXPECT_EQ(v.form->modalResult() == vcl::mrOk, c.loggedIn);
+    EXPECT_EQ(manager->IsLocalPasswordVerified(), c.verified);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, TfrmLoginViewerVerified,
+    testing::Values(
+        TVerifiedRoad{"LocalPageRightPassword", 0, true, [](ViewerHost&, OpenViewer& v) { v.enterLocal(kRight); }, true,
+                      true},
+        TVerifiedRoad{"LocalPageWrongPassword", 0, true,
+                      [](ViewerHost&, OpenViewer& v) { v.enterLocal(QStringLiteral("wrong1pass")); }, false, false},
+        TVerifiedRoad{"LocalPageOfModeTwo", 2, true,
+                      [](ViewerHost&, OpenViewer& v) {
+                          v.clickLink("lblConvention");
+                          v.enterLocal(kRight);
+                      },
+                      true, true},
+        TVerifiedRoad{"ModeTwoWithoutLocalPassword", 2, false,
+                      [](ViewerHost&, OpenViewer& v) { v.clickLink("lblConvention"); }, true, false},
+        TVerifiedRoad{"AccountPage", 1, true,
+                      [](ViewerHost& h, OpenViewer& v) {
+                          h.identity->accountAnswer = 0;
+                          QTest::keyClicks(v.get<TYRNEdit>("edtAccount"), QStringLiteral("zhang3"));
+                          QTest::keyClicks(v.get<TYRNEdit>("edtPassword"), QStringLiteral("pw123"));
+                          QTest::mouseClick(v.get<TYRNSpeedButton>("btnStatic"), Qt::LeftButton);
+                      },
+                      true, false},
+        TVerifiedRoad{"QRCodePage", 1, true,
+                      [](ViewerHost& h, OpenViewer& v) {
+                          h.identity->pollAnswer = 0;
+                          QTest::mouseClick(v.get<TPNGImageState>("imgLogin"), Qt::LeftButton, {}, QPoint(30, 2));
+                          EXPECT_TRUE(QTest::qWaitFor([&] { return v.form->modalResult() == vcl::mrOk; }, 10000));
+                      },
+                      true, false}),
+    [](const testing::TestParamInfo<TVerifiedRoad>& info) { return std::string(info.param.name); });
+
+TEST(TfrmLoginViewerVerified, ThePasswordFormCountsTheRightPasswordOnly)
+{
+    ViewerHost h(0);
+    h.enablePassword();
+    TCompanyMgr* manager = CompanyManager();
+    ASSERT_NE(manager, nullptr);
+    QPointer<TFrmKPRXLogin> form = new TFrmKPRXLogin();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto* edit = findByName<TYRNEdit>(form, "edt_PassWord");
+    const auto enter = [&](const QString& password) {
+        edit->clear();
+        QTest::keyClicks(edit, password);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    enter(QStringLiteral("wrong1pass"));
+    EXPECT_FALSE(manager->IsLocalPasswordVerified());
+    enter(kRight);
+    EXPECT_EQ(form->modalResult(), vcl::mrOk);
+    EXPECT_TRUE(manager->IsLocalPasswordVerified());
+    delete form.data();
 }
 
 // ---- the corner image ----
