@@ -44,6 +44,8 @@ const QString kAccountPrompt = QStringLiteral("身份证件号码/手机号码/�
 const QString kPasswordPrompt = QStringLiteral("密码");
 const QString kLocalPrompt = QStringLiteral("请输入密码");
 const QString kQRFailed = QStringLiteral("获取二维码失败，请点击刷新进行重试。");
+const QString kPageNotOpened = QStringLiteral("未能打开浏览器，请在浏览器中打开以下网址：\n");
+const QString kAccountRefused = QStringLiteral("账号登录未通过，请核对账号和密码后重试。");
 constexpr vcl::TColor kPromptColor = 13158601;
 // Bytes of a received image shown in the log when it cannot be read.
 constexpr int kLoggedImageBytes = 16;
@@ -590,8 +592,8 @@ bool Tfrm_LoginViewer::StaticLogin()
         const QString text = LastErrorText(*service);
         if (text.isEmpty())
             LogError(QStringLiteral("[Tfrm_LoginViewer.StaticLogin]账号登录失败：") + QString::number(result));
-        else
-            ShowHostMessage(text);
+        // A refusal without a reason is still a refusal the user must see.
+        ShowHostMessage(text.isEmpty() ? kAccountRefused : text);
         ui->edtPassword->setFocus();
         return false;
     } catch (const std::exception& e) {
