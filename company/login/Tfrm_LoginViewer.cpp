@@ -773,8 +773,12 @@ void Tfrm_LoginViewer::OpenWebLink(const char* Tag, const QString& Page, const Q
             return;
         }
         const QString address = base + Page;
-        if (!platform::OpenWebPage(address))
-            LogError(QStringLiteral("[%1]网页未能打开：").arg(QLatin1String(Tag)) + address);
+        if (platform::OpenWebPage(address))
+            return;
+        LogError(QStringLiteral("[%1]网页未能打开：").arg(QLatin1String(Tag)) + address);
+        // A refused address is no page to point the user to; a page that no browser opened is.
+        if (platform::IsWebAddress(address))
+            ShowHostMessage(kPageNotOpened + address);
     });
 }
 

@@ -928,6 +928,7 @@ struct TLinkCase
     QString base;
     QString opened;
     QStringList messages;
+    bool browser = true; // false: nothing on the machine opens web pages
 };
 
 class TfrmLoginViewerLinks : public testing::TestWithParam<TLinkCase>
@@ -941,9 +942,12 @@ TEST_P(TfrmLoginViewerLinks, OpenWebPagesOnlyOverHttp)
     h.enablePassword();
     h.access->SysConfig()->SetValue(QStringLiteral("GetWebBaseURL"), c.base);
     TUrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    // Without handlers the offscreen platform opens no page at all, as a machine without a browser.
+    if (c.browser) {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    }
     {
         OpenViewer v;
         if (QString::fromLatin1(c.link) == QLatin1String("lblRegister"))
@@ -962,32 +966,52 @@ TEST_P(TfrmLoginViewerLinks, OpenWebPagesOnlyOverHttp)
 
 INSTANTIATE_TEST_SUITE_P(
     Links, TfrmLoginViewerLinks,
-    testing::Values(TLinkCase{"ForgottenPassword",
-                              "lblResetIdentityPassword",
-                              QStringLiteral("http://127.0.0.1:8080"),
-                              QStringLiteral("http://127.0.0.1:8080/wjmm.html"),
-                              {}},
-                    TLinkCase{"RegisterOverHttps",
-                              "lblRegiste",
-                              QStringLiteral("https://tax.example"),
-                              QStringLiteral("https://tax.example/yhzc.html"),
-                              {}},
-                    TLinkCase{"RegisterFromTheQRPage",
-                              "lblRegister",
-                              QStringLiteral("http://127.0.0.1:8080"),
-                              QStringLiteral("http://127.0.0.1:8080/yhzc.html"),
-                              {}},
-                    TLinkCase{"NoBaseForPassword",
-                              "lblResetIdentityPassword",
-                              QString(),
-                              QString(),
-                              {QStringLiteral("当前修改密码URL为空，无法打开对应网站。")}},
-                    TLinkCase{"NoBaseForRegister",
-                              "lblRegiste",
-                              QString(),
-                              QString(),
-                              {QStringLiteral("当前注册URL为空，无法打开对应网站。")}},
-                    TLinkCase{"NotAWebAddress", "lblRegiste", QStringLiteral("file:///etc"), QString(), {}}),
+    testing::Values(
+        TLinkCase{"ForgottenPassword",
+                  "lblResetIdentityPassword",
+                  QStringLiteral("http://127.0.0.1:8080"),
+                  QStringLiteral("http://127.0.0.1:8080/wjmm.html"),
+                  {}},
+        TLinkCase{"RegisterOverHttps",
+                  "lblRegiste",
+                  QStringLiteral("https://tax.example"),
+                  QStringLiteral("https://tax.example/yhzc.html"),
+                  {}},
+        TLinkCase{"RegisterFromTheQRPage",
+                  "lblRegister",
+                  QStringLiteral("http://127.0.0.1:8080"),
+                  QStringLiteral("http://127.0.0.1:8080/yhzc.html"),
+                  {}},
+        TLinkCase{"NoBaseForPassword",
+                  "lblResetIdentityPassword",
+                  QString(),
+                  QString(),
+                  {QStringLiteral("当前修改密码URL为空，无法打开对应网站。")}},
+        TLinkCase{"NoBaseForRegister",
+                  "lblRegiste",
+                  QString(),
+                  QString(),
+                  {QStringLiteral("当前注册URL为空，无法打开对应网站。")}},
+        TLinkCase{"NotAWebAddress", "lblRegiste", QStringLiteral("file:///etc"), QString(), {}},
+        TLinkCase{"NoBrowserForPassword",
+                  "lblResetIdentityPassword",
+                  QStringLiteral("http://127.0.0.1:8080"),
+                  QString(),
+                  {QStringLiteral("未能打开浏览器，请在浏览器中打开以下网址：\nhttp://127.0.0.1:8080/wjmm.html")},
+                  false},
+        TLinkCase{"NoBrowserForRegister",
+                  "lblRegiste",
+                  QStringLiteral("https://tax.example"),
+                  QString(),
+                  {QStringLiteral("未能打开浏览器，请在浏览器中打开以下网址：\nhttps://tax.example/yhzc.html")},
+                  false},
+        TLinkCase{"NoBrowserForRegisterFromTheQRPage",
+                  "lblRegister",
+                  QStringLiteral("http://127.0.0.1:8080"),
+                  QString(),
+                  {QStringLiteral("未能打开浏览器，请在浏览器中打开以下网址：\nhttp://127.0.0.1:8080/yhzc.html")},
+                  false},
+        TLinkCase{"NoBrowserAndNotAWebAddress", "lblRegiste", QStringLiteral("file:///etc"), QString(), {}, false}),
     [](const testing::TestParamInfo<TLinkCase>& info) { return std::string(info.param.name); });
 
 TEST(TfrmLoginViewerGui, NetworkSettingsAppDownloadAndTheResetLock)
