@@ -5,6 +5,8 @@
 #include "ui/dialogs/Tfrm_KPRXCustomDlg.h"
 #include "ui/hints/TCustomHint.h"
 
+#include "bench/WidgetBenchMain.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QImage>
@@ -144,12 +146,5 @@ BENCHMARK(BM_ActivateBalloonHint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

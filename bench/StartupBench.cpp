@@ -14,6 +14,8 @@
 
 #include "platform/TClock.h"
 
+#include "bench/WidgetBenchMain.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFont>
@@ -221,13 +223,5 @@ BENCHMARK(BM_WelcomeFormAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    gHost.reset();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] { gHost.reset(); });
 }

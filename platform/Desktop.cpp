@@ -42,13 +42,28 @@ bool TranslucentWindowsSupported()
 #endif
 }
 
-bool OpenWebPage(const QString& Address)
+namespace {
+
+QUrl webUrl(const QString& Address)
 {
     const QUrl url(Address.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
-        return false;
-    return QDesktopServices::openUrl(url);
+        return QUrl();
+    return url;
+}
+
+} // namespace
+
+bool IsWebAddress(const QString& Address)
+{
+    return !webUrl(Address).isEmpty();
+}
+
+bool OpenWebPage(const QString& Address)
+{
+    const QUrl url = webUrl(Address);
+    return !url.isEmpty() && QDesktopServices::openUrl(url);
 }
 
 } // namespace platform

@@ -10,8 +10,10 @@ namespace platform {
 // manager; without one a translucent window shows its transparent parts black.
 QVPLATFORM_EXPORT bool TranslucentWindowsSupported();
 
-// Opens a web page in the user's browser; only an http or https address with a host is opened.
-// False when the address is refused or the desktop could not open it.
+// An http or https address with a host: the only kind OpenWebPage opens.
+QVPLATFORM_EXPORT bool IsWebAddress(const QString& Address);
+// Opens a web page in the user's browser. False when the address is refused or the desktop could
+// not open it (no browser installed).
 QVPLATFORM_EXPORT bool OpenWebPage(const QString& Address);
 
 } // namespace platform

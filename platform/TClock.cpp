@@ -1,8 +1,11 @@
 #include "platform/TClock.h"
 
+#include <QFile>
 #include <QThread>
 
 #include <chrono>
+#include <ctime>
+#include <utility>
 
 namespace platform {
 
@@ -12,6 +15,23 @@ class TSystemClock : public TClock
 {
 public:
     QDateTime Now() override { return QDateTime::currentDateTime(); }
+    qint64 BootMs() override
+    {
+        timespec now{};
+        clock_gettime(CLOCK_BOOTTIME, &now);
+        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    }
+    QString BootId() override
+    {
+        // A process never outlives its boot.
+        static const QString id = [] {
+            QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+            if (!file.open(QIODevice::ReadOnly))
+                return QString();
+            return QString::fromLatin1(file.read(64)).trimmed();
+        }();
+        return id;
+    }
     void Sleep(int ms) override { QThread::msleep(static_cast<unsigned long>(std::max(0, ms))); }
     bool SleepUnlessStopped(int ms, std::stop_token stop) override
     {
@@ -25,6 +45,7 @@ public:
 
 TSystemClock systemClock;
 std::atomic<TClock*> current{&systemClock};
+thread_local std::stop_token currentStop;
 
 } // namespace
 
@@ -55,6 +76,18 @@ QDateTime TManualClock::Now()
 {
     std::lock_guard guard(lock_);
     return now_;
+}
+
+qint64 TManualClock::BootMs()
+{
+    std::lock_guard guard(lock_);
+    return bootMs_;
+}
+
+QString TManualClock::BootId()
+{
+    std::lock_guard guard(lock_);
+    return bootId_;
 }
 
 void TManualClock::Sleep(int ms)
@@ -95,8 +128,23 @@ void TManualClock::Advance(qint64 ms)
     {
         std::lock_guard guard(lock_);
         now_ = now_.addMSecs(ms);
+        if (ms > 0)
+            bootMs_ += ms;
     }
     moved_.notify_all();
+}
+
+void TManualClock::ShiftWallClock(qint64 ms)
+{
+    std::lock_guard guard(lock_);
+    now_ = now_.addMSecs(ms);
+}
+
+void TManualClock::Reboot(const QString& Id, qint64 Ms)
+{
+    std::lock_guard guard(lock_);
+    bootId_ = Id;
+    bootMs_ = std::max<qint64>(Ms, 0);
 }
 
 void TManualClock::HoldSleepers(bool hold)
@@ -117,6 +165,21 @@ TClockOverride::TClockOverride(TClock* clock)
 TClockOverride::~TClockOverride()
 {
     SetClock(previous_);
+}
+
+std::stop_token CurrentStop()
+{
+    return currentStop;
+}
+
+TStopScope::TStopScope(std::stop_token stop)
+    : previous_(std::exchange(currentStop, std::move(stop)))
+{
+}
+
+TStopScope::~TStopScope()
+{
+    currentStop = std::move(previous_);
 }
 
 } // namespace platform

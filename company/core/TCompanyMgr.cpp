@@ -6,6 +6,7 @@
 #include "company/core/TCompanyMgr_SH.h"
 #include "company/core/TCompanyMgr_STD.h"
 #include "company/core/TCompanyMgr_ZJ.h"
+#include "company/login/LocalPasswordNotice.h"
 
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
@@ -157,10 +158,12 @@ TCompanyMgr::TCompanyMgr(const QString& RegionCode)
     m_checkHandler->SetCACheckCallback(procAddress(&caCheckProc), this);
     m_checkHandler->SetIdentityCheckCallback(procAddress(&identityCheckProc), this);
     m_companyInfo->SetSelectCallback(procAddress(&selectCompanyProc), this);
+    kprxlogin::SetLocalPasswordListener(this, [this] { SetLocalPasswordVerified(); });
 }
 
 TCompanyMgr::~TCompanyMgr()
 {
+    kprxlogin::ClearLocalPasswordListener(this);
     try {
         m_checkHandler->SetCACheckCallback(nullptr, nullptr);
         m_checkHandler->SetIdentityCheckCallback(nullptr, nullptr);

@@ -1,6 +1,7 @@
 #include "company/login/TFrmKPRXLogin.h"
 #include "ui_TFrmKPRXLogin.h"
 
+#include "company/login/LocalPasswordNotice.h"
 #include "company/login/RememberedPassword.h"
 #include "company/login/TFrmKPRXLoginLock.h"
 #include "company/login/TFrmKPRXLoginReset.h"
@@ -10,8 +11,8 @@
 #include "shell/EdgeGuard.h"
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
-#include "shell/TraceLog.h"
 #include "shell/ModuleDates.h"
+#include "shell/TraceLog.h"
 #include "shell/intf/TessalibIntf.h"
 
 #include "ui/controls/TPNGImageButton.h"
@@ -224,6 +225,7 @@ void TFrmKPRXLogin::btn_LoginClick()
             return;
         }
         m_lock.RightTry();
+        kprxlogin::LocalPasswordAccepted();
         if (czy->Save() == -1) {
             QString text;
             if (const auto error = czy->GetLastError())
@@ -255,8 +257,8 @@ void TFrmKPRXLogin::FormClose(vcl::TCloseAction& Action)
 {
     Tfrm_KPRXCustomDlg::FormClose(Action);
     // The host's log-in viewer stays registered: it is the module's log-in viewer, which start-up
-    // registers for the module's life, not this form.
-    m_lock.Store();
+    // registers for the module's life, not this form. The lock was stored as it changed: a copy
+    // written now could only be older than what another form stored meanwhile.
 }
 
 void TFrmKPRXLogin::Finish(int Result)

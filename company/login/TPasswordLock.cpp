@@ -13,24 +13,29 @@ namespace {
 
 const QString kSection = QStringLiteral("PassWordWait");
 const QString kTag = QStringLiteral("[TPasswordLock.Load]");
+// What Read answers for a key that is not stored at all, as opposed to one stored empty.
+const QString kAbsent = QStringLiteral("\u0001");
 
-QDateTime WholeSecondDown(const QDateTime& Moment)
+// Milliseconds left as the seconds shown: rounded up, so that no caption promises less.
+int ShownSeconds(qint64 LeftMs)
 {
-    return Moment.addMSecs(-Moment.time().msec());
+    return static_cast<int>(std::clamp<qint64>((LeftMs + 999) / 1000, 1, TPasswordLock::LockSeconds));
 }
 
 } // namespace
 
 TPasswordLock TPasswordLock::ForLogin()
 {
-    return TPasswordLock(
-        {QStringLiteral("LoginWaitSecond"), QStringLiteral("LastWrongTime"), QStringLiteral("LoginWrongCount")});
+    return TPasswordLock({QStringLiteral("LoginWaitSecond"), QStringLiteral("LastWrongTime"),
+                          QStringLiteral("LoginWrongCount"), QStringLiteral("LoginBootId"),
+                          QStringLiteral("LoginBootTime")});
 }
 
 TPasswordLock TPasswordLock::ForReset()
 {
-    return TPasswordLock(
-        {QStringLiteral("ResetWaitSecond"), QStringLiteral("ResetLastWrongTime"), QStringLiteral("ResetWrongCount")});
+    return TPasswordLock({QStringLiteral("ResetWaitSecond"), QStringLiteral("ResetLastWrongTime"),
+                          QStringLiteral("ResetWrongCount"), QStringLiteral("ResetBootId"),
+                          QStringLiteral("ResetBootTime")});
 }
 
 TPasswordLock& TPasswordLock::LoginLock()
@@ -97,50 +102,118 @@ int TPasswordLock::StoredCount() const
     return static_cast<int>(std::clamp<qint64>(count, 0, MaxTries));
 }
 
-void TPasswordLock::Load()
+void TPasswordLock::StartLock()
 {
-    m_locked = false;
+    platform::TClock* clock = platform::Clock();
+    const qint64 boot = clock->BootMs();
+    m_wrong = MaxTries;
+    m_locked = true;
     m_remaining = LockSeconds;
-    m_wrong = 0;
-    const QDateTime now = platform::Clock()->Now();
-    bool waitRead = false;
-    const qint64 wait = ParseWaitSeconds(Read(m_keys.wait, QStringLiteral("0")), &waitRead);
-    if (!waitRead)
-        LogError(kTag + m_keys.wait + QStringLiteral("无法识别，不锁定"));
-    QDateTime lastWrong = now;
+    m_endBootMs = boot + qint64(LockSeconds) * 1000;
+    // The moment before the seconds, and the seconds before the count: a process killed between
+    // two writes leaves either the old state or a lock, never a lock measured from an old moment.
+    Write(m_keys.bootId, clock->BootId());
+    Write(m_keys.bootTime, QString::number(boot));
+    Write(m_keys.time, DateTimeToModuleText(WholeSecondUp(clock->Now())));
+    Write(m_keys.wait, QString::number(LockSeconds));
+    Write(m_keys.count, QString::number(m_wrong));
+}
+
+qint64 TPasswordLock::StoredBootTime(const QString& BootId, qint64 BootNow) const
+{
+    if (BootId.isEmpty() || Read(m_keys.bootId, QString()).trimmed() != BootId)
+        return -1;
+    const QString text = Read(m_keys.bootTime, kAbsent);
+    bool read = false;
+    const qint64 at = text.trimmed().toLongLong(&read, 10);
+    if (!read || at < 0 || at > BootNow) {
+        // Nobody can tell how much time passed: none did.
+        LogError(kTag + m_keys.bootTime + QStringLiteral("无法识别，从现在起计时"));
+        Write(m_keys.bootTime, QString::number(BootNow));
+        return BootNow;
+    }
+    return at;
+}
+
+bool TPasswordLock::ResumeAcrossReboot(qint64 Wait, const QDateTime& Now, const QString& BootId, qint64 BootNow)
+{
+    QDateTime lastWrong = Now;
     const QString timeText = Read(m_keys.time, QString());
-    if (wait > 0 && !timeText.trimmed().isEmpty()) {
+    if (!timeText.trimmed().isEmpty()) {
         try {
             lastWrong = StrToDateTimeEx(timeText);
         } catch (const std::exception&) {
-            // Logged by the conversion; an unreadable time keeps the stored seconds.
-            lastWrong = now;
+            // Logged by the conversion; an unreadable time counts no time as passed.
+            lastWrong = Now;
         }
         if (!lastWrong.isValid())
-            lastWrong = now;
+            lastWrong = Now;
     }
     // Stored times are whole seconds; the fallback is rounded as they are.
     lastWrong = WholeSecondUp(lastWrong);
+    const qint64 left = ResumedLockSeconds(Wait, lastWrong, Now);
+    if (left < 1)
+        return false;
+    m_locked = true;
+    m_remaining = static_cast<int>(left);
+    m_endBootMs = BootNow + left * 1000;
+    // From here the boot clock counts. The wall-clock moment only ever moves later, and by no
+    // more than the seconds it took off, so that the end it gives after another reboot is no
+    // earlier than before.
+    Write(m_keys.bootId, BootId);
+    Write(m_keys.bootTime, QString::number(BootNow));
+    Write(m_keys.time, DateTimeToModuleText(std::max(lastWrong, WholeSecondUp(Now))));
+    Write(m_keys.wait, QString::number(left));
+    return true;
+}
+
+void TPasswordLock::Unlocked()
+{
+    m_locked = false;
+    m_remaining = LockSeconds;
+}
+
+void TPasswordLock::Load()
+{
+    Unlocked();
+    platform::TClock* clock = platform::Clock();
+    const QDateTime now = clock->Now();
+    const qint64 bootNow = clock->BootMs();
+    const QString bootId = clock->BootId();
     m_wrong = StoredCount();
-    const qint64 remaining = ResumedLockSeconds(wait, lastWrong, now);
-    if (remaining >= 1) {
-        m_locked = true;
-        m_remaining = static_cast<int>(remaining);
-        if (now < lastWrong) {
-            // The clock was set back: the lock runs on from now, not from a time still to come.
-            const QDateTime at = WholeSecondUp(now);
-            Write(m_keys.wait, QString::number(m_remaining));
-            Write(m_keys.time, DateTimeToModuleText(at));
-            m_end = at.addSecs(m_remaining);
-        } else {
-            m_end = WholeSecondDown(now).addSecs(m_remaining);
+
+    const QString waitText = Read(m_keys.wait, kAbsent);
+    qint64 wait = 0;
+    if (waitText != kAbsent) {
+        bool read = false;
+        wait = ParseWaitSeconds(waitText, &read);
+        if (!read) {
+            // Nobody can tell how much of a lock is left: all of it is.
+            LogError(kTag + m_keys.wait + QStringLiteral("无法识别，按锁定%1秒计").arg(LockSeconds));
+            StartLock();
+            return;
         }
-        return;
+    }
+    if (wait > 0) {
+        wait = std::min<qint64>(wait, LockSeconds);
+        const qint64 at = StoredBootTime(bootId, bootNow);
+        if (at >= 0) {
+            const qint64 leftMs = wait * 1000 - (bootNow - at);
+            if (leftMs > 0) {
+                m_locked = true;
+                m_remaining = ShownSeconds(leftMs);
+                m_endBootMs = at + wait * 1000;
+                return;
+            }
+        } else if (ResumeAcrossReboot(wait, now, bootId, bootNow)) {
+            return;
+        }
+        // The lock ran out while no form counted it down.
+        Write(m_keys.wait, QStringLiteral("0"));
     }
     if (m_wrong >= MaxTries) {
-        // A lock ran out while no form counted it down.
+        // A full count without a lock reads as a lock that ran out.
         m_wrong = 0;
-        Write(m_keys.wait, QStringLiteral("0"));
         Write(m_keys.count, QStringLiteral("0"));
     }
 }
@@ -155,15 +228,7 @@ bool TPasswordLock::WrongTry()
         Write(m_keys.count, QString::number(m_wrong));
         return false;
     }
-    m_wrong = MaxTries;
-    m_locked = true;
-    m_remaining = LockSeconds;
-    const QDateTime at = WholeSecondUp(platform::Clock()->Now());
-    m_end = at.addSecs(LockSeconds);
-    // The lock before the count: a full count without a lock reads as a lock that ran out.
-    Write(m_keys.wait, QString::number(LockSeconds));
-    Write(m_keys.time, DateTimeToModuleText(at));
-    Write(m_keys.count, QString::number(m_wrong));
+    StartLock();
     return true;
 }
 
@@ -178,27 +243,12 @@ bool TPasswordLock::Tick()
 {
     if (!m_locked)
         return false;
-    if (--m_remaining > 0)
+    const qint64 leftMs = m_endBootMs - platform::Clock()->BootMs();
+    if (leftMs > 0) {
+        m_remaining = ShownSeconds(leftMs);
         return false;
-    m_locked = false;
-    m_remaining = LockSeconds;
-    m_wrong = 0;
-    Write(m_keys.wait, QStringLiteral("0"));
-    Write(m_keys.count, QStringLiteral("0"));
-    return true;
-}
-
-void TPasswordLock::Store()
-{
-    if (!m_locked)
-        return;
-    const QDateTime now = platform::Clock()->Now();
-    const QDateTime at = WholeSecondUp(now);
-    // The countdown is a whole-second count from whenever it started, so it may show up to a
-    // second more than the clock; only a lag beyond that moves the end.
-    const QDateTime end = std::max(m_end, WholeSecondDown(now).addSecs(m_remaining - 1));
-    const qint64 wait = std::clamp<qint64>(at.secsTo(end), 0, LockSeconds);
-    Write(m_keys.wait, QString::number(wait));
-    Write(m_keys.time, DateTimeToModuleText(at));
-    m_end = at.addSecs(wait);
+    }
+    // What is stored decides, should another form or process have locked again meanwhile.
+    Load();
+    return !m_locked;
 }

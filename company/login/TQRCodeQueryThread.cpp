@@ -44,6 +44,8 @@ void TQRCodeQueryThread::report(int code, LPARAM lParam)
 void TQRCodeQueryThread::Execute()
 {
     bool success = false;
+    // A stop ends the host's request under way too, so that nobody waits out a slow service.
+    const platform::TStopScope stopScope(stop_.get_token());
     try {
         auto service = IdentityVerificationService();
         if (!service)

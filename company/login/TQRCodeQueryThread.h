@@ -15,13 +15,13 @@ class IIdentityParam;
 // Codes of message 0x501 from the query to the log-in viewer.
 enum TQRCodeState : int
 {
-    qrImage = 0,        // lParam: the PNG bytes, their count in the 32-bit integer just before them
-    qrNotIssued = 1,    // no code was issued
-    qrExpired = 2,      // not confirmed within the time-out
-    qrConfirmed = 3,    // posted as the thread's last act
-    qrFailed = 4,       // the service answered failure
-    qrError = 5,        // an exception in the thread
-    qrOtherAnswer = 6,  // a further final answer of the service
+    qrImage = 0, // lParam: the PNG bytes, their count in the 32-bit integer just before them
+    qrNotIssued = 1, // no code was issued
+    qrExpired = 2, // not confirmed within the time-out
+    qrConfirmed = 3, // posted as the thread's last act
+    qrFailed = 4, // the service answered failure
+    qrError = 5, // an exception in the thread
+    qrOtherAnswer = 6, // a further final answer of the service
 };
 
 // Fetches a QR code from the host's identity service, then asks once a second whether it has been
@@ -36,7 +36,8 @@ public:
 
     void Start();
     // After this the thread reports nothing more: a report waiting for the target is dropped
-    // unhandled and the pause between two polls ends.
+    // unhandled, the pause between two polls ends, and so does a request to the host's service
+    // under way (the thread's platform::CurrentStop).
     void RequestStop() { stop_.request_stop(); }
     bool StopRequested() const { return stop_.stop_requested(); }
     bool Finished() const { return finished_; }

@@ -1,6 +1,7 @@
 #include "company/login/Tfrm_LoginViewer.h"
 #include "ui_Tfrm_LoginViewer.h"
 
+#include "company/login/LocalPasswordNotice.h"
 #include "company/login/RememberedPassword.h"
 #include "company/login/TFrmKPRXLoginLock.h"
 #include "company/login/TFrmKPRXLoginReset.h"
@@ -43,6 +44,8 @@ const QString kAccountPrompt = QStringLiteral("身份证件号码/手机号码/�
 const QString kPasswordPrompt = QStringLiteral("密码");
 const QString kLocalPrompt = QStringLiteral("请输入密码");
 const QString kQRFailed = QStringLiteral("获取二维码失败，请点击刷新进行重试。");
+const QString kPageNotOpened = QStringLiteral("未能打开浏览器，请在浏览器中打开以下网址：\n");
+const QString kAccountRefused = QStringLiteral("账号登录未通过，请核对账号和密码后重试。");
 constexpr vcl::TColor kPromptColor = 13158601;
 // Bytes of a received image shown in the log when it cannot be read.
 constexpr int kLoggedImageBytes = 16;
@@ -511,6 +514,7 @@ void Tfrm_LoginViewer::btnConventionClick()
             return;
         }
         m_lock.RightTry();
+        kprxlogin::LocalPasswordAccepted();
         if (czy->Save() == -1)
             LogError(QStringLiteral("[Tfrm_LoginViewer.btnConventionClick]") + LastErrorText(*czy));
         if (const auto service = IdentityVerificationService())
@@ -588,8 +592,8 @@ bool Tfrm_LoginViewer::StaticLogin()
         const QString text = LastErrorText(*service);
         if (text.isEmpty())
             LogError(QStringLiteral("[Tfrm_LoginViewer.StaticLogin]账号登录失败：") + QString::number(result));
-        else
-            ShowHostMessage(text);
+        // A refusal without a reason is still a refusal the user must see.
+        ShowHostMessage(text.isEmpty() ? kAccountRefused : text);
         ui->edtPassword->setFocus();
         return false;
     } catch (const std::exception& e) {
@@ -769,8 +773,12 @@ void Tfrm_LoginViewer::OpenWebLink(const char* Tag, const QString& Page, const Q
             return;
         }
         const QString address = base + Page;
-        if (!platform::OpenWebPage(address))
-            LogError(QStringLiteral("[%1]网页未能打开：").arg(QLatin1String(Tag)) + address);
+        if (platform::OpenWebPage(address))
+            return;
+        LogError(QStringLiteral("[%1]网页未能打开：").arg(QLatin1String(Tag)) + address);
+        // A refused address is no page to point the user to; a page that no browser opened is.
+        if (platform::IsWebAddress(address))
+            ShowHostMessage(kPageNotOpened + address);
     });
 }
 
@@ -864,8 +872,8 @@ void Tfrm_LoginViewer::hideEvent(QHideEvent* event)
         return;
     GuardEdge("Tfrm_LoginViewer.FormClose", [this] {
         LeaveQRCodeLogin();
-        // The lock's remaining seconds as of now; the next showing goes on from them.
-        m_lock.Store();
+        // Nothing of the lock is stored here: it was stored as it changed, and this showing may
+        // never have looked at it.
         tmrLogin->stop();
         ClearSecrets();
     });

@@ -138,10 +138,12 @@ void TfrmResetPassword::tmrLoadDataTimer()
 {
     tmrLoadData->stop();
     SplashStatus(QStringLiteral("正在加载数据"));
+    m_splashShown = true;
     struct TSplashGuard
     {
-        ~TSplashGuard() { StopSplashStatus(); }
-    } splash;
+        TfrmResetPassword* form;
+        ~TSplashGuard() { form->EndSplash(); }
+    } splash{this};
     GuardEdge("TfrmResetPassword.tmrLoadDataTimer", [&] {
         if (RefusedWhileLocked())
             return;
@@ -149,7 +151,7 @@ void TfrmResetPassword::tmrLoadDataTimer()
             return;
         if (m_persons.empty()) {
             // Nobody to prove an identity against: a reset here would let anyone in.
-            ShowHostMessage(QStringLiteral("当前系统中没有人员信息，无法验证您的身份，不能找回密码。"));
+            ShowNotice(QStringLiteral("当前系统中没有人员信息，无法验证您的身份，不能找回密码。"));
             Finish(vcl::mrCancel);
             return;
         }
@@ -163,13 +165,28 @@ void TfrmResetPassword::tmrLoadDataTimer()
     });
 }
 
+void TfrmResetPassword::EndSplash()
+{
+    if (!m_splashShown)
+        return;
+    m_splashShown = false;
+    StopSplashStatus();
+}
+
+void TfrmResetPassword::ShowNotice(const QString& Text)
+{
+    // A message box under the splash would be hidden by it.
+    EndSplash();
+    ShowHostMessage(Text);
+}
+
 bool TfrmResetPassword::LoadPersons()
 {
     m_persons.clear();
     const auto db = GetDBAccess();
     const auto query = db ? db->NewQuery() : nullptr;
     if (!query || !query->Open(kPersonSql)) {
-        ShowHostMessage(QStringLiteral("查询纳税人信息失败。"));
+        ShowNotice(QStringLiteral("查询纳税人信息失败。"));
         LogError(kLoadTag + kPersonSql);
         return false;
     }
@@ -188,21 +205,21 @@ bool TfrmResetPassword::PrepareCompanyContext()
     const auto db = GetDBAccess();
     const auto query = db ? db->NewQuery() : nullptr;
     if (!query || !query->Open(kCompanySql)) {
-        ShowHostMessage(QStringLiteral("查询扣缴义务人信息失败。"));
+        ShowNotice(QStringLiteral("查询扣缴义务人信息失败。"));
         LogError(kLoadTag + kCompanySql);
         return false;
     }
     query->First();
     const auto fields = query->Eof() ? nullptr : query->GetFields();
     if (!fields) {
-        ShowHostMessage(QStringLiteral("系统中没有有效的扣缴义务人信息，无法验证身份。"));
+        ShowNotice(QStringLiteral("系统中没有有效的扣缴义务人信息，无法验证身份。"));
         LogError(kLoadTag + kCompanySql);
         return false;
     }
     const int id = fieldInteger(*fields, QStringLiteral("KJYWRID"));
     const QString code = fieldText(*fields, QStringLiteral("KJYWRBM"));
     if (!SwitchCompanyContext(code, QStringLiteral("UseCache=0"))) {
-        ShowHostMessage(QStringLiteral("切换扣缴义务人失败。"));
+        ShowNotice(QStringLiteral("切换扣缴义务人失败。"));
         LogError(kLoadTag + QStringLiteral("SwitchCompanyContext"));
         return false;
     }
@@ -213,13 +230,13 @@ bool TfrmResetPassword::PrepareCompanyContext()
         company = companies ? companies->NewKjywrInfo() : nullptr;
     }
     if (!company) {
-        ShowHostMessage(QStringLiteral("读取扣缴义务人信息失败。"));
+        ShowNotice(QStringLiteral("读取扣缴义务人信息失败。"));
         LogError(kLoadTag + QStringLiteral("no company record"));
         return false;
     }
     company->LoadById(id);
     if (company->GetId() != id) {
-        ShowHostMessage(QStringLiteral("读取扣缴义务人信息失败。"));
+        ShowNotice(QStringLiteral("读取扣缴义务人信息失败。"));
         LogError(kLoadTag + LastErrorText(*company));
         return false;
     }
@@ -229,10 +246,10 @@ bool TfrmResetPassword::PrepareCompanyContext()
     QString msg;
     if (!kprx || kprx->InitGlobalVars(msg, nullptr) == -1) {
         const QString text = kprx ? LastErrorText(*kprx) : QString();
-        ShowHostMessage(QStringLiteral("初始化全局变量失败。"));
+        ShowNotice(QStringLiteral("初始化全局变量失败。"));
         LogError(kLoadTag + text);
         if (!text.isEmpty())
-            ShowHostMessage(text);
+            ShowNotice(text);
         return false;
     }
     return true;
@@ -263,7 +280,7 @@ bool TfrmResetPassword::RefusedWhileLocked()
     m_lock.Load();
     if (!m_lock.IsLocked())
         return false;
-    ShowHostMessage(resetpwd::StillLockedMessage(m_lock.RemainingSeconds()));
+    ShowNotice(resetpwd::StillLockedMessage(m_lock.RemainingSeconds()));
     Finish(vcl::mrCancel);
     return true;
 }
@@ -291,7 +308,7 @@ void TfrmResetPassword::CheckIdentity()
         if (const auto failure = resetpwd::MatchPerson(m_persons, input, i + 1)) {
             // Counted and stored before anything is shown.
             if (failure->wrongAnswer && m_lock.WrongTry()) {
-                ShowHostMessage(resetpwd::LockedMessage());
+                ShowNotice(resetpwd::LockedMessage());
                 Finish(vcl::mrCancel);
                 return;
             }
@@ -323,7 +340,7 @@ void TfrmResetPassword::CheckPassword()
         return;
     }
     if (czy->SetPassword(password) == -1) {
-        ShowHostMessage(QStringLiteral("密码保存失败。"));
+        ShowNotice(QStringLiteral("密码保存失败。"));
         LogError(QStringLiteral(" Tfrm_LogPwdMgr.btnSaveClick:") + LastErrorText(*czy));
         return;
     }

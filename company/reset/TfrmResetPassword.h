@@ -46,12 +46,17 @@ private:
     void CheckIdentity();
     void CheckPassword();
     void Finish(int result);
+    // The loading's status splash goes, if it is up.
+    void EndSplash();
+    // Every message of the dialog, never under the splash.
+    void ShowNotice(const QString& Text);
     std::shared_ptr<ICodeDict> IdTypeDict() const;
 
     std::unique_ptr<Ui::TfrmResetPassword> ui;
     QTimer* tmrLoadData;
     std::vector<RNsrInfo> m_persons;
     bool m_contextReady = false;
+    bool m_splashShown = false;
     TPasswordLock m_lock;
 };
 

@@ -2,6 +2,7 @@
 
 #include "host/services/THostServices.h"
 #include "platform/Gbk.h"
+#include "platform/TClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <thread>
 
 namespace {
@@ -63,6 +67,8 @@ public:
         });
         server.Post("/slow", [this](const httplib::Request&, httplib::Response& res) {
             std::unique_lock guard(lock);
+            ++slowEntered;
+            released.notify_all();
             released.wait_for(guard, std::chrono::seconds(5), [this] { return release; });
             res.set_content("late", "text/plain");
         });
@@ -82,11 +88,25 @@ public:
         server.stop();
         thread.join();
     }
-    QString url(const char* path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path)); }
+    QString url(const char* path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(QLatin1String(path));
+    }
     httplib::Request lastRequest()
     {
         std::lock_guard guard(lock);
         return received;
+    }
+    // Whether a request reached the slow path within ms.
+    bool waitForSlowRequest(int ms)
+    {
+        std::unique_lock guard(lock);
+        return released.wait_for(guard, std::chrono::milliseconds(ms), [this] { return slowEntered > 0; });
+    }
+    int slowRequests()
+    {
+        std::lock_guard guard(lock);
+        return slowEntered;
     }
     void releaseSlow()
     {
@@ -105,6 +125,7 @@ private:
     std::mutex lock;
     std::condition_variable released;
     bool release = false;
+    int slowEntered = 0;
     httplib::Request received;
 };
 
@@ -155,7 +176,8 @@ TEST_F(THttpClientTest, PostsFieldsAndFileAndKeepsTheReply)
     const httplib::Request req = server.lastRequest();
     EXPECT_EQ(req.get_file_value("ACTION_CODE").content, "6058");
     EXPECT_EQ(req.get_file_value("QVClient").content, "1");
-    EXPECT_EQ(QByteArray::fromStdString(req.get_file_value("cpbm").content), gbk::fromUnicode(QStringLiteral("产品01")));
+    EXPECT_EQ(QByteArray::fromStdString(req.get_file_value("cpbm").content),
+              gbk::fromUnicode(QStringLiteral("产品01")));
     EXPECT_EQ(req.get_file_value("DATA").filename, "Request_6058_Encrpt.dat");
     EXPECT_EQ(req.get_file_value("DATA").content, std::string("\x00\x01payload\xff", 11));
 
@@ -230,6 +252,65 @@ TEST_F(THttpClientTest, SlowServiceIsCutOffByTheTimeout)
     EXPECT_EQ(client.GetLastResult(), THttpClient::ResultTransport);
 }
 
+// A worker whose work is stopped (platform::CurrentStop) waits neither for the service's answer nor
+// for the time-out: the exchange under way ends, as does one that was to start.
+TEST_F(THttpClientTest, AStopEndsTheExchangeUnderWay)
+{
+    client.setTimeouts(1000, 20'000);
+    client.SetURL(nullptr, server.url("/slow"), server.port, 0, 0, 0);
+    std::stop_source stop;
+    std::atomic<bool> posted{true};
+    std::atomic<qint64> stoppedAfterMs{-1};
+    std::thread worker([&] {
+        const platform::TStopScope scope(stop.get_token());
+        auto params = client.NewParams();
+        params->AddField(QStringLiteral("ACTION_CODE"), QStringLiteral("6058"));
+        posted = client.Post(params, client.NewResponse());
+    });
+    ASSERT_TRUE(server.waitForSlowRequest(10'000)) << "the request never arrived";
+    const auto start = std::chrono::steady_clock::now();
+    stop.request_stop();
+    worker.join();
+    stoppedAfterMs = millisSince(start);
+    server.releaseSlow();
+    EXPECT_FALSE(posted);
+    EXPECT_EQ(client.GetLastResult(), THttpClient::ResultStopped);
+    // Well short of the 5 s the service takes: the stop, not the answer, ended it.
+    EXPECT_LT(stoppedAfterMs, 4'000);
+
+    // Stopped already: nothing is sent.
+    const int before = server.slowRequests();
+    std::thread again([&] {
+        const platform::TStopScope scope(stop.get_token());
+        posted = client.Post(client.NewParams(), client.NewResponse());
+    });
+    again.join();
+    EXPECT_FALSE(posted);
+    EXPECT_EQ(client.GetLastResult(), THttpClient::ResultStopped);
+    EXPECT_EQ(server.slowRequests(), before);
+}
+
+// Outside a stop scope, and in a scope whose stop never comes, an exchange runs as before.
+TEST_F(THttpClientTest, WithoutAStopTheExchangeRunsToItsAnswer)
+{
+    client.SetURL(nullptr, server.url("/accept"), server.port, 0, 0, 0);
+    for (const bool scoped : {false, true}) {
+        SCOPED_TRACE(scoped ? "in a scope" : "no scope");
+        std::stop_source stop;
+        std::optional<platform::TStopScope> scope;
+        if (scoped)
+            scope.emplace(stop.get_token());
+        auto params = client.NewParams();
+        params->AddField(QStringLiteral("ACTION_CODE"), QStringLiteral("6002"));
+        auto response = client.NewResponse();
+        ASSERT_TRUE(client.Post(params, response)) << client.lastError().toStdString();
+        QString code;
+        EXPECT_TRUE(response->GetField(QStringLiteral("ACTION_CODE"), code));
+        EXPECT_EQ(code, QStringLiteral("6002"));
+        EXPECT_EQ(client.GetLastResult(), 0);
+    }
+}
+
 TEST_F(THttpClientTest, TestConnectionAnswersThroughGetLastResult)
 {
     EXPECT_EQ(client.GetLastResult(), THttpClient::ResultNotRun);
@@ -249,8 +330,8 @@ TEST_F(THttpClientTest, ForeignParamsAreRefused)
     class ForeignParams : public TInterfacedObject<IHttpParams>
     {
     public:
-        void AddField(const QString&, const QString&) override {}
-        void AddFile(const QString&, const QString&) override {}
+        void AddField(const QString&, const QString&) override { }
+        void AddFile(const QString&, const QString&) override { }
     };
     client.SetURL(nullptr, server.url("/accept"), server.port, 0, 0, 0);
     EXPECT_FALSE(client.Post(std::make_shared<ForeignParams>(), client.NewResponse()));

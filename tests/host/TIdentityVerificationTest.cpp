@@ -6,6 +6,7 @@
 #include "host/services/identity/TIdentityParam.h"
 #include "host/services/identity/TIdentityVerification.h"
 #include "host/services/store/TPlatformManager.h"
+#include "platform/TClock.h"
 #include "taxsim/TTaxSimServer.h"
 
 #include "shell/intf/f_CommonIntf.h"
@@ -21,6 +22,7 @@
 #include <qrencode.h>
 
 #include <atomic>
+#include <stop_token>
 #include <thread>
 
 namespace {
@@ -248,6 +250,35 @@ TEST_F(TIdentityVerificationTest, AWorkerThreadPollsWhileTheGuiThreadAsksForTheM
     EXPECT_TRUE(shown);
     EXPECT_TRUE(issued);
     EXPECT_EQ(answer.load(), 0);
+}
+
+// The QR-code query's worker names its stop for what it calls: once it is asked to stop, a code
+// taxsim is slow to issue is not waited for, and the failure says so.
+TEST_F(TIdentityVerificationTest, AStoppedWorkerIsNotKeptWaitingForASlowService)
+{
+    taxsim->SetDelayMs(60'000);
+    ASSERT_TRUE(taxsim->SetFailure(TTaxSimFailure::Slow));
+    const auto param = identity->GetQRCodeParam();
+    std::stop_source stop;
+    std::atomic<int> issued{-1};
+    access->PlatformManager()->ClearCalls();
+    std::thread worker([&] {
+        const platform::TStopScope scope(stop.get_token());
+        issued = identity->AcquireQRCode(param) ? 1 : 0;
+    });
+    // The service's address is asked for right before the request goes out.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !access->PlatformManager()->Calls().filter(QStringLiteral("GetServiceAddress")).isEmpty(); },
+        10'000));
+    QTest::qWait(100);
+    EXPECT_EQ(issued.load(), -1) << "still waiting for taxsim";
+    stop.request_stop();
+    // Far short of the request's own 15 s.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return issued.load() != -1; }, 5'000));
+    worker.join();
+    EXPECT_EQ(issued.load(), 0);
+    EXPECT_NE(param->GetState(), TIdentityParam::StateWaiting);
+    EXPECT_FALSE(identity->GetLastError()->GetMessage().isEmpty());
 }
 
 TEST_F(TIdentityVerificationTest, TheLoginModeIsKeptInTheConfiguration)

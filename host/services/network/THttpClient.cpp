@@ -2,6 +2,7 @@
 
 #include "host/services/files/HostFiles.h"
 #include "platform/Gbk.h"
+#include "platform/TClock.h"
 #include "shell/intf/f_DebugIntf.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <stop_token>
 
 namespace {
 
@@ -70,6 +72,62 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
         ex->response->addHeader(headerText(line.left(colon).trimmed()), headerText(line.mid(colon + 1).trimmed()));
     }
     return n;
+}
+
+// Asked by libcurl while a transfer runs, and whenever the wait below is woken.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::stop_token*>(user)->stop_requested() ? 1 : 0;
+}
+
+struct MultiDeleter
+{
+    CURL* easy;
+    void operator()(CURLM* m) const
+    {
+        curl_multi_remove_handle(m, easy);
+        curl_multi_cleanup(m);
+    }
+};
+
+// curl_easy_perform, except that a stop requested for the calling thread's work
+// (platform::CurrentStop) ends the exchange at once rather than at its time-out: the stop wakes
+// the wait for the network, and the progress callback aborts the transfer.
+CURLcode performUnlessStopped(CURL* c, const std::stop_token& stop)
+{
+    if (!stop.stop_possible())
+        return curl_easy_perform(c);
+    if (stop.stop_requested())
+        return CURLE_ABORTED_BY_CALLBACK;
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stop);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    CURLM* raw = curl_multi_init();
+    if (!raw)
+        return CURLE_OUT_OF_MEMORY;
+    if (curl_multi_add_handle(raw, c) != CURLM_OK) {
+        curl_multi_cleanup(raw);
+        return CURLE_FAILED_INIT;
+    }
+    const std::unique_ptr<CURLM, MultiDeleter> multi(raw, MultiDeleter{c});
+    // Gone before the multi handle it wakes.
+    const std::stop_callback wake(stop, [raw] { curl_multi_wakeup(raw); });
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(raw, &running) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+        if (!running)
+            break;
+        if (stop.stop_requested())
+            return CURLE_ABORTED_BY_CALLBACK;
+        if (curl_multi_poll(raw, nullptr, 0, 1000, nullptr) != CURLM_OK)
+            return CURLE_FAILED_INIT;
+    }
+    int queued = 0;
+    while (const CURLMsg* message = curl_multi_info_read(raw, &queued))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == c)
+            return message->data.result;
+    return CURLE_FAILED_INIT;
 }
 
 QString withScheme(const QString& url, bool useSSL)
@@ -170,6 +228,14 @@ void THttpClient::finish(qint32 result, const QString& error, qint32 status)
         if (debugger_)
             debugger_->LogError(QStringLiteral("[THttpClient]") + error, settings().url, result);
     }
+}
+
+void THttpClient::finishFailed(int code, const QString& error, qint32 status, const std::stop_token& stop)
+{
+    if (code == CURLE_ABORTED_BY_CALLBACK && stop.stop_requested())
+        finish(ResultStopped, QStringLiteral("stopped by its caller"), status);
+    else
+        finish(ResultTransport, error, status);
 }
 
 qint32 THttpClient::GetLastResult()
@@ -308,9 +374,10 @@ void THttpClient::TestConnection()
     applySettings(c.get(), url, s, errorBuffer);
     // Reaching the service (and its TLS handshake) is the test; nothing is posted.
     curl_easy_setopt(c.get(), CURLOPT_CONNECT_ONLY, 1L);
-    const CURLcode code = curl_easy_perform(c.get());
+    const std::stop_token stop = platform::CurrentStop();
+    const CURLcode code = performUnlessStopped(c.get(), stop);
     if (code != CURLE_OK)
-        finish(ResultTransport, curlError(code, errorBuffer), 0);
+        finishFailed(code, curlError(code, errorBuffer), 0, stop);
     else
         finish(0, QString(), 0);
 }
@@ -341,7 +408,8 @@ bool THttpClient::Post(const std::shared_ptr<IHttpParams>& Params, const std::sh
         curl_mime_name(mp, part.name.toUtf8().constData());
         if (part.isFile()) {
             // A relative name is taken from the work folder.
-            const QString path = QDir(s.workDir.isEmpty() ? QDir::currentPath() : s.workDir).absoluteFilePath(part.fileName);
+            const QString path =
+                QDir(s.workDir.isEmpty() ? QDir::currentPath() : s.workDir).absoluteFilePath(part.fileName);
             if (!QFileInfo(path).isFile()) {
                 finish(ResultBadParams, QStringLiteral("no file %1 to post").arg(path), 0);
                 return false;
@@ -371,7 +439,8 @@ bool THttpClient::Post(const std::shared_ptr<IHttpParams>& Params, const std::sh
     // No "Expect: 100-continue" wait on larger files.
     curl_slist* headers = curl_slist_append(nullptr, "Expect:");
     curl_easy_setopt(c.get(), CURLOPT_HTTPHEADER, headers);
-    const CURLcode code = curl_easy_perform(c.get());
+    const std::stop_token stop = platform::CurrentStop();
+    const CURLcode code = performUnlessStopped(c.get(), stop);
     curl_slist_free_all(headers);
 
     long status = 0;
@@ -379,13 +448,14 @@ bool THttpClient::Post(const std::shared_ptr<IHttpParams>& Params, const std::sh
     response->setStatus(static_cast<qint32>(status));
     response->setBody(std::move(ex.body));
     if (code != CURLE_OK) {
-        finish(ResultTransport,
-               ex.tooBig ? QStringLiteral("reply bigger than %1 bytes").arg(MAX_BODY) : curlError(code, errorBuffer),
-               static_cast<qint32>(status));
+        finishFailed(
+            code, ex.tooBig ? QStringLiteral("reply bigger than %1 bytes").arg(MAX_BODY) : curlError(code, errorBuffer),
+            static_cast<qint32>(status), stop);
         return false;
     }
     if (status >= 400) {
-        finish(ResultHttpStatus, QStringLiteral("the service answered status %1").arg(status), static_cast<qint32>(status));
+        finish(ResultHttpStatus, QStringLiteral("the service answered status %1").arg(status),
+               static_cast<qint32>(status));
         return false;
     }
     finish(0, QString(), static_cast<qint32>(status));

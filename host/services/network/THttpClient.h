@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <mutex>
+#include <stop_token>
 #include <utility>
 
 class IDebugger;
@@ -20,7 +21,7 @@ public:
     struct Part
     {
         QString name;
-        QString value;    // the text of a field
+        QString value; // the text of a field
         QString fileName; // the path of a file; empty for a text field
         bool isFile() const { return !fileName.isEmpty(); }
     };
@@ -67,7 +68,8 @@ private:
 };
 
 // The host's HTTP client over libcurl. One exchange at a time per object; every exchange is bounded
-// by the connect and total time-outs, so no call hangs.
+// by the connect and total time-outs, so no call hangs, and ends at once when the calling thread's
+// work is stopped (platform::CurrentStop): a worker that is asked to stop waits for no service.
 class QVSERVICES_EXPORT THttpClient : public TInterfacedObject<IHttpClient>
 {
 public:
@@ -82,20 +84,22 @@ public:
     std::shared_ptr<IHttpResponse> NewResponse() override;
     void SetURL(void* Reserved, const QString& URL, qint32 Port, qint32 AddressKind, qint32 Flag1,
                 qint32 Flag2) override;
-    void SetProxy(const QString& Host, qint32 Port, const QString& UserName, qint32 TimeOut,
-                  const QString& Password, qint32 Kind) override;
+    void SetProxy(const QString& Host, qint32 Port, const QString& UserName, qint32 TimeOut, const QString& Password,
+                  qint32 Kind) override;
     void TestConnection() override;
     bool Post(const std::shared_ptr<IHttpParams>& Params, const std::shared_ptr<IHttpResponse>& Response,
               qint32 Flag = 0) override;
 
     // Host side.
     // Results of GetLastResult besides 0.
-    enum Result : qint32 {
-        ResultNotRun = -1,       // nothing exchanged yet
-        ResultNoURL = -2,        // SetURL not called or empty
-        ResultBadParams = -3,    // params or response not this host's, or a file unreadable
-        ResultTransport = -4,    // connection refused, time-out, TLS failure ...
-        ResultHttpStatus = -5,   // the service answered with a status of 400 or above
+    enum Result : qint32
+    {
+        ResultNotRun = -1, // nothing exchanged yet
+        ResultNoURL = -2, // SetURL not called or empty
+        ResultBadParams = -3, // params or response not this host's, or a file unreadable
+        ResultTransport = -4, // connection refused, time-out, TLS failure ...
+        ResultHttpStatus = -5, // the service answered with a status of 400 or above
+        ResultStopped = -6, // the calling thread's work was stopped meanwhile
     };
     void setTimeouts(qint32 connectMs, qint32 totalMs);
     QString url() const { return settings().url; }
@@ -131,6 +135,8 @@ private:
     Settings settings() const;
     std::shared_ptr<IDebugger> debugger_;
     void finish(qint32 result, const QString& error, qint32 status);
+    // A failed exchange: stopped when its stop aborted it, a transport failure otherwise.
+    void finishFailed(int code, const QString& error, qint32 status, const std::stop_token& stop);
 
     mutable std::mutex lock_;
     Settings s_;

@@ -6,14 +6,17 @@
 #include "host/services/config/TUserConfig.h"
 #include "host/services/identity/TIdentityVerification.h"
 #include "host/services/store/TCZYManager.h"
+#include "host/services/store/TPlatformManager.h"
 #include "platform/TClock.h"
 #include "tests/common/TestSupport.h"
 #include "tests/company/exchange/ExchangeTestHost.h"
 
+#include "ui/controls/TPNGImageButtonEx.h"
 #include "ui/controls/TPNGImageState.h"
 #include "ui/controls/TYRNEdit.h"
 #include "ui/controls/TYRNSpeedButton.h"
 
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPointer>
@@ -90,8 +93,8 @@ TEST(LoginViewerTaxsim, QRCodeConfirmedAsTheMobileAppWouldLogsIn)
         ASSERT_TRUE(QTest::qWaitFor([&] { return code->stateIndex() == 1 && !code->pngState1().isNull(); }, 10000))
             << "taxsim's code is shown";
         const QString url = h.identity->LastConfirmUrl();
-        ASSERT_TRUE(url.startsWith(QStringLiteral("http://127.0.0.1:%1/identity/qrcode/confirm?id=")
-                                       .arg(h.host.taxsim->Port())))
+        ASSERT_TRUE(url.startsWith(
+            QStringLiteral("http://127.0.0.1:%1/identity/qrcode/confirm?id=").arg(h.host.taxsim->Port())))
             << url.toStdString();
         EXPECT_EQ(testsupport::httpGet(url), 200);
         EXPECT_TRUE(h.waitLoggedIn()) << "the worker's next poll sees the confirmation";
@@ -145,6 +148,31 @@ TEST(LoginViewerTaxsim, LocalPasswordWhereBothWaysAreOffered)
         EXPECT_TRUE(h.waitLoggedIn());
     });
     EXPECT_TRUE(loggedIn);
+}
+
+// A service that answers only after a minute: the QR page's request for a code is still under way
+// when the viewer goes (the module's stop), and it is the request that ends, not the wait for it.
+TEST(LoginViewerTaxsim, DeletingTheViewerEndsTheRequestOfASlowService)
+{
+    TLoginHost h(1);
+    h.host.taxsim->SetDelayMs(60'000);
+    ASSERT_TRUE(h.host.taxsim->SetFailure(TTaxSimFailure::Slow));
+    const auto platform = h.host.access->PlatformManager();
+    platform->ClearCalls();
+    h.viewer->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(h.viewer));
+    QTest::mouseClick(h.get<TPNGImageState>("imgLogin"), Qt::LeftButton, {}, QPoint(28, 3));
+    ASSERT_EQ(h.page(), QStringLiteral("spQRCode"));
+    // The query's worker asks for the service's address right before it sends its request.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !platform->Calls().filter(QStringLiteral("GetServiceAddress")).isEmpty(); }, 10'000));
+    QTest::qWait(100);
+    QElapsedTimer teardown;
+    teardown.start();
+    delete h.viewer.data();
+    // Far below the service's minute and the request's own 15 s: nobody waited for either.
+    EXPECT_LT(teardown.elapsed(), 5'000);
+    EXPECT_TRUE(h.host.messages().isEmpty()) << h.host.messages().join(u'|').toStdString();
 }
 
 } // namespace

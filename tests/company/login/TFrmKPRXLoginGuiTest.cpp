@@ -99,10 +99,15 @@ struct OpenForm
         QTest::keyClicks(edit(), password);
         QTest::keyClick(edit(), Qt::Key_Return);
     }
+    // A second of the lock's timer: the second passes on the test's clock, then the timer fires.
     void tick(int times = 1)
     {
-        for (int i = 0; i < times; ++i)
+        auto* clock = dynamic_cast<platform::TManualClock*>(platform::Clock());
+        for (int i = 0; i < times; ++i) {
+            if (clock)
+                clock->Advance(1'000);
             QMetaObject::invokeMethod(timer(), "timeout");
+        }
     }
     void closeByButton()
     {
@@ -154,7 +159,7 @@ TEST(TFrmKPRXLoginGui, FifthWrongPasswordLocksForThreeHundredTicks)
     EXPECT_EQ(h.clock.SleptMs(), 0);
 }
 
-TEST(TFrmKPRXLoginGui, LockStoredAtCloseResumesLessTheTimeClosed)
+TEST(TFrmKPRXLoginGui, LockResumesLessTheTimeSinceItStarted)
 {
     LoginHost h;
     h.enablePassword();
@@ -162,13 +167,13 @@ TEST(TFrmKPRXLoginGui, LockStoredAtCloseResumesLessTheTimeClosed)
         OpenForm f;
         for (int i = 0; i < 5; ++i)
             f.enter(QStringLiteral("wrong%1pass").arg(i));
+        const QDateTime lockedAt = h.clock.Now();
         f.tick(10);
-        h.clock.Advance(10'000);
-        const QDateTime closedAt = h.clock.Now();
         f.closeByButton();
         ASSERT_TRUE(f.form.isNull());
-        EXPECT_EQ(h.stored(kWait), QStringLiteral("290"));
-        EXPECT_EQ(StrToDateTimeEx(h.stored(kTime)), closedAt);
+        // Stored when the lock started, and not again at the close.
+        EXPECT_EQ(h.stored(kWait), QStringLiteral("300"));
+        EXPECT_EQ(StrToDateTimeEx(h.stored(kTime)), lockedAt);
     }
     h.clock.Advance(30'000);
     OpenForm again;
@@ -323,7 +328,6 @@ TEST(TFrmKPRXLoginGui, ReopeningDuringALockGivesNoTries)
         EXPECT_FALSE(f.button()->isEnabled()) << "after " << elapsed << " s";
         f.enter(kRight);
         ASSERT_TRUE(f.form->isVisible()) << "logged in during the lock after " << elapsed << " s";
-        h.clock.Advance(1'000);
         f.tick();
         f.closeByButton();
     }
@@ -382,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TFrmKPRXLoginStoredLock,
                                          TStoredCase{"LastWrongTimeInTheFutureCountsAsNow", "120", -60'000,
                                                      "1分59秒后重新登录"},
                                          TStoredCase{"NothingStored", nullptr, 0, nullptr},
-                                         TStoredCase{"UnreadableSeconds", "12x", 0, nullptr},
+                                         TStoredCase{"UnreadableSecondsLockInFull", "12x", 0, "4分59秒后重新登录"},
                                          TStoredCase{"OverlongLockIsCapped", "99999", 0, "4分59秒后重新登录"}),
                          [](const testing::TestParamInfo<TStoredCase>& info) { return std::string(info.param.name); });
 

@@ -194,36 +194,45 @@ TEST_P(PasswordLockKilled, ReopenedLock)
     }
 }
 
-// The lock started at 09:00:00.400 and is stored from 09:00:01.
+// Within one boot the boot clock counts the time since the fifth wrong try, to the millisecond.
 INSTANTIATE_TEST_SUITE_P(Cases, PasswordLockKilled,
                          testing::Values(TKilledCase{"ReopenedAtOnce", 0, 300},
-                                         TKilledCase{"ReopenedHundredSecondsLater", 100'000, 201},
+                                         TKilledCase{"ReopenedHundredSecondsLater", 100'000, 200},
                                          TKilledCase{"ReopenedJustBeforeTheEnd", 299'700, 1},
-                                         TKilledCase{"ReopenedAtTheStoredEnd", 300'600, 0},
+                                         TKilledCase{"ReopenedJustBeforeTheEndByAMillisecond", 299'999, 1},
+                                         TKilledCase{"ReopenedAtTheEnd", 300'000, 0},
                                          TKilledCase{"ClockSetBackASecond", -1'000, 300},
                                          TKilledCase{"ClockSetBackADay", -86'400'000, 300}),
                          [](const testing::TestParamInfo<TKilledCase>& info) { return std::string(info.param.name); });
 
-TEST(PasswordLock, ClockSetBackRunsTheLockOnFromNow)
+TEST(PasswordLock, ClockSetBackChangesNothingWithinABoot)
 {
     LockHost h;
     LockAndKill();
     h.clock.Advance(-3'600'000);
     EXPECT_EQ(Reopened().RemainingSeconds(), 300);
-    EXPECT_EQ(h.timeOnDisk(kTime), kStoredStart.addSecs(-3600)) << "the lock is stored from the new now";
+    EXPECT_EQ(h.timeOnDisk(kTime), kStoredStart) << "nothing is stored again";
+    EXPECT_EQ(h.onDisk(kWait), QStringLiteral("300"));
     h.clock.Advance(100'000);
-    EXPECT_EQ(Reopened().RemainingSeconds(), 201);
+    EXPECT_EQ(Reopened().RemainingSeconds(), 200);
 }
 
+// A lock stored without the boot (by an older module) counts by the wall clock once, then on the
+// boot clock; its stored moment is not moved earlier.
 TEST(PasswordLock, LastWrongTimeInTheFutureCountsAsNow)
 {
     LockHost h;
+    const QString tomorrow = DateTimeToModuleText(kStart.addDays(1));
     h.store(kWait, QStringLiteral("120"));
-    h.store(kTime, DateTimeToModuleText(kStart.addDays(1)));
+    h.store(kTime, tomorrow);
     const TPasswordLock lock = Reopened();
     EXPECT_TRUE(lock.IsLocked());
     EXPECT_EQ(lock.RemainingSeconds(), 120);
-    EXPECT_EQ(h.timeOnDisk(kTime), kStoredStart);
+    EXPECT_EQ(h.onDisk(kTime), tomorrow);
+    EXPECT_EQ(h.onDisk(QStringLiteral("LoginBootId")), h.clock.BootId());
+    EXPECT_EQ(h.onDisk(QStringLiteral("LoginBootTime")), QString::number(h.clock.BootMs()));
+    h.clock.Advance(20'000);
+    EXPECT_EQ(Reopened().RemainingSeconds(), 100);
 }
 
 TEST(PasswordLock, ReopeningRepeatedlyNeitherGivesTriesNorShortens)
@@ -238,13 +247,12 @@ TEST(PasswordLock, ReopeningRepeatedlyNeitherGivesTriesNorShortens)
         h.clock.Advance(1'300);
         TPasswordLock lock = Reopened();
         ASSERT_EQ(lock.TriesLeft(), 1) << "reopening " << i;
-        lock.Store();
     }
     TPasswordLock fifth = Reopened();
     ASSERT_TRUE(fifth.WrongTry());
     const QDateTime lockedAt = h.clock.Now();
 
-    // Each time: opened, one second of countdown, closed (which stores the lock as of then).
+    // Each time: opened, one second of countdown, closed.
     int cycles = 0;
     double leftAtUnlock = 0;
     for (;; ++cycles) {
@@ -261,7 +269,6 @@ TEST(PasswordLock, ReopeningRepeatedlyNeitherGivesTriesNorShortens)
         EXPECT_FALSE(lock.WrongTry());
         h.clock.Advance(1'000);
         lock.Tick();
-        lock.Store();
     }
     EXPECT_LE(leftAtUnlock, 0.0) << "unlocked before its end";
     // Rounding may add a second; reopening must not add one each time.
@@ -274,9 +281,19 @@ TEST(PasswordLock, CountdownEndsTheLockAndGivesTheTriesBack)
     TPasswordLock lock = Reopened();
     for (int i = 0; i < 5; ++i)
         lock.WrongTry();
-    for (int i = 0; i < 299; ++i)
+    // A timer that fires early, or a tick from elsewhere, ends nothing: only the time does.
+    for (int i = 0; i < 400; ++i)
         ASSERT_FALSE(lock.Tick()) << i;
+    EXPECT_EQ(lock.RemainingSeconds(), 300);
+    for (int i = 0; i < 299; ++i) {
+        h.clock.Advance(1'000);
+        ASSERT_FALSE(lock.Tick()) << i;
+        ASSERT_EQ(lock.RemainingSeconds(), 299 - i);
+    }
     EXPECT_EQ(lock.RemainingSeconds(), 1);
+    h.clock.Advance(999);
+    EXPECT_FALSE(lock.Tick()) << "a millisecond left";
+    h.clock.Advance(1);
     EXPECT_TRUE(lock.Tick());
     EXPECT_FALSE(lock.IsLocked());
     EXPECT_EQ(lock.TriesLeft(), 5);
@@ -285,28 +302,29 @@ TEST(PasswordLock, CountdownEndsTheLockAndGivesTheTriesBack)
     EXPECT_EQ(Reopened().TriesLeft(), 5);
 }
 
-TEST(PasswordLock, StoredAtCloseAsOfThen)
+TEST(PasswordLock, StoredOnceWhenTheLockStarts)
 {
     LockHost h;
     TPasswordLock lock = Reopened();
     for (int i = 0; i < 5; ++i)
         lock.WrongTry();
+    const QString bootTime = QString::number(h.clock.BootMs());
+    EXPECT_EQ(h.onDisk(QStringLiteral("LoginBootId")), h.clock.BootId());
+    EXPECT_EQ(h.onDisk(QStringLiteral("LoginBootTime")), bootTime);
     for (int i = 0; i < 10; ++i) {
         h.clock.Advance(1'000);
         lock.Tick();
+        Reopened();
     }
-    lock.Store();
-    // 09:00:10.400 is stored as 09:00:11, with the lock's end unchanged at 09:05:01.
-    EXPECT_EQ(h.timeOnDisk(kTime), kStoredStart.addSecs(10));
-    EXPECT_EQ(h.onDisk(kWait), QStringLiteral("290"));
-
-    // A countdown that fell behind the clock (the process slept 20 s) is kept.
+    EXPECT_EQ(lock.RemainingSeconds(), 290);
+    // The countdown and the reopenings wrote nothing: the stored moment measures the lock.
+    EXPECT_EQ(h.onDisk(kWait), QStringLiteral("300"));
+    EXPECT_EQ(h.timeOnDisk(kTime), kStoredStart);
+    EXPECT_EQ(h.onDisk(QStringLiteral("LoginBootTime")), bootTime);
+    // A process that slept 20 s finds the lock where the clock says.
     h.clock.Advance(20'000);
     lock.Tick();
-    lock.Store();
-    const QDateTime storedEnd = h.timeOnDisk(kTime).addSecs(h.onDisk(kWait).toInt());
-    EXPECT_GT(storedEnd, kStoredStart.addSecs(300));
-    EXPECT_LE(storedEnd, h.clock.Now().addSecs(lock.RemainingSeconds()));
+    EXPECT_EQ(lock.RemainingSeconds(), 270);
 }
 
 TEST(PasswordLock, RightAnswerStartsTheCountAgain)
@@ -336,15 +354,20 @@ TEST(PasswordLock, LogInAndResetCountApart)
     EXPECT_EQ(h.onDisk(kWait), QStringLiteral("-"));
 }
 
-TEST(PasswordLock, UnreadableStoredValuesAreLogged)
+// Seconds that are no whole number cannot tell how much of a lock is left: all of it is.
+TEST(PasswordLock, UnreadableStoredValuesAreLoggedAndUnreadableSecondsLock)
 {
     LockHost h;
     h.store(kWait, QStringLiteral("12x"));
     h.store(kCount, QStringLiteral("many"));
     const TPasswordLock lock = Reopened();
-    EXPECT_FALSE(lock.IsLocked());
-    EXPECT_EQ(lock.TriesLeft(), 5);
+    EXPECT_TRUE(lock.IsLocked());
+    EXPECT_EQ(lock.RemainingSeconds(), 300);
+    EXPECT_EQ(lock.TriesLeft(), 0);
     EXPECT_EQ(h.host.logLines().filter(QStringLiteral("[TPasswordLock.Load]")).size(), 2);
+    EXPECT_EQ(h.onDisk(kWait), QStringLiteral("300")) << "stored as a lock, so that it runs out";
+    h.clock.Advance(300'000);
+    EXPECT_FALSE(Reopened().IsLocked());
 }
 
 } // namespace

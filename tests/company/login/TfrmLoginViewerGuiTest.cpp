@@ -1,5 +1,6 @@
 #include "company/login/Tfrm_LoginViewer.h"
 
+#include "company/core/TCompanyMgr.h"
 #include "company/login/TFrmKPRXLogin.h"
 #include "company/login/TPasswordLock.h"
 #include "company/login/Tfrm_DownloadApp.h"
@@ -221,10 +222,15 @@ struct OpenViewer
         QTest::keyClicks(edit, password);
         QTest::keyClick(edit, Qt::Key_Return);
     }
+    // A second of the lock's timer: the second passes on the test's clock, then the timer fires.
     void tick(int times = 1)
     {
-        for (int i = 0; i < times; ++i)
+        auto* clock = dynamic_cast<platform::TManualClock*>(platform::Clock());
+        for (int i = 0; i < times; ++i) {
+            if (clock)
+                clock->Advance(1'000);
             QMetaObject::invokeMethod(get<QTimer>("tmrLogin"), "timeout");
+        }
     }
     void close()
     {
@@ -452,6 +458,22 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("账号或密码错误"),
                      {QStringLiteral("账号或密码错误")},
                      1,
+                     false},
+        TAccountCase{"HostRefusesWithoutText",
+                     QStringLiteral("zhang3"),
+                     QStringLiteral("pw124"),
+                     1,
+                     {},
+                     {QStringLiteral("账号登录未通过，请核对账号和密码后重试。")},
+                     1,
+                     false},
+        TAccountCase{"HostFailsWithoutText",
+                     QStringLiteral("zhang3"),
+                     QStringLiteral("pw124"),
+                     -1,
+                     {},
+                     {QStringLiteral("账号登录未通过，请核对账号和密码后重试。")},
+                     1,
                      false}),
     [](const testing::TestParamInfo<TAccountCase>& info) { return std::string(info.param.name); });
 
@@ -508,7 +530,6 @@ TEST(TfrmLoginViewerGui, LockOutlivesClosingPageSwitchesAndAClockSetBack)
 
     // Closed 100 seconds into the lock, reopened 50 seconds later: about 150 seconds left.
     v.tick(100);
-    h.clock.Advance(100'000);
     v.close();
     h.clock.Advance(50'000);
     v.show();
@@ -653,6 +674,99 @@ TEST(TfrmLoginViewerGui, PasswordFieldsAreEmptyOnceHidden)
     EXPECT_TRUE(h.identity->loginsSeen.isEmpty());
     v.show();
     EXPECT_TRUE(v.get<TYRNEdit>("edtPassword")->text().isEmpty()) << "the next ShowLongin finds nothing";
+}
+
+// ---- the local password verified in this run ----
+
+// Every way through the viewer and the password form, and whether the company manager learns that
+// the operator's local password was given: only the right local password counts.
+struct TVerifiedRoad
+{
+    const char* name;
+    int mode;
+    bool localPassword; // the operator's local log-in password is on
+    std::function<void(ViewerHost&, OpenViewer&)> play;
+    bool loggedIn;
+    bool verified;
+};
+
+void PrintTo(const TVerifiedRoad& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TfrmLoginViewerVerified : public testing::TestWithParam<TVerifiedRoad>
+{
+};
+
+TEST_P(TfrmLoginViewerVerified, OnlyTheLocalPasswordCounts)
+{
+    const TVerifiedRoad& c = GetParam();
+    ViewerHost h(c.mode);
+    if (c.localPassword)
+        h.enablePassword();
+    TCompanyMgr* manager = CompanyManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_FALSE(manager->IsLocalPasswordVerified());
+    OpenViewer v;
+    c.play(h, v);
+    EXPECT_EQ(v.form->modalResult() == vcl::mrOk, c.loggedIn);
+    EXPECT_EQ(manager->IsLocalPasswordVerified(), c.verified);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, TfrmLoginViewerVerified,
+    testing::Values(
+        TVerifiedRoad{"LocalPageRightPassword", 0, true, [](ViewerHost&, OpenViewer& v) { v.enterLocal(kRight); }, true,
+                      true},
+        TVerifiedRoad{"LocalPageWrongPassword", 0, true,
+                      [](ViewerHost&, OpenViewer& v) { v.enterLocal(QStringLiteral("wrong1pass")); }, false, false},
+        TVerifiedRoad{"LocalPageOfModeTwo", 2, true,
+                      [](ViewerHost&, OpenViewer& v) {
+                          v.clickLink("lblConvention");
+                          v.enterLocal(kRight);
+                      },
+                      true, true},
+        TVerifiedRoad{"ModeTwoWithoutLocalPassword", 2, false,
+                      [](ViewerHost&, OpenViewer& v) { v.clickLink("lblConvention"); }, true, false},
+        TVerifiedRoad{"AccountPage", 1, true,
+                      [](ViewerHost& h, OpenViewer& v) {
+                          h.identity->accountAnswer = 0;
+                          QTest::keyClicks(v.get<TYRNEdit>("edtAccount"), QStringLiteral("zhang3"));
+                          QTest::keyClicks(v.get<TYRNEdit>("edtPassword"), QStringLiteral("pw123"));
+                          QTest::mouseClick(v.get<TYRNSpeedButton>("btnStatic"), Qt::LeftButton);
+                      },
+                      true, false},
+        TVerifiedRoad{"QRCodePage", 1, true,
+                      [](ViewerHost& h, OpenViewer& v) {
+                          h.identity->pollAnswer = 0;
+                          QTest::mouseClick(v.get<TPNGImageState>("imgLogin"), Qt::LeftButton, {}, QPoint(30, 2));
+                          EXPECT_TRUE(QTest::qWaitFor([&] { return v.form->modalResult() == vcl::mrOk; }, 10000));
+                      },
+                      true, false}),
+    [](const testing::TestParamInfo<TVerifiedRoad>& info) { return std::string(info.param.name); });
+
+TEST(TfrmLoginViewerVerified, ThePasswordFormCountsTheRightPasswordOnly)
+{
+    ViewerHost h(0);
+    h.enablePassword();
+    TCompanyMgr* manager = CompanyManager();
+    ASSERT_NE(manager, nullptr);
+    QPointer<TFrmKPRXLogin> form = new TFrmKPRXLogin();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto* edit = findByName<TYRNEdit>(form, "edt_PassWord");
+    const auto enter = [&](const QString& password) {
+        edit->clear();
+        QTest::keyClicks(edit, password);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    enter(QStringLiteral("wrong1pass"));
+    EXPECT_FALSE(manager->IsLocalPasswordVerified());
+    enter(kRight);
+    EXPECT_EQ(form->modalResult(), vcl::mrOk);
+    EXPECT_TRUE(manager->IsLocalPasswordVerified());
+    delete form.data();
 }
 
 // ---- the corner image ----
@@ -814,6 +928,7 @@ struct TLinkCase
     QString base;
     QString opened;
     QStringList messages;
+    bool browser = true; // false: nothing on the machine opens web pages
 };
 
 class TfrmLoginViewerLinks : public testing::TestWithParam<TLinkCase>
@@ -827,9 +942,12 @@ TEST_P(TfrmLoginViewerLinks, OpenWebPagesOnlyOverHttp)
     h.enablePassword();
     h.access->SysConfig()->SetValue(QStringLiteral("GetWebBaseURL"), c.base);
     TUrlRecorder recorder;
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    // Without handlers the offscreen platform opens no page at all, as a machine without a browser.
+    if (c.browser) {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    }
     {
         OpenViewer v;
         if (QString::fromLatin1(c.link) == QLatin1String("lblRegister"))
@@ -848,32 +966,52 @@ TEST_P(TfrmLoginViewerLinks, OpenWebPagesOnlyOverHttp)
 
 INSTANTIATE_TEST_SUITE_P(
     Links, TfrmLoginViewerLinks,
-    testing::Values(TLinkCase{"ForgottenPassword",
-                              "lblResetIdentityPassword",
-                              QStringLiteral("http://127.0.0.1:8080"),
-                              QStringLiteral("http://127.0.0.1:8080/wjmm.html"),
-                              {}},
-                    TLinkCase{"RegisterOverHttps",
-                              "lblRegiste",
-                              QStringLiteral("https://tax.example"),
-                              QStringLiteral("https://tax.example/yhzc.html"),
-                              {}},
-                    TLinkCase{"RegisterFromTheQRPage",
-                              "lblRegister",
-                              QStringLiteral("http://127.0.0.1:8080"),
-                              QStringLiteral("http://127.0.0.1:8080/yhzc.html"),
-                              {}},
-                    TLinkCase{"NoBaseForPassword",
-                              "lblResetIdentityPassword",
-                              QString(),
-                              QString(),
-                              {QStringLiteral("当前修改密码URL为空，无法打开对应网站。")}},
-                    TLinkCase{"NoBaseForRegister",
-                              "lblRegiste",
-                              QString(),
-                              QString(),
-                              {QStringLiteral("当前注册URL为空，无法打开对应网站。")}},
-                    TLinkCase{"NotAWebAddress", "lblRegiste", QStringLiteral("file:///etc"), QString(), {}}),
+    testing::Values(
+        TLinkCase{"ForgottenPassword",
+                  "lblResetIdentityPassword",
+                  QStringLiteral("http://127.0.0.1:8080"),
+                  QStringLiteral("http://127.0.0.1:8080/wjmm.html"),
+                  {}},
+        TLinkCase{"RegisterOverHttps",
+                  "lblRegiste",
+                  QStringLiteral("https://tax.example"),
+                  QStringLiteral("https://tax.example/yhzc.html"),
+                  {}},
+        TLinkCase{"RegisterFromTheQRPage",
+                  "lblRegister",
+                  QStringLiteral("http://127.0.0.1:8080"),
+                  QStringLiteral("http://127.0.0.1:8080/yhzc.html"),
+                  {}},
+        TLinkCase{"NoBaseForPassword",
+                  "lblResetIdentityPassword",
+                  QString(),
+                  QString(),
+                  {QStringLiteral("当前修改密码URL为空，无法打开对应网站。")}},
+        TLinkCase{"NoBaseForRegister",
+                  "lblRegiste",
+                  QString(),
+                  QString(),
+                  {QStringLiteral("当前注册URL为空，无法打开对应网站。")}},
+        TLinkCase{"NotAWebAddress", "lblRegiste", QStringLiteral("file:///etc"), QString(), {}},
+        TLinkCase{"NoBrowserForPassword",
+                  "lblResetIdentityPassword",
+                  QStringLiteral("http://127.0.0.1:8080"),
+                  QString(),
+                  {QStringLiteral("未能打开浏览器，请在浏览器中打开以下网址：\nhttp://127.0.0.1:8080/wjmm.html")},
+                  false},
+        TLinkCase{"NoBrowserForRegister",
+                  "lblRegiste",
+                  QStringLiteral("https://tax.example"),
+                  QString(),
+                  {QStringLiteral("未能打开浏览器，请在浏览器中打开以下网址：\nhttps://tax.example/yhzc.html")},
+                  false},
+        TLinkCase{"NoBrowserForRegisterFromTheQRPage",
+                  "lblRegister",
+                  QStringLiteral("http://127.0.0.1:8080"),
+                  QString(),
+                  {QStringLiteral("未能打开浏览器，请在浏览器中打开以下网址：\nhttp://127.0.0.1:8080/yhzc.html")},
+                  false},
+        TLinkCase{"NoBrowserAndNotAWebAddress", "lblRegiste", QStringLiteral("file:///etc"), QString(), {}, false}),
     [](const testing::TestParamInfo<TLinkCase>& info) { return std::string(info.param.name); });
 
 TEST(TfrmLoginViewerGui, NetworkSettingsAppDownloadAndTheResetLock)

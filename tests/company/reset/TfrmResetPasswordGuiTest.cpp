@@ -1,5 +1,6 @@
 #include "company/login/TFrmKPRXLogin.h"
 #include "company/login/TFrmKPRXLoginReset.h"
+#include "company/login/TPasswordLock.h"
 #include "company/reset/TfrmResetPassword.h"
 
 #include "platform/TClock.h"
@@ -11,6 +12,8 @@
 #include "host/services/store/TDBAccess.h"
 #include "host/services/store/TKPRXCompanyManager.h"
 #include "host/services/ui/TUIService.h"
+#include "host/tessalib/TSplashForm.h"
+#include "shell/intf/TessalibIntf.h"
 #include "tests/common/TestHost.h"
 #include "tests/common/TestSupport.h"
 
@@ -158,13 +161,10 @@ struct OpenDialog
     {
         dlg->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.isNull() || !dlg->findChild<QTimer*>("tmrLoadData")->isActive(); },
-                                    2000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return dlg.isNull() || !dlg->findChild<QTimer*>("tmrLoadData")->isActive(); }, 2000));
     }
-    ~OpenDialog()
-    {
-        delete dlg.data();
-    }
+    ~OpenDialog() { delete dlg.data(); }
     QPointer<TfrmResetPassword> dlg;
     Page page;
 };
@@ -210,12 +210,13 @@ TEST(TfrmResetPasswordGui, IdentityRefusalsStayOnTheFirstPage)
         h.access->UIService()->ClearMessages();
         if (c.row == 2)
             o.page.enterPerson(1, kFive[0]);
-        o.page.enterPerson(c.row, QString::fromUtf8(c.name), QString::fromUtf8(c.typeName), QString::fromUtf8(c.number));
+        o.page.enterPerson(c.row, QString::fromUtf8(c.name), QString::fromUtf8(c.typeName),
+                           QString::fromUtf8(c.number));
         o.page.clickNext();
-        const QString expected = c.message ? QString::fromUtf8(c.message)
-                                           : QStringLiteral("姓名：%1 证照类型：%2 证照号码：%3\n\r在系统中不存在，请重新输入！")
-                                                 .arg(QString::fromUtf8(c.name).trimmed(),
-                                                      QString::fromUtf8(c.typeName), QString::fromUtf8(c.number));
+        const QString expected = c.message
+            ? QString::fromUtf8(c.message)
+            : QStringLiteral("姓名：%1 证照类型：%2 证照号码：%3\n\r在系统中不存在，请重新输入！")
+                  .arg(QString::fromUtf8(c.name).trimmed(), QString::fromUtf8(c.typeName), QString::fromUtf8(c.number));
         EXPECT_EQ(h.messages(), QStringList{expected});
         EXPECT_EQ(o.page.current(), QStringLiteral("tsStep1"));
     }
@@ -292,9 +293,10 @@ TEST(TfrmResetPasswordGui, PasswordRulesThenResetLeavesAVerifiableHash)
         page.enterPasswords(fresh, QString());
         page.enterPasswords(QStringLiteral("abcdefgh"), QStringLiteral("abcdefgh"));
         page.enterPasswords(QStringLiteral("ab1"), QStringLiteral("ab1"));
-        EXPECT_EQ(h.messages(), (QStringList{QStringLiteral("请输入登录密码。"), QStringLiteral("两次输入的密码不一致。"),
-                                             QStringLiteral("密码须由字母、数字和符号中的至少两种组成。"),
-                                             QStringLiteral("密码长度须为8-20位。")}));
+        EXPECT_EQ(h.messages(),
+                  (QStringList{QStringLiteral("请输入登录密码。"), QStringLiteral("两次输入的密码不一致。"),
+                               QStringLiteral("密码须由字母、数字和符号中的至少两种组成。"),
+                               QStringLiteral("密码长度须为8-20位。")}));
         EXPECT_EQ(dlg->focusWidget(), page.password);
         EXPECT_EQ(page.current(), QStringLiteral("tsStep2"));
         EXPECT_EQ(h.czy->VerifyPassword(QStringLiteral("OldPass#1")), 0) << "refusals keep the old password";
@@ -560,3 +562,80 @@ TEST(TfrmResetPasswordGui, PasswordFieldsLeaveTheClipboardAndRefusePaste)
         EXPECT_EQ(clipboard->text(), copied);
     }
 }
+
+// The loading's messages, reached by "忘记登录密码？" on the password form (or, while the reset is
+// locked and that link disabled, by the reset's own function): none of them shows while the
+// "正在加载数据" splash is still up.
+struct TLoadMessageCase
+{
+    const char* name;
+    bool company;
+    bool persons;
+    bool resetLocked;
+    const char* message;
+};
+
+void PrintTo(const TLoadMessageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TfrmResetPasswordLoadMessages : public testing::TestWithParam<TLoadMessageCase>
+{
+};
+
+TEST_P(TfrmResetPasswordLoadMessages, NeverUnderTheSplash)
+{
+    const TLoadMessageCase& c = GetParam();
+    ResetHost h;
+    if (c.company)
+        h.addCompany();
+    if (c.persons)
+        h.addPersons({kFive[0]});
+    if (c.resetLocked) {
+        TPasswordLock reset = TPasswordLock::ForReset();
+        reset.Load();
+        for (int i = 0; i < TPasswordLock::MaxTries; ++i)
+            reset.WrongTry();
+    }
+    QList<bool> underSplash;
+    h.access->UIService()->SetObserver([&](const TUIMessage&) {
+        const TSplashForm* splash = tessalib::CurrentSplash();
+        underSplash << (splash && splash->isVisible());
+    });
+    LoginForm login;
+    // A dialog that stays open after its message is cancelled.
+    QTimer::singleShot(0, [] {
+        if (TfrmResetPassword* d = visibleResetDialog()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !d->findChild<QTimer*>("tmrLoadData")->isActive(); }, 2000));
+            if (d->isVisible())
+                QTest::mouseClick(findByName<TYRNSpeedButton>(d, "btnCancle"), Qt::LeftButton);
+        }
+    });
+    ResetFailsafe failsafe;
+    // A locked reset keeps the link disabled: then asked for as the dialog's own function.
+    if (c.resetLocked) {
+        EXPECT_FALSE(login.link()->isEnabled());
+        ShowResetPasswordDialog(login.form);
+    } else {
+        QTest::mouseClick(login.link(), Qt::LeftButton);
+    }
+    h.access->UIService()->SetObserver({});
+    EXPECT_FALSE(failsafe.fired);
+    ASSERT_FALSE(h.messages().isEmpty());
+    EXPECT_EQ(h.messages().first(), QString::fromUtf8(c.message));
+    EXPECT_EQ(underSplash, QList<bool>(h.messages().size(), false));
+    const TSplashForm* splash = tessalib::CurrentSplash();
+    EXPECT_FALSE(splash && splash->isVisible()) << "the splash is down once the loading ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Loading, TfrmResetPasswordLoadMessages,
+                         testing::Values(TLoadMessageCase{"NobodyToVerifyAgainst", true, false, false,
+                                                          "当前系统中没有人员信息，无法验证您的身份，不能找回密码。"},
+                                         TLoadMessageCase{"NoValidCompany", false, true, false,
+                                                          "系统中没有有效的扣缴义务人信息，无法验证身份。"},
+                                         TLoadMessageCase{"ResetLocked", true, true, true,
+                                                          "身份验证失败次数过多，找回密码已锁定，请5分0秒后重试"}),
+                         [](const testing::TestParamInfo<TLoadMessageCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QApplication>
+#include <QFont>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+// The main of a benchmark that shows widgets: offscreen unless the environment names a platform,
+// the layouts' font mapped as the module's start maps it, then Google Benchmark's own run. AtEnd
+// runs while the application object still exists.
+inline int RunWidgetBenchmarks(int argc, char** argv, const std::function<void()>& AtEnd = {})
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (AtEnd)
+        AtEnd();
+    return 0;
+}
