@@ -85,7 +85,6 @@ Tfrm_PrivateKeyInput::Tfrm_PrivateKeyInput(QWidget* AOwner)
     connect(ui->btnOk, &TYRNSpeedButton::clicked, this, &Tfrm_PrivateKeyInput::btnOkClick);
     connect(ui->btnCancel, &TYRNSpeedButton::clicked, this, &Tfrm_PrivateKeyInput::btnCancelClick);
     connect(ui->ckShowPsd, &QAbstractButton::clicked, this, &Tfrm_PrivateKeyInput::ckShowPsdClick);
-    connect(ui->edtPrivateKey, &QLineEdit::returnPressed, this, &Tfrm_PrivateKeyInput::btnOkClick);
 }
 
 Tfrm_PrivateKeyInput::~Tfrm_PrivateKeyInput()
