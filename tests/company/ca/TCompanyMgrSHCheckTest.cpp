@@ -291,3 +291,20 @@ TEST(TCompanyMgrSH, AFailedIdentityCheckStopsTheEntryAfterAPassedCertificateChec
     EXPECT_TRUE(s.key()->Calls().contains(QStringLiteral("SetIdentityChecked 0")));
     EXPECT_EQ(tessalib::CurrentSplash(), nullptr);
 }
+
+// The time is the boot clock's: a wall clock set back an hour while the prompt is open, or forward
+// a day, leaves the 400 ms the check took.
+TEST(TCompanyMgrSH, TheCheckTimeIsMeasuredOnTheBootClockWhateverTheWallClockDoes)
+{
+    SHHost s;
+    for (const qint64 shift : {-3600 * 1000LL, 24 * 3600 * 1000LL}) {
+        TDialogDriver driver({[&](QWidget* dialog) {
+            s.clock.Advance(400);
+            s.clock.ShiftWallClock(shift);
+            TDialogDriver::typeAndOk(pin)(dialog);
+        }});
+        ASSERT_TRUE(s.manager->DoCACheck(true));
+        EXPECT_EQ(s.caCheckTime().toStdString(), "400") << "wall clock moved by " << shift << " ms";
+        EXPECT_EQ(s.manager->GetCACheckTime(), 400);
+    }
+}
