@@ -3,6 +3,7 @@
 
 #include "company/wizard/BaseInfoFrameSupport.h"
 
+#include "platform/Gbk.h"
 #include "shell/EdgeGuard.h"
 #include "shell/HostAccess.h"
 #include "shell/TraceLog.h"
@@ -68,7 +69,7 @@ void TframeDBBackup::UpDown1Changed(int value)
 void TframeDBBackup::edtNumChanged(const QString& text)
 {
     bool isNumber = false;
-    const int value = text.trimmed().toInt(&isNumber);
+    const int value = gbk::trim(text).toInt(&isNumber);
     if (isNumber && value >= ui->UpDown1->minimum() && value <= ui->UpDown1->maximum()) {
         const QSignalBlocker blocker(ui->UpDown1);
         ui->UpDown1->setValue(value);

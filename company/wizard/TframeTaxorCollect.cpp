@@ -5,6 +5,7 @@
 #include "company/officer/PhoneKeyFilter.h"
 #include "company/wizard/BaseInfoFrameSupport.h"
 
+#include "platform/Gbk.h"
 #include "shell/EdgeGuard.h"
 #include "shell/HostAccess.h"
 #include "shell/TraceLog.h"
@@ -62,9 +63,9 @@ bool TframeTaxorCollect::SaveInfo()
 
 bool TframeTaxorCollect::Save()
 {
-    const TOfficerInput input{ui->edt_XM->text().trimmed(), ui->edt_SJ->text().trimmed(),
-                              ui->edt_GDDH->text().trimmed(), ui->cbb_GW->currentText().trimmed(),
-                              ui->edt_LXDZ->text().trimmed()};
+    const TOfficerInput input{gbk::trim(ui->edt_XM->text()), gbk::trim(ui->edt_SJ->text()),
+                              gbk::trim(ui->edt_GDDH->text()), gbk::trim(ui->cbb_GW->currentText()),
+                              gbk::trim(ui->edt_LXDZ->text())};
     const auto failure = CheckOfficerInput(input, [](const QString& mobile) {
         const auto common = GetCommonFunctions();
         return common && common->IsValidMobile(mobile);
