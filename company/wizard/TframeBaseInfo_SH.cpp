@@ -236,3 +236,10 @@ bool TframeBaseInfo_SH::SaveInfo()
             basesupport::LockInputsOnRegistration(this, hooks));
     });
 }
+
+QWidget* TframeBaseInfo_SH::FirstField() const
+{
+    // The account gives the id in certificate mode; the other modes start with the id.
+    return m_mode == TShRegisterMode::Certificate ? static_cast<QWidget*>(ui->edtDZBSZHH)
+                                                  : static_cast<QWidget*>(ui->edtKJYWRBM);
+}
