@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using testsupport::findByName;
 using wizardtest::enter;
 using wizardtest::focusedName;
@@ -185,6 +187,48 @@ TEST(TframeTaxorCollect, MobileTakesDigitsOnlyPhoneAlsoDashes)
     phone->setFocus();
     QTest::keyClicks(phone, "010-x8888");
     EXPECT_EQ(phone->text(), QStringLiteral("010-8888"));
+}
+
+// The darkest pixel of the edit's text area: the ink of what it shows.
+int darkestInk(QWidget* edit)
+{
+    const QImage image = testsupport::renderWidget(edit);
+    int darkest = 255;
+    for (int y = 4; y < image.height() - 4; ++y)
+        for (int x = 4; x < image.width() - 4; ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+// What the user typed stays black when the focus moves on: only a prompt is grey, and these
+// fields have none.
+TEST(TframeTaxorCollect, TypedValuesStayBlackAfterTheFocusMoves)
+{
+    WizardHost h;
+    TStepWindow window;
+    auto* frame = window.place<TframeTaxorCollect>();
+    const char* fields[] = {"edt_XM", "edt_SJ", "edt_GDDH", "edt_LXDZ"};
+    const QString values[] = {QStringLiteral("王五"), QStringLiteral("13800138000"), QStringLiteral("010-8888"),
+                              QStringLiteral("北京市海淀区")};
+    for (int i = 0; i < 4; ++i)
+        wizardtest::enter(frame, fields[i], values[i]);
+    // The mouse goes over each field and leaves it again, as a user's hand would.
+    for (const char* name : fields) {
+        auto* edit = findByName<TYRNEdit>(frame, name);
+        QEvent enterEvent(QEvent::Enter);
+        QCoreApplication::sendEvent(edit, &enterEvent);
+        QEvent leaveEvent(QEvent::Leave);
+        QCoreApplication::sendEvent(edit, &leaveEvent);
+    }
+    findByName<QWidget>(frame, "cbb_GW")->setFocus();
+    QApplication::processEvents();
+    testsupport::saveScreenshot(window.grab().toImage(), QStringLiteral("TframeTaxorCollect_typed"));
+    for (const char* name : fields) {
+        auto* edit = findByName<TYRNEdit>(frame, name);
+        EXPECT_FALSE(edit->hasFocus());
+        EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black)) << name;
+        EXPECT_LT(darkestInk(edit), 60) << name << ": its text is drawn black, not grey";
+    }
 }
 
 namespace {
