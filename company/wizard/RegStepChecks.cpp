@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
@@ -43,8 +42,6 @@ std::optional<TCheckFailure> CheckLoginPassword(const TLoginPasswordInput& input
 
 std::optional<TCheckFailure> CheckBackupSettings(const TBackupSettings& settings)
 {
-    if (settings.enable && gbk::trim(settings.backupPath).isEmpty())
-        return TCheckFailure{"btnLeft", QStringLiteral("请选择自动备份的路径。")};
     bool isNumber = false;
     const int count = gbk::trim(settings.saveLastCount).toInt(&isNumber);
     if (!isNumber || count < 0 || count > MaxSavedBackups)
@@ -116,10 +113,11 @@ bool BackupTipByDefault(const QString& regionCode)
     return regionCode.startsWith(QLatin1String("33")) && regionCode.left(4) != QLatin1String("3302");
 }
 
-QString DefaultBackupFolder()
+QString DefaultBackupFolder(const QString& hostWorkDir)
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir::cleanPath(base + QStringLiteral("/Orvanesys/dataBackup"));
+    if (hostWorkDir.isEmpty())
+        return QString();
+    return QDir::cleanPath(hostWorkDir + QStringLiteral("/Orvanesys/dataBackup"));
 }
 
 QString BackupFolderText(const QString& chosen)
