@@ -119,11 +119,22 @@ bool equalsIgnoreAsciiCase(QStringView a, QStringView b)
     return true;
 }
 
+QString trim(QStringView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text[from].unicode() <= u' ')
+        ++from;
+    while (to > from && text[to - 1].unicode() <= u' ')
+        --to;
+    return text.mid(from, to - from).toString();
+}
+
 bool sameText(QStringView a, QStringView b, bool caseInsensitive)
 {
-    a = a.trimmed();
-    b = b.trimmed();
-    return caseInsensitive ? equalsIgnoreAsciiCase(a, b) : a == b;
+    const QString left = trim(a);
+    const QString right = trim(b);
+    return caseInsensitive ? equalsIgnoreAsciiCase(left, right) : left == right;
 }
 
 } // namespace gbk

@@ -139,7 +139,7 @@ QString cleanDateText(const QString& text)
     if (ansiText.size() == 8 && !text.contains(u'-') && !text.contains(u'/') && !text.contains(u'.')) {
         s = gbk::toUnicode(ansiText.left(4) + '-' + ansiText.mid(4, 2) + '-' + ansiText.mid(6, 2));
     } else {
-        s = text.trimmed();
+        s = gbk::trim(text);
         s.replace(u'.', u'-');
         s.replace(u'/', u'-');
         s.replace(u'年', u'-');

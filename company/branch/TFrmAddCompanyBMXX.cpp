@@ -135,8 +135,8 @@ void TFrmAddCompanyBMXX::FormShow()
     if (m_openedForCompany) {
         // The title bar takes the focus, so that neither placeholder is cleared by a focused edit.
         pnl_Titile()->setFocus(Qt::OtherFocusReason);
-        const QString number = m_company ? m_company->GetBranchNo().trimmed() : QString();
-        const QString name = m_company ? m_company->GetBranchName().trimmed() : QString();
+        const QString number = m_company ? gbk::trim(m_company->GetBranchNo()) : QString();
+        const QString name = m_company ? gbk::trim(m_company->GetBranchName()) : QString();
         ui->chkSFQYFBM->setChecked(true);
         ShowValue(ui->edtBMBH, number);
         ShowValue(ui->edtBMMC, name);
@@ -173,10 +173,10 @@ bool TFrmAddCompanyBMXX::eventFilter(QObject* watched, QEvent* event)
         // The box recolours its text by focus; the form's colours go on after that.
         static_cast<QLineEdit*>(edit)->event(event);
         const QString& prompt = edit == ui->edtBMBH ? numberPrompt() : namePrompt();
-        if (event->type() == QEvent::FocusIn && edit->text().trimmed() == prompt) {
+        if (event->type() == QEvent::FocusIn && gbk::trim(edit->text()) == prompt) {
             edit->clear();
             setTextColor(edit, TextColor);
-        } else if (event->type() == QEvent::FocusOut && edit->text().trimmed().isEmpty()) {
+        } else if (event->type() == QEvent::FocusOut && gbk::trim(edit->text()).isEmpty()) {
             ShowPrompt(edit);
         }
         return true;
@@ -202,7 +202,7 @@ void TFrmAddCompanyBMXX::ShowValue(TYRNEdit* edit, const QString& value)
 
 QString TFrmAddCompanyBMXX::FieldText(TYRNEdit* edit) const
 {
-    const QString text = edit->text().trimmed();
+    const QString text = gbk::trim(edit->text());
     return text == (edit == ui->edtBMBH ? numberPrompt() : namePrompt()) ? QString() : text;
 }
 

@@ -1,6 +1,7 @@
 #include "company/ca/Tfrm_PrivateKeyInput.h"
 #include "ui_Tfrm_PrivateKeyInput.h"
 
+#include "platform/Gbk.h"
 #include "shell/EdgeGuard.h"
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
@@ -85,7 +86,6 @@ Tfrm_PrivateKeyInput::Tfrm_PrivateKeyInput(QWidget* AOwner)
     connect(ui->btnOk, &TYRNSpeedButton::clicked, this, &Tfrm_PrivateKeyInput::btnOkClick);
     connect(ui->btnCancel, &TYRNSpeedButton::clicked, this, &Tfrm_PrivateKeyInput::btnCancelClick);
     connect(ui->ckShowPsd, &QAbstractButton::clicked, this, &Tfrm_PrivateKeyInput::ckShowPsdClick);
-    connect(ui->edtPrivateKey, &QLineEdit::returnPressed, this, &Tfrm_PrivateKeyInput::btnOkClick);
 }
 
 Tfrm_PrivateKeyInput::~Tfrm_PrivateKeyInput()
@@ -164,7 +164,7 @@ void Tfrm_PrivateKeyInput::ckShowPsdClick()
 void Tfrm_PrivateKeyInput::btnOkClick()
 {
     GuardEdge("Tfrm_PrivateKeyInput.btnOkClick", [&] {
-        if (ui->edtPrivateKey->text().trimmed().isEmpty()) {
+        if (gbk::trim(ui->edtPrivateKey->text()).isEmpty()) {
             ShowHostMessage(QStringLiteral("请输入CA密码。"));
             ui->edtPrivateKey->setFocus(Qt::OtherFocusReason);
             return;
@@ -209,7 +209,7 @@ qint32 Tfrm_PrivateKeyInput::ShowViewer(const std::shared_ptr<IKjywrInfo>& Compa
         m_viewCompany.reset();
         if (result != vcl::mrOk)
             return -1;
-        Password = ui->edtPrivateKey->text().trimmed();
+        Password = gbk::trim(ui->edtPrivateKey->text());
         return 0;
     } catch (const std::exception& e) {
         m_viewCompany.reset();

@@ -76,7 +76,8 @@ bool TCompanyMgr_SH::DoCACheck(bool AllowRetry)
     TTraceScope trace("TCompanyMgr_SH.DoCACheck");
     try {
         SetCACheckTime(0);
-        const QDateTime start = platform::Clock()->Now();
+        // On the boot clock: a wall clock set back while the prompt is open changes nothing.
+        const qint64 start = platform::Clock()->BootMs();
         auto certificates = need(GetSHCAManager(), QStringLiteral("主机的上海CA管理服务"));
         ICompanyDialogs& dialogs = CompanyDialogs();
         const auto current = GetCurrentCompany();
@@ -122,7 +123,7 @@ bool TCompanyMgr_SH::DoCACheck(bool AllowRetry)
             }
         }
         certificates->Reset();
-        SetCACheckTime(start.msecsTo(platform::Clock()->Now()));
+        SetCACheckTime(platform::Clock()->BootMs() - start);
         need(GetUserConfig(), QStringLiteral("主机的用户配置服务"))
             ->WriteString(QStringLiteral("XNCJ"), QStringLiteral("caCheckTime"), QString::number(GetCACheckTime()));
         return true;

@@ -2,6 +2,8 @@
 
 #include "company/lists/TCompanyGridModel.h"
 
+#include "platform/Gbk.h"
+
 #include <cstring>
 
 namespace {
@@ -44,18 +46,6 @@ void TCompanyGridProxy::SetNumbering(TNumbering Numbering)
         emit dataChanged(index(0, TCompanyGridModel::colIndex), index(rowCount() - 1, TCompanyGridModel::colIndex));
 }
 
-QString TCompanyGridProxy::SearchText(const QString& Typed)
-{
-    // As the host trims: every character up to the blank counts as one.
-    qsizetype from = 0;
-    qsizetype to = Typed.size();
-    while (from < to && Typed.at(from).unicode() <= u' ')
-        ++from;
-    while (to > from && Typed.at(to - 1).unicode() <= u' ')
-        --to;
-    return Typed.mid(from, to - from);
-}
-
 bool TCompanyGridProxy::Matches(const QString& Field, const QString& Search)
 {
     return Search.isEmpty() || Field.contains(Search, Qt::CaseSensitive);
@@ -63,8 +53,8 @@ bool TCompanyGridProxy::Matches(const QString& Field, const QString& Search)
 
 void TCompanyGridProxy::SetSearch(const QString& Nsrsbh, const QString& Name, bool Refilter)
 {
-    m_nsrsbh = SearchText(Nsrsbh);
-    m_name = SearchText(Name);
+    m_nsrsbh = gbk::trim(Nsrsbh);
+    m_name = gbk::trim(Name);
     m_numbersValid = false;
     if (!Refilter)
         return;

@@ -40,8 +40,6 @@ public:
     QString SearchNsrsbh() const { return m_nsrsbh; }
     QString SearchName() const { return m_name; }
 
-    // The search text of what was typed: blanks and control characters cut at both ends.
-    static QString SearchText(const QString& Typed);
     // Whether Field passes the search text Search.
     static bool Matches(const QString& Field, const QString& Search);
 

@@ -4,6 +4,7 @@
 #include "company/lists/TCompanyGridModel.h"
 #include "company/lists/TCompanyGridProxy.h"
 
+#include "platform/TClock.h"
 #include "platform/TWindowHandle.h"
 #include "shell/MainFrameMessages.h"
 
@@ -19,8 +20,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
-
-#include <chrono>
 
 namespace {
 
@@ -111,9 +110,7 @@ TFrmCompanyList::TMainFormDisabled::~TMainFormDisabled()
 
 quint32 TFrmCompanyList::TickCount()
 {
-    // The steady clock counts from the system's start.
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<quint32>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    return static_cast<quint32>(platform::Clock()->BootMs());
 }
 
 TCompanyGrid* TFrmCompanyList::Grid() const

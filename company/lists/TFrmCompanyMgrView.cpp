@@ -219,29 +219,34 @@ void TFrmCompanyMgrView::btnDeleteClick()
 void TFrmCompanyMgrView::VSTMainClick()
 {
     TTraceScope trace("TFrmCompanyMgrView.VSTMainClick");
-    GuardEdge("TFrmCompanyMgrView.VSTMainClick", [this] {
-        hide();
-        if (const auto config = GetUserConfig())
-            config->WriteString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"), QString::number(TickCount()));
-        const TMainFormDisabled disabled;
-        const auto company = Grid()->FocusedCompany();
-        if (!company) {
-            show();
-            return;
-        }
-        const auto current = GetCurrentCompany();
-        if (!current || company->GetId() != current->GetId()
-            || gbk::equalsIgnoreAsciiCase(current->GetRemark(), QString::fromUtf16(UnLocalInit))) {
-            m_chosen = company;
-            setModalResult(vcl::mrOk);
-            return;
-        }
-        LogLevel(gbk::fromUnicode(
-                     QStringLiteral("TFrmCompanyMgrView.VSTMainClick 当前企业【%1】已登录。").arg(current->GetNsrsbh()))
-                     .constData());
+    hide();
+    // A failure anywhere brings the view back with its modal run going on, as the multi-company
+    // manager does: out of sight it would hold the host's Select with nothing to close it by.
+    if (!GuardEdge("TFrmCompanyMgrView.VSTMainClick", false, [this] { return ChooseFocusedCompany(); }))
         show();
+}
+
+bool TFrmCompanyMgrView::ChooseFocusedCompany()
+{
+    if (const auto config = GetUserConfig())
+        config->WriteString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"), QString::number(TickCount()));
+    const TMainFormDisabled disabled;
+    const auto company = Grid()->FocusedCompany();
+    if (!company)
+        return false;
+    const auto current = GetCurrentCompany();
+    if (!current || company->GetId() != current->GetId()
+        || gbk::equalsIgnoreAsciiCase(current->GetRemark(), QString::fromUtf16(UnLocalInit))) {
+        m_chosen = company;
         setModalResult(vcl::mrOk);
-    });
+        return true;
+    }
+    LogLevel(gbk::fromUnicode(
+                 QStringLiteral("TFrmCompanyMgrView.VSTMainClick 当前企业【%1】已登录。").arg(current->GetNsrsbh()))
+                 .constData());
+    setModalResult(vcl::mrOk);
+    // The company in use: the view is shown again while its modal run ends.
+    return false;
 }
 
 void TFrmCompanyMgrView::VSTMainKeyDown()

@@ -63,6 +63,9 @@ private:
     void UpdateKjywrInfoTip();
     bool DoAddCompany();
     void CollectCheckedCompanies();
+    // The click road after the view hid: true when the view is to stay hidden while its modal run
+    // ends with the chosen company.
+    bool ChooseFocusedCompany();
     void DeleteCheckedCompanies(const std::vector<std::shared_ptr<IKjywrInfo>>& Companies);
 
     std::shared_ptr<TCompanyMgrView> m_view;

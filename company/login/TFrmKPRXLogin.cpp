@@ -7,6 +7,7 @@
 #include "company/login/TFrmKPRXLoginReset.h"
 #include "company/login/TFrmKPRXLoginView.h"
 #include "company/reset/TResetLinkGuard.h"
+#include "platform/Gbk.h"
 #include "platform/TClock.h"
 #include "shell/EdgeGuard.h"
 #include "shell/Exception.h"
@@ -214,7 +215,7 @@ void TFrmKPRXLogin::btn_LoginClick()
         if (!czy)
             return;
         czy->SetRememberPassword(ui->chkJZMM->isChecked());
-        if (czy->VerifyPassword(ui->edt_PassWord->text().trimmed()) == -1) {
+        if (czy->VerifyPassword(gbk::trim(ui->edt_PassWord->text())) == -1) {
             // Counted and stored before anything is shown.
             if (!m_lock.WrongTry()) {
                 GetUIService()->ShowMessage(kprxlogin::WrongPasswordMessage(m_lock.TriesLeft()), 0);

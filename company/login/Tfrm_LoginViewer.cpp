@@ -11,6 +11,7 @@
 #include "company/login/Tfrm_LoginTips.h"
 #include "company/reset/TResetLinkGuard.h"
 #include "platform/Desktop.h"
+#include "platform/Gbk.h"
 #include "platform/Messages.h"
 #include "shell/EdgeGuard.h"
 #include "shell/Exception.h"
@@ -60,7 +61,7 @@ void setPixelHeight(QWidget* w, int pixels)
 // A field showing its prompt holds nothing; a prompt typed in counts as nothing too.
 QString enteredText(const QLineEdit* edit, const QString& prompt)
 {
-    const QString text = edit->text().trimmed();
+    const QString text = gbk::trim(edit->text());
     return text.compare(prompt, Qt::CaseInsensitive) == 0 ? QString() : text;
 }
 

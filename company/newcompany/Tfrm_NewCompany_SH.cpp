@@ -6,6 +6,7 @@
 #include "company/wizard/BaseInfoFrameSupport.h"
 #include "company/wizard/CompanyRegistration.h"
 
+#include "platform/Gbk.h"
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
 #include "shell/TraceLog.h"
@@ -161,8 +162,8 @@ bool Tfrm_NewCompany_SH::ValidateInput(const TShBaseInfo& Input)
     }
     if (Input.mode != TShRegisterMode::Certificate)
         return true;
-    const QString refusal = basesupport::ShCertificateRefusal(Input.id.trimmed(), Input.account.trimmed(),
-                                                              Input.privateKey.trimmed());
+    const QString refusal =
+        basesupport::ShCertificateRefusal(gbk::trim(Input.id), gbk::trim(Input.account), gbk::trim(Input.privateKey));
     if (!refusal.isEmpty())
         ShowHostMessage(refusal);
     // The private-key password does not stay in the field once it has been tried.

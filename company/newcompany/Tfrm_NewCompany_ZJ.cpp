@@ -7,6 +7,7 @@
 #include "company/wizard/BaseInfoFrameSupport.h"
 #include "company/wizard/CompanyRegistration.h"
 
+#include "platform/Gbk.h"
 #include "shell/TraceLog.h"
 
 #include "ui/controls/TPNGImageButtonEx.h"
@@ -70,7 +71,7 @@ bool Tfrm_NewCompany_ZJ::NewCompany()
         const TRegistrationOutcome outcome = RegisterNewCompany(registration);
         if (!outcome)
             return false;
-        newcompanyforms::RememberNetTaxUserName(outcome.company, input.userName.trimmed());
+        newcompanyforms::RememberNetTaxUserName(outcome.company, gbk::trim(input.userName));
         ShowHostMessage(QStringLiteral("保存成功。"));
         return true;
     });

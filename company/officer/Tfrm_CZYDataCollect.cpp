@@ -5,6 +5,7 @@
 #include "company/officer/PhoneKeyFilter.h"
 #include "company/officer/TCZYDataCollectView.h"
 
+#include "platform/Gbk.h"
 #include "shell/EdgeGuard.h"
 #include "shell/HostAccess.h"
 #include "shell/TraceLog.h"
@@ -122,9 +123,9 @@ void Tfrm_CZYDataCollect::btnSaveClick()
         const auto czy = GetCZYManager();
         if (!czy)
             return; // the getter has logged it
-        const TOfficerInput input{ui->edt_XM->text().trimmed(), ui->edt_SJ->text().trimmed(),
-                                  ui->edt_GDDH->text().trimmed(), ui->cbb_GW->currentText().trimmed(),
-                                  ui->edt_LXDZ->text().trimmed()};
+        const TOfficerInput input{gbk::trim(ui->edt_XM->text()), gbk::trim(ui->edt_SJ->text()),
+                                  gbk::trim(ui->edt_GDDH->text()), gbk::trim(ui->cbb_GW->currentText()),
+                                  gbk::trim(ui->edt_LXDZ->text())};
         // kept: the pending record is filled before the checks, so a refusal leaves it there.
         czy->SetName(input.name);
         czy->SetMobile(input.mobile);

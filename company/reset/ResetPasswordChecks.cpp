@@ -1,5 +1,7 @@
 #include "company/reset/ResetPasswordChecks.h"
 
+#include "platform/Gbk.h"
+
 #include <algorithm>
 
 namespace resetpwd {
@@ -32,8 +34,8 @@ std::optional<TResetFailure> MatchPerson(std::vector<RNsrInfo>& persons, const T
     const int i = rowIndex(row);
     if (input.name.isEmpty() || input.typeCode == 0 || input.number.isEmpty()) {
         const char* field = input.name.isEmpty() ? kNameEdits[i]
-                            : input.typeCode == 0 ? kTypeLists[i]
-                                                  : kNumberEdits[i];
+            : input.typeCode == 0                ? kTypeLists[i]
+                                                 : kNumberEdits[i];
         return TResetFailure{{field, QStringLiteral("姓名、证照类型、证照号码不能为空！")}};
     }
     for (RNsrInfo& p : persons) {
@@ -60,8 +62,8 @@ QString EmptyPasswordMessage(const QString& labelCaption)
 std::optional<TResetFailure> CheckNewPassword(const QString& password, const QString& confirmation,
                                               const QString& labelCaption)
 {
-    const QString pwd = password.trimmed();
-    const QString confirm = confirmation.trimmed();
+    const QString pwd = gbk::trim(password);
+    const QString confirm = gbk::trim(confirmation);
     if (pwd.isEmpty() && confirm.isEmpty())
         return TResetFailure{{"edtXMM", EmptyPasswordMessage(labelCaption)}};
     if (pwd != confirm)
@@ -72,7 +74,7 @@ std::optional<TResetFailure> CheckNewPassword(const QString& password, const QSt
 int TypeCodeOf(const QString& code)
 {
     bool ok = false;
-    const int value = code.trimmed().toInt(&ok);
+    const int value = gbk::trim(code).toInt(&ok);
     return ok ? value : 0;
 }
 

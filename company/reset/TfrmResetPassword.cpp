@@ -1,6 +1,7 @@
 #include "company/reset/TfrmResetPassword.h"
 #include "ui_TfrmResetPassword.h"
 
+#include "platform/Gbk.h"
 #include "shell/EdgeGuard.h"
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
@@ -300,8 +301,8 @@ void TfrmResetPassword::CheckIdentity()
         if (row.panel->isHidden())
             continue;
         TIdentityInput input;
-        input.name = row.name->text().trimmed();
-        input.number = row.number->text().trimmed();
+        input.name = gbk::trim(row.name->text());
+        input.number = gbk::trim(row.number->text());
         if (dict && row.type->currentIndex() >= 0)
             input.typeCode = resetpwd::TypeCodeOf(dict->GetCode(row.type->currentText()));
         input.typeName = dict && input.typeCode ? dict->GetName(QString::number(input.typeCode)) : QString();
@@ -327,7 +328,7 @@ void TfrmResetPassword::CheckIdentity()
 
 void TfrmResetPassword::CheckPassword()
 {
-    const QString password = ui->edtXMM->text().trimmed();
+    const QString password = gbk::trim(ui->edtXMM->text());
     if (const auto failure = resetpwd::CheckNewPassword(password, ui->edtQRMM->text(), ui->lblXMM->text())) {
         ShowCheckFailure(*failure);
         return;

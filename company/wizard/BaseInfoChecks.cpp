@@ -30,22 +30,22 @@ bool longer(const QString& text, int maxBytes)
 
 bool invalidId(const QString& id, const TTaxpayerIdCheck& isValidId)
 {
-    return !isValidId || !isValidId(id.trimmed());
+    return !isValidId || !isValidId(gbk::trim(id));
 }
 
 const TRule<TStdBaseInfo> stdRules[] = {
-    {"edtNSRSBH", [](const TStdBaseInfo& in, const auto&) { return in.id.trimmed().isEmpty(); },
+    {"edtNSRSBH", [](const TStdBaseInfo& in, const auto&) { return gbk::trim(in.id).isEmpty(); },
      u"请输入纳税人识别号。"},
     {"edtNSRSBH", [](const TStdBaseInfo& in, const auto& valid) { return invalidId(in.id, valid); },
      u"您输入的纳税人识别号格式不正确，只允许输入数字或字母。"},
     {"edtNSRSBH", [](const TStdBaseInfo& in, const auto&) { return longer(in.id, MaxTaxpayerIdBytes); },
      u"您输入的纳税人识别号长度不能大于20位。"},
-    {"edtQRNSRSBH", [](const TStdBaseInfo& in, const auto&) { return in.confirmation.trimmed() != in.id.trimmed(); },
+    {"edtQRNSRSBH", [](const TStdBaseInfo& in, const auto&) { return gbk::trim(in.confirmation) != gbk::trim(in.id); },
      u"您两次输入的纳税人识别号不一致，请重新输入。"},
     {"edtKJYWRMC",
      [](const TStdBaseInfo& in, const auto&) { return !in.netMode && longer(in.name, MaxCompanyNameBytes); },
      u"您输入的纳税人名称已大于200位。"},
-    {"edtKJYWRMC", [](const TStdBaseInfo& in, const auto&) { return !in.netMode && in.name.trimmed().isEmpty(); },
+    {"edtKJYWRMC", [](const TStdBaseInfo& in, const auto&) { return !in.netMode && gbk::trim(in.name).isEmpty(); },
      u"请输入纳税人名称。"},
 };
 
@@ -82,30 +82,30 @@ const TRule<TZjBaseInfo> zjRules[] = {
 };
 
 const TRule<TShBaseInfo> shCertificateRules[] = {
-    {"edtDZBSZHH", [](const TShBaseInfo& in, const auto&) { return in.account.trimmed().isEmpty(); },
+    {"edtDZBSZHH", [](const TShBaseInfo& in, const auto&) { return gbk::trim(in.account).isEmpty(); },
      u"请输入网上报税账号。"},
     {"edtDZBSZHH", [](const TShBaseInfo& in, const auto& valid) { return invalidId(in.id, valid); },
      u"您输入的网上报税账号格式不正确，只允许输入数字或字母或'-'。"},
     {"edtDZBSZHH", [](const TShBaseInfo& in, const auto&) { return longer(in.id, MaxTaxpayerIdBytes); },
      u"您输入的网上报税账号长度不能大于20位。"},
-    {"edtPrivateKey", [](const TShBaseInfo& in, const auto&) { return in.privateKey.trimmed().isEmpty(); },
+    {"edtPrivateKey", [](const TShBaseInfo& in, const auto&) { return gbk::trim(in.privateKey).isEmpty(); },
      u"请输入私钥密码。"},
 };
 
 bool isProjectNumber(const QString& id)
 {
-    const QString trimmed = id.trimmed();
+    const QString trimmed = gbk::trim(id);
     return trimmed.size() == 15 && trimmed.at(14).toUpper() == u'W';
 }
 
 const TRule<TShBaseInfo> shOtherRules[] = {
-    {"edtKJYWRBM", [](const TShBaseInfo& in, const auto&) { return in.id.trimmed().isEmpty(); },
+    {"edtKJYWRBM", [](const TShBaseInfo& in, const auto&) { return gbk::trim(in.id).isEmpty(); },
      u"请输入纳税人识别号。"},
     {"edtKJYWRBM", [](const TShBaseInfo& in, const auto& valid) { return invalidId(in.id, valid); },
      u"您输入的纳税人识别号格式不正确，只允许输入数字或字母。"},
     {"edtKJYWRBM", [](const TShBaseInfo& in, const auto&) { return longer(in.id, MaxTaxpayerIdBytes); },
      u"您输入的纳税人识别号长度不能大于20位。"},
-    {"edtQRNSRSBH", [](const TShBaseInfo& in, const auto&) { return in.confirmation.trimmed() != in.id.trimmed(); },
+    {"edtQRNSRSBH", [](const TShBaseInfo& in, const auto&) { return gbk::trim(in.confirmation) != gbk::trim(in.id); },
      u"您两次输入的纳税人识别号不一致，请重新输入。"},
     {"edtKJYWRMC",
      [](const TShBaseInfo& in, const auto&) {
@@ -114,7 +114,7 @@ const TRule<TShBaseInfo> shOtherRules[] = {
      u"您输入的纳税人名称已大于200位。"},
     {"edtKJYWRMC",
      [](const TShBaseInfo& in, const auto&) {
-         return in.mode == TShRegisterMode::Media && in.name.trimmed().isEmpty();
+         return in.mode == TShRegisterMode::Media && gbk::trim(in.name).isEmpty();
      },
      u"请输入纳税人名称。"},
     {"edtKJYWRBM", [](const TShBaseInfo& in, const auto&) { return isProjectNumber(in.id); },
@@ -122,7 +122,7 @@ const TRule<TShBaseInfo> shOtherRules[] = {
 };
 
 const TRule<TShBaseInfo> shNewCompanyRules[] = {
-    {"edtNSRSBH", [](const TShBaseInfo& in, const auto&) { return in.id.trimmed().isEmpty(); },
+    {"edtNSRSBH", [](const TShBaseInfo& in, const auto&) { return gbk::trim(in.id).isEmpty(); },
      u"请输入纳税人识别号。"},
     {"edtNSRSBH", [](const TShBaseInfo& in, const auto& valid) { return invalidId(in.id, valid); },
      u"您输入的纳税人识别号格式不正确，只允许输入数字或字母。"},
@@ -130,7 +130,7 @@ const TRule<TShBaseInfo> shNewCompanyRules[] = {
      u"您输入的纳税人识别号长度不能大于20位。"},
     {"edtQRNSRSBH",
      [](const TShBaseInfo& in, const auto&) {
-         return in.mode != TShRegisterMode::Certificate && in.confirmation.trimmed() != in.id.trimmed();
+         return in.mode != TShRegisterMode::Certificate && gbk::trim(in.confirmation) != gbk::trim(in.id);
      },
      u"您两次输入的纳税人识别号不一致，请重新输入。"},
     {"edtKJYWRMC",
@@ -140,7 +140,7 @@ const TRule<TShBaseInfo> shNewCompanyRules[] = {
      u"您输入的纳税人名称已大于200位。"},
     {"edtKJYWRMC",
      [](const TShBaseInfo& in, const auto&) {
-         return in.mode == TShRegisterMode::Media && in.name.trimmed().isEmpty();
+         return in.mode == TShRegisterMode::Media && gbk::trim(in.name).isEmpty();
      },
      u"请输入纳税人名称。"},
     {"edtNSRSBH", [](const TShBaseInfo& in, const auto&) { return isProjectNumber(in.id); },
@@ -151,7 +151,7 @@ const TRule<TShBaseInfo> shNewCompanyRules[] = {
 
 bool IsBlankOrPrompt(const QString& text, const QString& prompt)
 {
-    return text.trimmed().isEmpty() || text == prompt;
+    return gbk::trim(text).isEmpty() || text == prompt;
 }
 
 std::optional<TCheckFailure> CheckStdBaseInfo(const TStdBaseInfo& input, const TTaxpayerIdCheck& isValidId)

@@ -1,5 +1,6 @@
 #include "company/wizard/CompanyRegistration.h"
 
+#include "platform/Gbk.h"
 #include "shell/HostAccess.h"
 #include "shell/intf/HostIntf.h"
 
@@ -7,7 +8,7 @@ namespace {
 
 void setValue(IKPRXRegInfo& record, const TRegValue& value)
 {
-    const QString trimmed = value.value.trimmed();
+    const QString trimmed = gbk::trim(value.value);
     switch (value.field) {
     case TRegField::Nsrsbh:
         record.SetNsrsbh(trimmed);

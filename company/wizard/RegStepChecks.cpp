@@ -1,11 +1,11 @@
 #include "company/wizard/RegStepChecks.h"
 
+#include "platform/Gbk.h"
 #include "shell/ModuleDates.h"
 #include "shell/intf/ParamCodec.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <algorithm>
@@ -17,10 +17,10 @@ QString MoneyText(double amount)
 
 QString ValidityText(const QString& date)
 {
-    if (date.trimmed().isEmpty() || date.trimmed() == QLatin1String("99999999"))
+    if (gbk::trim(date).isEmpty() || gbk::trim(date) == QLatin1String("99999999"))
         return QString();
     try {
-        const QDateTime parsed = ParseDateText(date.trimmed());
+        const QDateTime parsed = ParseDateText(gbk::trim(date));
         return parsed.isValid() ? parsed.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
     } catch (...) {
         // A validity the host cannot date shows as nothing rather than stopping the step.
@@ -30,10 +30,10 @@ QString ValidityText(const QString& date)
 
 std::optional<TCheckFailure> CheckLoginPassword(const TLoginPasswordInput& input)
 {
-    if (input.password.trimmed().isEmpty())
+    if (gbk::trim(input.password).isEmpty())
         return TCheckFailure{"edt_PassWord", QStringLiteral("请输入密码。")};
     // What is stored is what was typed, so the log-in form's untrimmed compare matches it.
-    if (input.password != input.password.trimmed())
+    if (input.password != gbk::trim(input.password))
         return TCheckFailure{"edt_PassWord", QStringLiteral("密码首尾不能包含空格。")};
     if (input.confirmation != input.password)
         return TCheckFailure{"edt_QRPassWord", QStringLiteral("密码不一致")};
@@ -42,10 +42,8 @@ std::optional<TCheckFailure> CheckLoginPassword(const TLoginPasswordInput& input
 
 std::optional<TCheckFailure> CheckBackupSettings(const TBackupSettings& settings)
 {
-    if (settings.enable && settings.backupPath.trimmed().isEmpty())
-        return TCheckFailure{"btnLeft", QStringLiteral("请选择自动备份的路径。")};
     bool isNumber = false;
-    const int count = settings.saveLastCount.trimmed().toInt(&isNumber);
+    const int count = gbk::trim(settings.saveLastCount).toInt(&isNumber);
     if (!isNumber || count < 0 || count > MaxSavedBackups)
         return TCheckFailure{"edtNum", QStringLiteral("保留的备份份数须为0到100之间的整数。")};
     if (settings.autoDelete && count < 1)
@@ -60,7 +58,7 @@ QString BackupSettingsText(const TBackupSettings& settings)
         + paramcodec::EncodeItem(QStringLiteral("HintWhenBak"), flag(settings.hintWhenBackup))
         + paramcodec::EncodeItem(QStringLiteral("BackupPath"), settings.backupPath)
         + paramcodec::EncodeItem(QStringLiteral("AutoDelete"), flag(settings.autoDelete))
-        + paramcodec::EncodeItem(QStringLiteral("SaveLastCnt"), settings.saveLastCount.trimmed());
+        + paramcodec::EncodeItem(QStringLiteral("SaveLastCnt"), gbk::trim(settings.saveLastCount));
     text.chop(1);
     return text;
 }
@@ -68,7 +66,7 @@ QString BackupSettingsText(const TBackupSettings& settings)
 namespace {
 QStringList versionParts(const QString& version)
 {
-    QString v = version.trimmed();
+    QString v = gbk::trim(version);
     if (v.startsWith(QLatin1Char('V'), Qt::CaseInsensitive))
         v.remove(0, 1);
     return v.split(QLatin1Char('.'));
@@ -83,7 +81,7 @@ int CompareHostVersion(const QString& a, const QString& b)
     for (qsizetype i = 0; i < parts; ++i) {
         // A missing or empty part counts as 0: "V3.0" is "V3.0.0", and no version is the oldest.
         const auto part = [](const QStringList& parts, qsizetype index) {
-            const QString text = index < parts.size() ? parts.at(index).trimmed() : QString();
+            const QString text = index < parts.size() ? gbk::trim(parts.at(index)) : QString();
             return text.isEmpty() ? QStringLiteral("0") : text;
         };
         const QString l = part(left, i);
@@ -115,10 +113,11 @@ bool BackupTipByDefault(const QString& regionCode)
     return regionCode.startsWith(QLatin1String("33")) && regionCode.left(4) != QLatin1String("3302");
 }
 
-QString DefaultBackupFolder()
+QString DefaultBackupFolder(const QString& hostWorkDir)
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir::cleanPath(base + QStringLiteral("/Orvanesys/dataBackup"));
+    if (hostWorkDir.isEmpty())
+        return QString();
+    return QDir::cleanPath(hostWorkDir + QStringLiteral("/Orvanesys/dataBackup"));
 }
 
 QString BackupFolderText(const QString& chosen)

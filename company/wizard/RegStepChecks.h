@@ -37,8 +37,9 @@ struct TBackupSettings
 
 inline constexpr int MaxSavedBackups = 100;
 
-// The host accepts the settings only so: a folder when backups are on, a kept count of 0 to 100
-// (at least 1 while old backups are deleted).
+// The kept count the step hands over: 0 to 100, at least 1 while old backups are deleted (the host
+// refuses fewer). The folder is not checked here: it is shown, never typed, and a folder the host
+// refuses is reported when it answers.
 std::optional<TCheckFailure> CheckBackupSettings(const TBackupSettings& settings);
 // The settings text for the host library's SetAutoDBSaveRestoreEx: "Enable=1;HintWhenBak=0;
 // BackupPath=...;AutoDelete=1;SaveLastCnt=10", values escaped as parameter strings escape them,
@@ -54,7 +55,8 @@ bool HostTakesBackupSettings(const QString& hostVersion);
 
 // Zhejiang, but not Ningbo ("3302..."), reminds before each backup by default.
 bool BackupTipByDefault(const QString& regionCode);
-// The default backup folder: "Orvanesys/dataBackup" under the user's data folder.
-QString DefaultBackupFolder();
+// The default backup folder: "Orvanesys/dataBackup" in the host's work folder, which stands for
+// the drive of the host program's folder (there are no drives here); empty without a host.
+QString DefaultBackupFolder(const QString& hostWorkDir);
 // A folder the user chose, as the backup path: with a trailing separator; empty stays empty.
 QString BackupFolderText(const QString& chosen);

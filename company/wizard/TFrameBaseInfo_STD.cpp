@@ -120,3 +120,8 @@ bool TFrameBaseInfo_STD::SaveInfo()
             basesupport::LockInputsOnRegistration(this));
     });
 }
+
+QWidget* TFrameBaseInfo_STD::FirstField() const
+{
+    return ui->edtNSRSBH;
+}

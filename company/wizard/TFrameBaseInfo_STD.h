@@ -29,6 +29,9 @@ public:
 
     const TNewCompanyEntry& Entry() const { return m_entry; }
 
+protected:
+    QWidget* FirstField() const override;
+
 private slots:
     void rbNetClick();
     void rbMediaClick();

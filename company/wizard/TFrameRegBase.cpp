@@ -38,6 +38,14 @@ void TFrameRegBase::InitFrameUI()
     setPalette(pal);
 }
 
+void TFrameRegBase::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Before the window is active this names the field the window's activation focuses.
+    if (QWidget* field = FirstField())
+        field->setFocus(Qt::OtherFocusReason);
+}
+
 INewCompanyReceiver* TFrameRegBase::NewCompanyReceiver() const
 {
     return dynamic_cast<INewCompanyReceiver*>(m_owner.data());

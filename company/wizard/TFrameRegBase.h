@@ -29,6 +29,11 @@ public:
     INewCompanyReceiver* NewCompanyReceiver() const;
 
 protected:
+    // The field the user types into first: it gets the focus whenever the step shows, so that
+    // keys typed before any click land in it. None by default.
+    virtual QWidget* FirstField() const { return nullptr; }
+    void showEvent(QShowEvent* event) override;
+
     // A message through the host's message service.
     static void ShowHostMessage(const QString& Text);
     // Focuses the frame's control of that object name; nothing when there is none.

@@ -47,3 +47,8 @@ bool TframeBaseInfo_SBMM::SaveInfo()
             basesupport::LockInputsOnRegistration(this));
     });
 }
+
+QWidget* TframeBaseInfo_SBMM::FirstField() const
+{
+    return ui->edtNSRSBH;
+}

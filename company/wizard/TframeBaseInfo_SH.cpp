@@ -3,6 +3,7 @@
 
 #include "company/wizard/BaseInfoFrameSupport.h"
 
+#include "platform/Gbk.h"
 #include "shell/HostAccess.h"
 #include "shell/ServiceLink.h"
 #include "shell/intf/HostIntf.h"
@@ -179,7 +180,7 @@ bool TframeBaseInfo_SH::ValidateInput()
     if (input.mode != TShRegisterMode::Certificate)
         return true;
     const QString refusal =
-        basesupport::ShCertificateRefusal(input.id.trimmed(), input.account.trimmed(), input.privateKey);
+        basesupport::ShCertificateRefusal(gbk::trim(input.id), gbk::trim(input.account), input.privateKey);
     if (!refusal.isEmpty())
         ShowHostMessage(refusal);
     // The private-key password does not stay in the field once it has been tried.
@@ -234,4 +235,11 @@ bool TframeBaseInfo_SH::SaveInfo()
             },
             basesupport::LockInputsOnRegistration(this, hooks));
     });
+}
+
+QWidget* TframeBaseInfo_SH::FirstField() const
+{
+    // The account gives the id in certificate mode; the other modes start with the id.
+    return m_mode == TShRegisterMode::Certificate ? static_cast<QWidget*>(ui->edtDZBSZHH)
+                                                  : static_cast<QWidget*>(ui->edtKJYWRBM);
 }

@@ -30,6 +30,9 @@ public:
     TShRegisterMode Mode() const { return m_mode; }
     const TNewCompanyEntry& Entry() const { return m_entry; }
 
+protected:
+    QWidget* FirstField() const override;
+
 private slots:
     void rbNetClick();
     void rbSBMMClick();

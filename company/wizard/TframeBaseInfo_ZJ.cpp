@@ -56,3 +56,8 @@ bool TframeBaseInfo_ZJ::SaveInfo()
             basesupport::LockInputsOnRegistration(this, hooks));
     });
 }
+
+QWidget* TframeBaseInfo_ZJ::FirstField() const
+{
+    return ui->edtName;
+}

@@ -24,6 +24,9 @@ public:
 
     const TNewCompanyEntry& Entry() const { return m_entry; }
 
+protected:
+    QWidget* FirstField() const override;
+
 private:
     std::unique_ptr<Ui::TframeBaseInfo_ZJ> ui;
     TNewCompanyEntry m_entry;

@@ -3,6 +3,7 @@
 
 #include "company/wizard/BaseInfoFrameSupport.h"
 
+#include "platform/Gbk.h"
 #include "shell/EdgeGuard.h"
 #include "shell/HostAccess.h"
 #include "shell/TraceLog.h"
@@ -13,8 +14,11 @@
 #include "ui/controls/TYRNEdit.h"
 #include "ui/controls/TYRNSpeedButton.h"
 
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 TframeDBBackup::TframeDBBackup(QWidget* Owner)
     : TFrameRegBase(Owner)
@@ -22,7 +26,9 @@ TframeDBBackup::TframeDBBackup(QWidget* Owner)
 {
     ui->setupUi(this);
     basesupport::DecorateFrame(this, ui->imgLogo, 4);
-    ui->edt_Path->setText(DefaultBackupFolder());
+    const auto environment = GetAppEnvironment();
+    ui->edt_Path->setText(DefaultBackupFolder(environment ? environment->GetWorkDir() : QString()));
+    PlaceKeptCount();
     connect(ui->btnLeft, &TYRNSpeedButton::clicked, this, &TframeDBBackup::btnLeftClick);
     connect(ui->UpDown1, &QScrollBar::valueChanged, this, &TframeDBBackup::UpDown1Changed);
     connect(ui->edtNum, &QLineEdit::textEdited, this, &TframeDBBackup::edtNumChanged);
@@ -38,6 +44,34 @@ void TframeDBBackup::InitFrameUI()
         if (platform && BackupTipByDefault(platform->GetRegionCode()))
             ui->chkBackupTip->setChecked(true);
     });
+    // The skin may have changed the caption's font.
+    PlaceKeptCount();
+}
+
+void TframeDBBackup::PlaceKeptCount()
+{
+    // The count and its arrows sit in the room the blanks of the caption leave, between
+    // "最后" and "份数据", whatever the font makes of that room.
+    const QString caption = ui->chkAutoDel->text();
+    const qsizetype gapStart = caption.indexOf(QLatin1Char(' '));
+    if (gapStart < 0)
+        return;
+    qsizetype gapEnd = gapStart;
+    while (gapEnd < caption.size() && caption.at(gapEnd) == QLatin1Char(' '))
+        ++gapEnd;
+    const QFontMetrics metrics(ui->chkAutoDel->font());
+    // The caption starts where the box's size hint leaves its own text: box, space, then 2 pixels
+    // beyond the text.
+    const int captionLeft = ui->chkAutoDel->sizeHint().width() - 2 - metrics.horizontalAdvance(caption);
+    const int roomLeft = ui->chkAutoDel->x() + captionLeft + metrics.horizontalAdvance(caption.left(gapStart));
+    const int roomWidth = metrics.horizontalAdvance(caption.mid(gapStart, gapEnd - gapStart));
+    constexpr int margin = 3;
+    const int arrowsWidth = ui->UpDown1->width();
+    const int editWidth = std::max(24, roomWidth - 2 * margin - arrowsWidth);
+    const int top = ui->chkAutoDel->y();
+    const int height = ui->chkAutoDel->height();
+    ui->edtNum->setGeometry(roomLeft + margin, top, editWidth, height);
+    ui->UpDown1->setGeometry(roomLeft + margin + editWidth, top, arrowsWidth, height);
 }
 
 TBackupSettings TframeDBBackup::Settings() const
@@ -52,7 +86,8 @@ void TframeDBBackup::btnLeftClick()
         const auto uiService = GetUIService();
         if (!uiService)
             return;
-        QString dir;
+        // The picker opens at the folder shown.
+        QString dir = ui->edt_Path->text();
         uiService->SelectDirectory(dir, QStringLiteral("选择目录"));
         if (!dir.isEmpty())
             ui->edt_Path->setText(BackupFolderText(dir));
@@ -68,7 +103,7 @@ void TframeDBBackup::UpDown1Changed(int value)
 void TframeDBBackup::edtNumChanged(const QString& text)
 {
     bool isNumber = false;
-    const int value = text.trimmed().toInt(&isNumber);
+    const int value = gbk::trim(text).toInt(&isNumber);
     if (isNumber && value >= ui->UpDown1->minimum() && value <= ui->UpDown1->maximum()) {
         const QSignalBlocker blocker(ui->UpDown1);
         ui->UpDown1->setValue(value);

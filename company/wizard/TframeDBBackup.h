@@ -31,6 +31,8 @@ private slots:
     void edtNumChanged(const QString& text);
 
 private:
+    // The kept count and its arrows into the gap of chkAutoDel's caption.
+    void PlaceKeptCount();
     bool Save();
 
     std::unique_ptr<Ui::TframeDBBackup> ui;

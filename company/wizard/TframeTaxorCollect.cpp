@@ -5,6 +5,7 @@
 #include "company/officer/PhoneKeyFilter.h"
 #include "company/wizard/BaseInfoFrameSupport.h"
 
+#include "platform/Gbk.h"
 #include "shell/EdgeGuard.h"
 #include "shell/HostAccess.h"
 #include "shell/TraceLog.h"
@@ -13,8 +14,10 @@
 #include "ui/controls/TQmrtPanel.h"
 #include "ui/controls/TYRNComboBox.h"
 #include "ui/controls/TYRNEdit.h"
+#include "ui/draw/VclColor.h"
 
 #include <QEvent>
+#include <QPalette>
 
 TframeTaxorCollect::TframeTaxorCollect(QWidget* Owner)
     : TFrameRegBase(Owner)
@@ -24,8 +27,23 @@ TframeTaxorCollect::TframeTaxorCollect(QWidget* Owner)
     basesupport::DecorateFrame(this, ui->imgLogo, 2);
     // uic reads a "Style" property as QWidget::setStyle.
     ui->cbb_GW->setComboStyle(TYRNComboBox::csDropDownList);
-    ui->edt_SJ->installEventFilter(this);
-    ui->edt_GDDH->installEventFilter(this);
+    for (TYRNEdit* edit : {ui->edt_XM, ui->edt_SJ, ui->edt_GDDH, ui->edt_LXDZ}) {
+        edit->installEventFilter(this);
+        KeepTypedTextBlack(edit);
+    }
+}
+
+void TframeTaxorCollect::KeepTypedTextBlack(TYRNEdit* edit)
+{
+    // The box greys its text while it is not hot; these fields have no prompt, so a grey value
+    // would look like one never filled in.
+    const QColor black = vcl::toQColor(0);
+    QPalette pal = edit->palette();
+    if (pal.color(QPalette::Active, QPalette::Text) == black && pal.color(QPalette::Inactive, QPalette::Text) == black)
+        return;
+    pal.setColor(QPalette::Active, QPalette::Text, black);
+    pal.setColor(QPalette::Inactive, QPalette::Text, black);
+    edit->setPalette(pal);
 }
 
 TframeTaxorCollect::~TframeTaxorCollect() = default;
@@ -46,6 +64,12 @@ void TframeTaxorCollect::InitFrameUI()
 
 bool TframeTaxorCollect::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::PaletteChange) {
+        for (TYRNEdit* edit : {ui->edt_XM, ui->edt_SJ, ui->edt_GDDH, ui->edt_LXDZ}) {
+            if (watched == edit)
+                KeepTypedTextBlack(edit);
+        }
+    }
     if (watched != ui->edt_SJ && watched != ui->edt_GDDH)
         return TFrameRegBase::eventFilter(watched, event);
     // Keys and input-method text stop at the filter; other events go on to the frame.
@@ -62,9 +86,9 @@ bool TframeTaxorCollect::SaveInfo()
 
 bool TframeTaxorCollect::Save()
 {
-    const TOfficerInput input{ui->edt_XM->text().trimmed(), ui->edt_SJ->text().trimmed(),
-                              ui->edt_GDDH->text().trimmed(), ui->cbb_GW->currentText().trimmed(),
-                              ui->edt_LXDZ->text().trimmed()};
+    const TOfficerInput input{gbk::trim(ui->edt_XM->text()), gbk::trim(ui->edt_SJ->text()),
+                              gbk::trim(ui->edt_GDDH->text()), gbk::trim(ui->cbb_GW->currentText()),
+                              gbk::trim(ui->edt_LXDZ->text())};
     const auto failure = CheckOfficerInput(input, [](const QString& mobile) {
         const auto common = GetCommonFunctions();
         return common && common->IsValidMobile(mobile);

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class TYRNEdit;
+
 namespace Ui {
 class TframeTaxorCollect;
 }
@@ -26,6 +28,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static void KeepTypedTextBlack(TYRNEdit* edit);
     bool Save();
     // The platform's record of the officer: updated when it knows one, else added.
     bool RegisterWithPlatform(const QString& name, const QString& mobile, const QString& address);

@@ -12,12 +12,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -286,4 +293,66 @@ TEST_F(TUIServiceTest, OneFileViewerAndOneMessageService)
     ASSERT_NE(messages, nullptr);
     EXPECT_EQ(messages, ui->GetMessageService());
     EXPECT_EQ(messages.get(), static_cast<IMessageService*>(access->UIService()->MessageService().get()));
+}
+
+// The folder picker speaks Chinese whatever the machine's locale (LANG=C.UTF-8 here), and opens
+// at the folder it is given, or the nearest one of it that exists.
+TEST_F(TUIServiceTest, TheFolderPickerSpeaksChineseAndOpensAtTheFolderGiven)
+{
+    const QString translation =
+        QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_zh_CN.qm"));
+    if (!QFile::exists(translation))
+        GTEST_SKIP() << "Qt's Chinese translation is missing (Debian package qt6-translations-l10n)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString start = QDir(dir.path()).filePath(QStringLiteral("数据"));
+    ASSERT_TRUE(QDir().mkpath(QDir(start).filePath(QStringLiteral("旧备份"))));
+    auto ui = access->UIService();
+    access->SetInteractive(true);
+    ui->SetWindowsWithoutScreen(true);
+
+    QString opened;
+    QStringList shown;
+    int ticks = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!picker || !picker->isVisible())
+            return;
+        auto* list = picker->findChild<QTreeView*>();
+        // The folder is read in the background; after five seconds what is shown is taken.
+        if (!list || !list->model() || (list->model()->rowCount(list->rootIndex()) == 0 && ++ticks < 250))
+            return;
+        watch.stop();
+        opened = picker->directory().absolutePath();
+        for (QLabel* label : picker->findChildren<QLabel*>())
+            shown << label->text();
+        for (QAbstractButton* button : picker->findChildren<QAbstractButton*>())
+            shown << button->text();
+        QAbstractItemModel* model = list->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            shown << model->headerData(column, Qt::Horizontal).toString();
+        const QModelIndex row = model->index(0, 0, list->rootIndex());
+        for (int column = 0; column < model->columnCount(); ++column)
+            shown << model->index(row.row(), column, list->rootIndex()).data().toString();
+        picker->reject();
+    });
+    watch.start(20);
+    QString chosen = QDir(start).filePath(QStringLiteral("dataBackup/自动"));
+    ui->SelectDirectory(chosen, QStringLiteral("选择目录"));
+    watch.stop();
+
+    EXPECT_EQ(opened.toStdString(), start.toStdString()) << "the nearest folder of the one given that exists";
+    EXPECT_TRUE(chosen.isEmpty()) << "cancelled";
+    const QString all = shown.join(QLatin1Char('|'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("文件夹"))) << all.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("修改日期"))) << all.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("取消"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("Folder"))) << all.toStdString();
+    const QRegularExpression chineseDate(QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{2}$"));
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& s) {
+        return chineseDate.match(s).hasMatch();
+    })) << all.toStdString();
+    for (const char* month : {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
+        EXPECT_FALSE(all.contains(QLatin1String(month))) << all.toStdString();
 }

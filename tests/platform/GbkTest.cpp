@@ -24,6 +24,18 @@ TEST(Gbk, UnmappableCharactersAndBrokenBytesBecomeQuestionMarks)
     EXPECT_EQ(gbk::fromUnicode(QString()), QByteArray(""));
 }
 
+TEST(Gbk, TrimCutsCodes32AndBelowOnly)
+{
+    EXPECT_EQ(gbk::trim(u" \t\r\n\u0001abc d\u001f \t"), QStringLiteral("abc d"));
+    EXPECT_EQ(gbk::trim(u"\u3000abc\u3000"), QStringLiteral("\u3000abc\u3000")) << "the ideographic space is text";
+    EXPECT_EQ(gbk::trim(u"\u00a0abc\u2003"), QStringLiteral("\u00a0abc\u2003"));
+    EXPECT_EQ(gbk::trim(u" \t\u3000 \t"), QStringLiteral("\u3000"));
+    EXPECT_EQ(gbk::trim(u"!x!"), QStringLiteral("!x!")) << "33 is the first code kept";
+    EXPECT_EQ(gbk::trim(u" \t "), QString());
+    EXPECT_EQ(gbk::trim(u""), QString());
+    EXPECT_FALSE(gbk::sameText(u"\u3000Abc", u"aBC"));
+}
+
 TEST(Gbk, SameTextTrimsAndFoldsOnlyAsciiLetters)
 {
     EXPECT_TRUE(gbk::sameText(u" Abc ", u"aBC"));

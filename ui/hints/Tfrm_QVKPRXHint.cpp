@@ -1,6 +1,8 @@
 #include "ui/hints/Tfrm_QVKPRXHint.h"
 #include "ui_Tfrm_QVKPRXHint.h"
 
+#include "platform/Gbk.h"
+
 Tfrm_QVKPRXHint::Tfrm_QVKPRXHint(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::Tfrm_QVKPRXHint>())
@@ -32,13 +34,13 @@ QColor Tfrm_QVKPRXHint::newStyleBackColor() const
 int Tfrm_QVKPRXHint::hintHidePause() const
 {
     bool ok = false;
-    const int value = ui->edt_HHPause->text().trimmed().toInt(&ok);
+    const int value = gbk::trim(ui->edt_HHPause->text()).toInt(&ok);
     return ok ? value : DefaultHintHidePause;
 }
 
 int Tfrm_QVKPRXHint::hintPause() const
 {
     bool ok = false;
-    const int value = ui->edt_HintPause->text().trimmed().toInt(&ok);
+    const int value = gbk::trim(ui->edt_HintPause->text()).toInt(&ok);
     return ok ? value : DefaultHintPause;
 }

@@ -3,6 +3,8 @@
 #include "host/services/config/HostIni.h"
 #include "host/services/config/TAppEnvironment.h"
 
+#include <stdexcept>
+
 TUserConfig::TUserConfig(std::shared_ptr<TAppEnvironment> environment)
     : environment_(std::move(environment))
 {
@@ -20,5 +22,7 @@ QString TUserConfig::ReadString(const QString& Section, const QString& Key, cons
 
 void TUserConfig::WriteString(const QString& Section, const QString& Key, const QString& Value)
 {
+    if (raiseOnWrite_.exchange(false))
+        throw std::runtime_error("用户配置无法写入");
     hostini::write(FileName(), Section, Key, Value);
 }

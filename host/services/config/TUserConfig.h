@@ -4,6 +4,7 @@
 
 #include "shell/intf/f_GlobalAccessIntf.h"
 
+#include <atomic>
 #include <memory>
 
 class TAppEnvironment;
@@ -19,7 +20,10 @@ public:
 
     // Host side.
     QString FileName();
+    // The next WriteString raises instead of storing, as a configuration store gone bad would; once.
+    void RaiseOnNextWrite() { raiseOnWrite_ = true; }
 
 private:
     std::shared_ptr<TAppEnvironment> environment_;
+    std::atomic<bool> raiseOnWrite_{false};
 };

@@ -37,15 +37,23 @@ struct TPinScope
     ~TPinScope() { handler->SetPin(QString()); }
 };
 
-// The company being checked is the certificate manager's for the checks' time.
+// The company being checked is the current one for the checks' time, as it is when the module
+// checks it itself: the certificate check reads its account and files the remember choice under
+// its id. The certificate manager takes it too; the company current before comes back afterwards.
 struct TCheckedCompanyScope
 {
+    std::shared_ptr<TGlobalAccess> access;
     std::shared_ptr<TSHCAManager> certificates;
+    std::shared_ptr<IKjywrInfo> before;
     TCheckedCompanyScope(const TCheckedCompanyScope&) = delete;
     TCheckedCompanyScope& operator=(const TCheckedCompanyScope&) = delete;
-    TCheckedCompanyScope(std::shared_ptr<TSHCAManager> c, const std::shared_ptr<IKjywrInfo>& company)
-        : certificates(std::move(c))
+    TCheckedCompanyScope(std::shared_ptr<TGlobalAccess> a, std::shared_ptr<TSHCAManager> c,
+                         const std::shared_ptr<IKjywrInfo>& company)
+        : access(std::move(a))
+        , certificates(std::move(c))
+        , before(access->GetCurrentCompany())
     {
+        access->SetCurrentCompany(company);
         if (certificates)
             certificates->SetCompanyUnderCheck(company);
     }
@@ -53,6 +61,7 @@ struct TCheckedCompanyScope
     {
         if (certificates)
             certificates->SetCompanyUnderCheck(nullptr);
+        access->SetCurrentCompany(before);
     }
 };
 
@@ -216,7 +225,7 @@ bool TCompanyFlow::checks(const std::shared_ptr<IKjywrInfo>& company)
     if (company->GetRegisterMode() == 0)
         return true;
     const auto handler = p_.system->CheckHandler();
-    const TCheckedCompanyScope checkedScope(p_.certificates, company);
+    const TCheckedCompanyScope checkedScope(p_.access, p_.certificates, company);
     if (p_.access->SysConfig()->IsCACheckEnabled()) {
         const TMethod ca = handler->CACheckCallback();
         if (!ca.isAssigned()) {

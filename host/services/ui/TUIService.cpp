@@ -4,8 +4,72 @@
 #include "host/services/ui/TFileViewer.h"
 #include "host/services/ui/TMessageService.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
+
+namespace {
+
+// The nearest folder of Dir that exists, so that the picker opens where the path shown points,
+// also before that folder is made; the user's home when none of it exists.
+QString existingFolderOf(const QString& dir)
+{
+    if (dir.trimmed().isEmpty())
+        return QDir::homePath();
+    QString folder = QDir::cleanPath(QDir(dir).absolutePath());
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            return QDir::homePath();
+        folder = parent;
+    }
+    return folder;
+}
+
+// The picker's list as the host speaks: Qt's translations leave a folder's kind as "Folder" and
+// write its dates in the machine's locale.
+class TChineseFolderList : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    static constexpr int TypeColumn = 2;
+    static constexpr int DateColumn = 3;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == TypeColumn && files->isDir(source))
+                return QStringLiteral("文件夹");
+            if (index.column() == DateColumn)
+                return QLocale(QLocale::Chinese, QLocale::China)
+                    .toString(files->lastModified(source), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Qt's own picker, not the platform's, so that it speaks Chinese whatever the desktop does.
+QString pickFolder(const QString& caption, const QString& start)
+{
+    hostui::installQtTranslation();
+    QFileDialog dialog(hostui::dialogParent(), caption, existingFolderOf(start));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setProxyModel(new TChineseFolderList(&dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
 
 TUIService::TUIService()
     : fileViewer_(std::make_shared<TFileViewer>())
@@ -74,8 +138,7 @@ void TUIService::SelectDirectory(QString& Dir, const QString& Caption, void*)
 {
     TDirectoryChoice choice{Dir, Caption, QString()};
     if (showsWindows()) {
-        hostui::runInGuiThread(
-            [&] { choice.answer = QFileDialog::getExistingDirectory(hostui::dialogParent(), Caption, Dir); });
+        hostui::runInGuiThread([&] { choice.answer = pickFolder(Caption, Dir); });
     } else {
         std::lock_guard guard(lock_);
         if (!directories_.empty()) {

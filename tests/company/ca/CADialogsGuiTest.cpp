@@ -8,9 +8,13 @@
 
 #include "host/services/config/TUserConfig.h"
 #include "host/services/store/TSHCAManager.h"
+#include "host/tessalib/TBalloonTipForm.h"
 #include "shell/intf/f_SHCAMgrIntf.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
 
 using catest::TDialogDriver;
 using coretest::CoreHost;
@@ -39,6 +43,56 @@ struct DialogHost
     CoreHost h;
     std::shared_ptr<TKjywrInfo> company;
 };
+
+// Every text the dialog shows, line by line from the top: labels, check boxes and button captions
+// whose tops lie within 4 pixels of each other make one line, their texts joined left to right
+// with "|". Edits (the user's data) are left out.
+QStringList visibleLines(QWidget* dialog)
+{
+    struct TPiece
+    {
+        QPoint at;
+        QString text;
+    };
+    std::vector<TPiece> pieces;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(dialog))
+            continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            text = label->text();
+        else if (w->property("Caption").isValid())
+            text = w->property("Caption").toString();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            text = button->text();
+        if (!text.isEmpty())
+            pieces.push_back({w->mapTo(dialog, QPoint(0, 0)), text});
+    }
+    std::sort(pieces.begin(), pieces.end(), [](const TPiece& a, const TPiece& b) {
+        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+    });
+    QStringList lines;
+    int lineTop = -100;
+    std::vector<TPiece> line;
+    const auto flush = [&] {
+        std::sort(line.begin(), line.end(), [](const TPiece& a, const TPiece& b) { return a.at.x() < b.at.x(); });
+        QStringList texts;
+        for (const TPiece& p : line)
+            texts << p.text;
+        if (!texts.isEmpty())
+            lines << texts.join(QLatin1Char('|'));
+        line.clear();
+    };
+    for (const TPiece& p : pieces) {
+        if (p.at.y() - lineTop > 4) {
+            flush();
+            lineTop = p.at.y();
+        }
+        line.push_back(p);
+    }
+    flush();
+    return lines;
+}
 
 void clickLabel(QWidget* dialog, const char* name)
 {
@@ -99,6 +153,87 @@ const LinkCase linkCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(CADialogs, CADialogLinks, ::testing::ValuesIn(linkCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every line the three dialogs show, as the certificate dialogs' description gives them.
+TEST(CADialogs, EveryVisibleLineIsTheDescribedText)
+{
+    DialogHost d;
+    const QString hotline = QStringLiteral("请拨打个税服务热线：12366。");
+    const std::map<int, QStringList> advice = {
+        {0,
+         {QStringLiteral("提示"), QStringLiteral("CA证书初始化失败，请尝试以下解决方法："),
+          QStringLiteral("1、确认CA证书是否与电脑连接，若已连接请尝试更换一个USB接口；"),
+          QStringLiteral("2、确认电脑上是否只连接了一个CA证书，若有多个请拔除多余的证书；"),
+          QStringLiteral("3、请下载安装最新版本的证书驱动，|点击下载|；"),
+          QStringLiteral("4、若以上方法还没有解决您的问题，") + hotline, QStringLiteral("确定")}},
+        {1,
+         {QStringLiteral("提示"), QStringLiteral("您输入的CA证书密码不正确，请尝试以下解决方法："),
+          QStringLiteral("1、确认密码是否正确，如大小写；"),
+          QStringLiteral("2、确认插入的CA证书是否为当前企业的证书；"),
+          QStringLiteral("3、若以上方法还没有解决您的问题，") + hotline, QStringLiteral("确定")}},
+        {2,
+         {QStringLiteral("提示"), QStringLiteral("CA证书初始化失败，请尝试以下解决方法："),
+          QStringLiteral("1、请下载安装最新版本的证书驱动，|点击下载|；"),
+          QStringLiteral("2、若以上方法还没有解决您的问题，") + hotline, QStringLiteral("确定")}},
+    };
+    for (const auto& [kind, lines] : advice) {
+        std::unique_ptr<Tfrm_CANumberErr> form(new Tfrm_CANumberErr);
+        form->SetKind(kind);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        EXPECT_EQ(texts(visibleLines(form.get())), texts(lines)) << "kind " << kind;
+    }
+
+    Tfrm_NoDriver noDriver;
+    noDriver.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&noDriver));
+    EXPECT_EQ(texts(visibleLines(&noDriver)),
+              texts({QStringLiteral("提示信息"), QStringLiteral("当前插入的CA未检测到驱动程序，请先安装CA驱动程序"),
+                     QStringLiteral("请您从|上海市数字证书认证中心|选择对应CA驱动下载。"), QStringLiteral("确定")}));
+
+    QString balloon;
+    TDialogDriver driver({[&](QWidget* w) {
+        EXPECT_EQ(
+            texts(visibleLines(w)),
+            texts({QStringLiteral("请输入CA密码"), QStringLiteral("网上报税账号："), QStringLiteral("证书私钥密码："),
+                   QStringLiteral("记住密码|显示密码"), QStringLiteral("确定|取消")}));
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(findByName<QLabel>(w, "XPTamberImage1"), &enter);
+        if (TBalloonTipForm* tip = tessalib::CurrentBalloon())
+            balloon = tip->text();
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(findByName<QLabel>(w, "XPTamberImage1"), &leave);
+        TDialogDriver::cancel()(w);
+    }});
+    QString password;
+    EXPECT_FALSE(InputPrivateKeyPassword(password, QStringLiteral("310101000000000-1"), true, false, QString()));
+    EXPECT_EQ(balloon.toStdString(), "若密码遗忘，请至上海CA中心办理找回密码业务。");
+    EXPECT_EQ(texts(driver.seen), "Tfrm_PrivateKeyInput 请输入CA密码 []");
+}
+
+// Enter in the PIN edit moves on as Tab does; only OK confirms.
+TEST(CADialogs, EnterInThePinEditMovesOnWithoutConfirming)
+{
+    DialogHost d;
+    bool stayed = false;
+    QString focusAfter;
+    TDialogDriver driver({[&](QWidget* w) {
+        auto* edit = findByName<TYRNEdit>(w, "edtPrivateKey");
+        edit->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(edit, QStringLiteral("Ca-Pin#4821"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::qWait(50);
+        stayed = w->isVisible() && d.h.messages().isEmpty();
+        focusAfter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        TDialogDriver::cancel()(w);
+    }});
+    QString password = QStringLiteral("untouched");
+    EXPECT_FALSE(InputPrivateKeyPassword(password, QString(), true, false, QString())) << "Enter did not confirm";
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(focusAfter.toStdString(), "ckPSD") << "the focus moved on to the next control";
+    EXPECT_EQ(password.toStdString(), "untouched");
+    EXPECT_EQ(d.remembered().toStdString(), "-") << "nothing confirmed, nothing written";
+}
 
 TEST(CADialogs, LayoutsOfTheAdviceDialogs)
 {

@@ -4,6 +4,7 @@
 #include "tests/company/core/CoreTestHost.h"
 
 #include "company/core/TCompanyMgr_SH.h"
+#include "company/startup/TModuleForms.h"
 
 #include "host/services/config/TUserConfig.h"
 #include "host/services/store/TSHCAManager.h"
@@ -291,3 +292,90 @@ TEST(TCompanyMgrSH, AFailedIdentityCheckStopsTheEntryAfterAPassedCertificateChec
     EXPECT_TRUE(s.key()->Calls().contains(QStringLiteral("SetIdentityChecked 0")));
     EXPECT_EQ(tessalib::CurrentSplash(), nullptr);
 }
+
+// The time is the boot clock's: a wall clock set back an hour while the prompt is open, or forward
+// a day, leaves the 400 ms the check took.
+TEST(TCompanyMgrSH, TheCheckTimeIsMeasuredOnTheBootClockWhateverTheWallClockDoes)
+{
+    SHHost s;
+    for (const qint64 shift : {-3600 * 1000LL, 24 * 3600 * 1000LL}) {
+        TDialogDriver driver({[&](QWidget* dialog) {
+            s.clock.Advance(400);
+            s.clock.ShiftWallClock(shift);
+            TDialogDriver::typeAndOk(pin)(dialog);
+        }});
+        ASSERT_TRUE(s.manager->DoCACheck(true));
+        EXPECT_EQ(s.caCheckTime().toStdString(), "400") << "wall clock moved by " << shift << " ms";
+        EXPECT_EQ(s.manager->GetCACheckTime(), 400);
+    }
+}
+
+namespace {
+
+struct RememberCase
+{
+    const char* name;
+    bool tickFirst; // the remember box of the host's prompt, which offers it unticked
+    bool untickRetry; // the retry prompt's box, ticked by default
+    const char* remembered;
+    bool pinSaved;
+};
+
+void PrintTo(const RememberCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SHCARememberOnRetry : public ::testing::TestWithParam<RememberCase>
+{
+};
+
+} // namespace
+
+// The host's own flow, before any company is entered: its prompt (the module's view) gets a wrong
+// PIN, the advice is confirmed, the module's retry prompt gets the right one. The choice made last
+// is filed under the company being checked, and the key keeps the PIN exactly when it is "1".
+TEST_P(SHCARememberOnRetry, TheLastChoiceIsFiledUnderTheCheckedCompany)
+{
+    const RememberCase& c = GetParam();
+    SHHost s;
+    s.h.setSys("IsMultiCompanyManage", false);
+    s.h.storeOfficer();
+    // The flow lists the stored records.
+    ASSERT_EQ(s.company->Save(QStringLiteral("SAVETYPE=UPDATE;")), 0);
+    s.h.access->SetCurrentCompany(nullptr);
+    TModuleForms forms;
+    forms.RegisterViews(*s.h.companies(), s.key().get());
+    QString retryAccount = QStringLiteral("-");
+    const auto tick = [](QWidget* w, bool on) {
+        auto* box = testsupport::findByName<TYRNCheckBox>(w, "ckPSD");
+        if (box->isChecked() != on)
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box->height() / 2));
+    };
+    TDialogDriver driver({[&](QWidget* w) {
+                              tick(w, c.tickFirst);
+                              TDialogDriver::typeAndOk(wrongPin)(w);
+                          },
+                          TDialogDriver::confirm(),
+                          [&](QWidget* w) {
+                              retryAccount = testsupport::findByName<TYRNEdit>(w, "edtKJYWRBM")->text();
+                              tick(w, !c.untickRetry);
+                              TDialogDriver::typeAndOk(pin)(w);
+                          }});
+    EXPECT_TRUE(s.h.companies()->Execute(nullptr)) << s.h.companies()->GetLastError()->GetMessage().toStdString();
+    EXPECT_EQ(
+        texts(driver.seen),
+        texts({QStringLiteral("Tfrm_PrivateKeyInput 请输入CA密码 []"), QStringLiteral("Tfrm_CANumberErr 1"), prompt}));
+    EXPECT_EQ(retryAccount.toStdString(), "310101000000000-1") << "the retry shows the checked company's account";
+    EXPECT_EQ(s.remembered().toStdString(), c.remembered);
+    EXPECT_EQ(s.key()->GetSavedPassword() == pin, c.pinSaved);
+    EXPECT_FALSE(s.pinLogged());
+    forms.HandBack();
+}
+
+const RememberCase rememberCases[] = {
+    {"TickedOnTheRetry", false, false, "1", true},
+    {"UntickedOnTheRetry", true, true, "0", false},
+};
+INSTANTIATE_TEST_SUITE_P(TCompanyMgrSH, SHCARememberOnRetry, ::testing::ValuesIn(rememberCases),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -182,6 +182,30 @@ TEST_P(TFrmCompanyMgrViewInUse, EnterImageOfTheCompanyInUse)
 INSTANTIATE_TEST_SUITE_P(Enter, TFrmCompanyMgrViewInUse, ::testing::ValuesIn(inUseCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The host fails right after the view hid for the click: the view comes back with its modal run
+// going on, the failure is in the log, and the user can try again.
+TEST(TFrmCompanyMgrViewGui, AHostFailureAfterTheClickBringsTheViewBack)
+{
+    TViewHost h;
+    TFrmCompanyMgrView view;
+    bool backInRun = false;
+    bool mainFrameEnabled = false;
+    const auto chosen = runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
+        h.access->UserConfig()->RaiseOnNextWrite();
+        clickEnterImage(grid, 1);
+        backInRun = v.isVisible() && v.inModalRun() && v.modalResult() == vcl::mrNone;
+        mainFrameEnabled = h.mainFrame.isEnabled();
+        clickEnterImage(grid, 1);
+    });
+    EXPECT_TRUE(backInRun) << "shown again, its modal run still going";
+    EXPECT_TRUE(mainFrameEnabled);
+    ASSERT_NE(chosen, nullptr) << "the second click chose";
+    EXPECT_EQ(chosen->GetId(), h.b->GetId());
+    EXPECT_TRUE(h.host.logLines().filter(QStringLiteral("[TFrmCompanyMgrView.VSTMainClick]用户配置无法写入")).size()
+                == 1)
+        << h.host.logLines().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(TFrmCompanyMgrViewGui, EnterKeySwitchesTheHostAndAFailedSwitchSaysWhy)
 {
     TViewHost h;

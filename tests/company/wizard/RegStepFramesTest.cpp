@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using testsupport::findByName;
 using wizardtest::enter;
 using wizardtest::focusedName;
@@ -185,6 +187,48 @@ TEST(TframeTaxorCollect, MobileTakesDigitsOnlyPhoneAlsoDashes)
     phone->setFocus();
     QTest::keyClicks(phone, "010-x8888");
     EXPECT_EQ(phone->text(), QStringLiteral("010-8888"));
+}
+
+// The darkest pixel of the edit's text area: the ink of what it shows.
+int darkestInk(QWidget* edit)
+{
+    const QImage image = testsupport::renderWidget(edit);
+    int darkest = 255;
+    for (int y = 4; y < image.height() - 4; ++y)
+        for (int x = 4; x < image.width() - 4; ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+// What the user typed stays black when the focus moves on: only a prompt is grey, and these
+// fields have none.
+TEST(TframeTaxorCollect, TypedValuesStayBlackAfterTheFocusMoves)
+{
+    WizardHost h;
+    TStepWindow window;
+    auto* frame = window.place<TframeTaxorCollect>();
+    const char* fields[] = {"edt_XM", "edt_SJ", "edt_GDDH", "edt_LXDZ"};
+    const QString values[] = {QStringLiteral("王五"), QStringLiteral("13800138000"), QStringLiteral("010-8888"),
+                              QStringLiteral("北京市海淀区")};
+    for (int i = 0; i < 4; ++i)
+        wizardtest::enter(frame, fields[i], values[i]);
+    // The mouse goes over each field and leaves it again, as a user's hand would.
+    for (const char* name : fields) {
+        auto* edit = findByName<TYRNEdit>(frame, name);
+        QEvent enterEvent(QEvent::Enter);
+        QCoreApplication::sendEvent(edit, &enterEvent);
+        QEvent leaveEvent(QEvent::Leave);
+        QCoreApplication::sendEvent(edit, &leaveEvent);
+    }
+    findByName<QWidget>(frame, "cbb_GW")->setFocus();
+    QApplication::processEvents();
+    testsupport::saveScreenshot(window.grab().toImage(), QStringLiteral("TframeTaxorCollect_typed"));
+    for (const char* name : fields) {
+        auto* edit = findByName<TYRNEdit>(frame, name);
+        EXPECT_FALSE(edit->hasFocus());
+        EXPECT_EQ(edit->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black)) << name;
+        EXPECT_LT(darkestInk(edit), 60) << name << ": its text is drawn black, not grey";
+    }
 }
 
 namespace {
@@ -408,10 +452,82 @@ TEST(TframeDBBackup, ReminderByRegionAndTheDefaultFolder)
         EXPECT_EQ(findByName<TYRNCheckBox>(frame, "chkBackupTip")->isChecked(), row.reminder) << row.region;
         const QString path = findByName<TYRNEdit>(frame, "edt_Path")->text();
         EXPECT_EQ(path,
-                  QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                                  + QStringLiteral("/Orvanesys/dataBackup")));
+                  QDir::cleanPath(h.access->AppEnvironment()->GetWorkDir() + QStringLiteral("Orvanesys/dataBackup")));
+        EXPECT_TRUE(path.startsWith(QDir(h.host.dataFolder()).absolutePath() + QLatin1Char('/')))
+            << path.toStdString() << " lies in the host's data folder";
         EXPECT_FALSE(findByName<TYRNEdit>(frame, "edt_Path")->isEnabled()) << "chosen only with the button";
     }
+}
+
+// The caption's blanks are the count's room: the count and its arrows lie between "最后" and
+// "份数据", covering neither.
+TEST(TframeDBBackup, TheKeptCountSitsInTheGapOfItsCaption)
+{
+    WizardHost h;
+    TStepWindow window;
+    auto* frame = window.place<TframeDBBackup>();
+    testsupport::saveScreenshot(window.grab().toImage(), QStringLiteral("TframeDBBackup"));
+    auto* caption = findByName<TYRNCheckBox>(frame, "chkAutoDel");
+    auto* count = findByName<QWidget>(frame, "edtNum");
+    auto* arrows = findByName<QWidget>(frame, "UpDown1");
+    // The caption alone, as drawn: the widest run of columns without ink right of the box is the gap.
+    const QImage image = testsupport::renderWidget(caption);
+    const auto inked = [&](int x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) < 160)
+                return true;
+        }
+        return false;
+    };
+    int gapStart = -1;
+    int gapEnd = -1;
+    int runStart = -1;
+    bool seenText = false;
+    for (int x = 20; x < image.width(); ++x) {
+        if (inked(x)) {
+            if (runStart >= 0 && seenText && x - runStart > gapEnd - gapStart) {
+                gapStart = runStart;
+                gapEnd = x;
+            }
+            runStart = -1;
+            seenText = true;
+        } else if (runStart < 0) {
+            runStart = x;
+        }
+    }
+    ASSERT_GT(gapEnd - gapStart, 20) << "the caption has its gap";
+    const int left = caption->x();
+    EXPECT_GE(count->x(), left + gapStart) << "the count leaves \"最后\" visible";
+    EXPECT_LE(arrows->x() + arrows->width(), left + gapEnd) << "the arrows leave \"份\" visible";
+    EXPECT_EQ(arrows->x(), count->x() + count->width()) << "the arrows beside the count";
+    EXPECT_GE(count->width(), 24) << "room for three digits";
+    EXPECT_EQ(count->y(), caption->y());
+}
+
+// The folder picker opens at the folder shown; an empty folder is no reason of this step to refuse,
+// the host's answer tells.
+TEST(TframeDBBackup, ThePickerStartsAtTheFolderShown)
+{
+    WizardHost h;
+    TStepWindow window;
+    auto* frame = window.place<TframeDBBackup>();
+    const QString shown = findByName<TYRNEdit>(frame, "edt_Path")->text();
+    h.ui().SetNextDirectories({QString()});
+    QTest::mouseClick(findByName<TYRNSpeedButton>(frame, "btnLeft"), Qt::LeftButton);
+    ASSERT_EQ(h.ui().DirectoryChoices().size(), 1);
+    EXPECT_EQ(h.ui().DirectoryChoices().front().dir.toStdString(), shown.toStdString());
+    EXPECT_EQ(h.ui().DirectoryChoices().front().caption.toStdString(), "选择目录");
+    EXPECT_EQ(findByName<TYRNEdit>(frame, "edt_Path")->text(), shown) << "a cancelled choice keeps it";
+}
+
+TEST(RegStepChecks, TheBackupFolderIsTheHostsToRefuse)
+{
+    TBackupSettings settings;
+    settings.saveLastCount = QStringLiteral("10");
+    settings.backupPath = QString();
+    EXPECT_FALSE(CheckBackupSettings(settings).has_value());
+    settings.backupPath = QStringLiteral(" \t ");
+    EXPECT_FALSE(CheckBackupSettings(settings).has_value());
 }
 
 TEST(RegStepChecks, HostVersionsCompareAsNumbers)
