@@ -1,7 +1,9 @@
 // The company base-data refresh from a 10,000-entry jbxx.xml (deciphering and unpacking the
 // delivery, reading every entry, re-keying the one company it names) beside what it cannot do
 // without: parsing the same file as "xmllint --noout" does (libxml2's own parser, here in the same
-// process) plus one SQLite transaction of the same two updates.
+// process) plus one SQLite transaction of the same two updates. Both are timed on the wall clock,
+// where waiting for the disk shows, and count the calls that force data to disk ("syncs", per
+// iteration): the refresh forces only its transaction, as the reference does.
 #include "company/exchange/ITaxExchangeParts.h"
 #include "company/exchange/TBaseDataRefresh.h"
 
@@ -14,6 +16,7 @@
 #include "host/services/store/TKPRXCompanyManager.h"
 #include "platform/Gbk.h"
 #include "shell/ServiceLink.h"
+#include "tests/taxsim/SyncCounter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -119,14 +122,18 @@ void BM_Refresh(benchmark::State& state)
 {
     TRefreshHost host;
     TNoParts parts;
+    int syncs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         host.reset();
+        const int before = synccounter::calls;
         state.ResumeTiming();
         if (!TBaseDataRefresh::Run(parts, NEW_ID))
             state.SkipWithError("the refresh failed");
+        syncs += synccounter::calls - before;
     }
     state.SetItemsProcessed(state.iterations() * ENTRIES);
+    state.counters["syncs"] = benchmark::Counter(syncs, benchmark::Counter::kAvgIterations);
 }
 
 // xmllint --noout: xmlReadFile with no options, the document freed; then one transaction.
@@ -134,9 +141,11 @@ void BM_XmllintParseAndOneTransaction(benchmark::State& state)
 {
     TRefreshHost host;
     const QByteArray path = QFile::encodeName(host.jbxxFile);
+    int syncs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         host.reset();
+        const int before = synccounter::calls;
         state.ResumeTiming();
         xmlDoc* doc = xmlReadFile(path.constData(), nullptr, 0);
         if (!doc)
@@ -153,14 +162,16 @@ void BM_XmllintParseAndOneTransaction(benchmark::State& state)
             }
             return db.commit();
         });
+        syncs += synccounter::calls - before;
     }
     state.SetItemsProcessed(state.iterations() * ENTRIES);
+    state.counters["syncs"] = benchmark::Counter(syncs, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
 
-BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XmllintParseAndOneTransaction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_XmllintParseAndOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -3,6 +3,9 @@
 #include "company/exchange/ExchangeChecks.h"
 
 #include "platform/Gbk.h"
+#include "shell/Exception.h"
+
+#include <QFile>
 
 namespace exchange {
 
@@ -56,6 +59,16 @@ QByteArray ZhejiangSwitchRequest(const QString& EncodedName, const QString& Enco
     return switchRequest(TSwitchVariant::Zhejiang,
                          element("name", EncodedName) + element("password", EncodedPassword)
                              + element("mobile", QString()));
+}
+
+void WriteRequestFile(const QString& FileName, const QByteArray& Document)
+{
+    QFile::remove(FileName);
+    QFile f(FileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw Exception(QStringLiteral("无法创建文件%1：%2").arg(FileName, f.errorString()));
+    if (f.write(Document) != Document.size() || !f.flush())
+        throw Exception(QStringLiteral("无法写入文件%1：%2").arg(FileName, f.errorString()));
 }
 
 QString BaseDataRequestFileName(const QString& Nsrsbh, const QString& FilePrefix)

@@ -25,6 +25,11 @@ QByteArray BeijingSwitchRequest(const QString& Ticket);
 // Name and password as ICommonFunctions.EncodeText gave them; the mobile element stays empty.
 QByteArray ZhejiangSwitchRequest(const QString& EncodedName, const QString& EncodedPassword);
 
+// A request document into a new file only its owner may read (an older file of the name is
+// removed first; a link is never written through). Nothing is synced to disk: the file serves one
+// exchange. Throws on failure.
+void WriteRequestFile(const QString& FileName, const QByteArray& Document);
+
 // "6002_<taxpayer id>_<prefix>.xml".
 QString BaseDataRequestFileName(const QString& Nsrsbh, const QString& FilePrefix);
 // The base-data request of business code "6002": one GBK line, no line break or byte-order mark.

@@ -11,7 +11,6 @@
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
 #include "shell/MainFrameMessages.h"
-#include "shell/ModuleUtils.h"
 #include "shell/TraceLog.h"
 #include "shell/intf/TessalibIntf.h"
 
@@ -91,9 +90,10 @@ bool TBaseDataRefresh::Run(ITaxExchangeParts& Parts, const QString& Nsrsbh)
         const QString workDir = env->GetWorkDir();
         const QString prefix = common->GetFilePrefix();
         const QString request = workDir + exchange::BaseDataRequestFileName(Nsrsbh, prefix);
-        SaveStringToFile(exchange::BaseDataRequest(Nsrsbh, exchange::PreviousMonth(platform::Clock()->Now().date()),
-                                                   env->GetFileVersion()),
-                         request);
+        exchange::WriteRequestFile(request,
+                                   exchange::BaseDataRequest(Nsrsbh,
+                                                             exchange::PreviousMonth(platform::Clock()->Now().date()),
+                                                             env->GetFileVersion()));
 
         const auto downloads = need(GetDownloadService(), "IDownloadService");
         const auto task = need(downloads->NewTask(QStringLiteral("6002")), "IDownloadTask");

@@ -6,7 +6,6 @@
 
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
-#include "shell/ModuleUtils.h"
 #include "shell/TraceLog.h"
 #include "shell/intf/ExchangeLimits.h"
 #include "shell/intf/TessalibIntf.h"
@@ -227,7 +226,7 @@ bool TSwitchExchange::GenerateRequest(ITaxExchangeParts& Parts, TSwitchVariant V
             document = exchange::ZhejiangSwitchRequest(common->EncodeText(Info->GetUserName()),
                                                        common->EncodeText(Info->GetPassword()));
         }
-        SaveStringToFile(document, fileName);
+        exchange::WriteRequestFile(fileName, document);
         RequestFile = fileName;
         return true;
     } catch (const std::exception& e) {

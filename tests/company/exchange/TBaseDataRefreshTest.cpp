@@ -5,6 +5,10 @@
 #include "platform/Gbk.h"
 #include "taxsim/TTaxSimArchive.h"
 #include "taxsim/TTaxSimCipher.h"
+#include "tests/taxsim/SyncCounter.h"
+
+#include "company/exchange/TCompanyRekey.h"
+#include "shell/HostAccess.h"
 
 #include <QFileInfo>
 
@@ -269,6 +273,28 @@ TEST(TBaseDataRefresh, ACompanyTheHostCannotSwitchToIsNotReKeyed)
     EXPECT_FALSE(TBaseDataRefresh::Run(parts, NEW_ID));
     EXPECT_EQ(host.messages(), QStringList{QStringLiteral("更换扣缴义务人税号失败。")});
     EXPECT_EQ(host.rows(), before);
+}
+
+// Only the database's transaction is forced to disk: the request, the delivered archive, the
+// deciphered file and the unpacked document serve this refresh alone.
+TEST(TBaseDataRefresh, SyncsToDiskOnlyWhatTheDatabaseKeeps)
+{
+    TExchangeHost host;
+    host.addCompany(OLD_ID, DJXH);
+    deliver(host, jbxx(entry(row(OLD_ID, NEW_ID, DJXH))));
+    // The reference: the same re-keying, in one transaction of the same database.
+    TCompanyRekey records(GetDBAccess());
+    const int beforeReference = synccounter::calls;
+    ASSERT_TRUE(records.Rekey(OLD_ID, QStringLiteral("110105600999999")));
+    const int reference = synccounter::calls - beforeReference;
+    ASSERT_TRUE(records.Rekey(QStringLiteral("110105600999999"), OLD_ID));
+    EXPECT_GT(reference, 0) << "the database syncs its transaction";
+
+    TExchangeParts parts;
+    const int before = synccounter::calls;
+    ASSERT_TRUE(TBaseDataRefresh::Run(parts, NEW_ID)) << host.messages().join(u'\n').toStdString();
+    EXPECT_EQ(synccounter::calls - before, reference) << "the reference syncs " << reference << " times";
+    EXPECT_EQ(host.rows()[0], (TCompanyRow{NEW_ID, DJXH}));
 }
 
 } // namespace
