@@ -266,6 +266,28 @@ TWritten writeWholeFile(const QString& path, const std::function<bool(const Sink
     return file.close(error) && file.commit(error) ? TWritten::Done : TWritten::Failed;
 }
 
+// Src through a cipher stream into Dst, whole or not at all: empty when done, else why not
+// (Refused when the stream gave up on what it read).
+QString cipherFile(const QString& Src, const QString& Dst, const std::function<bool(QIODevice&, const Sink&)>& stream,
+                   const QString& Refused)
+{
+    QFile in(Src);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read %1: %2").arg(Src, in.errorString());
+    QString error;
+    const auto produce = [&](const Sink& out) { return stream(in, out) && in.error() == QFileDevice::NoError; };
+    switch (writeWholeFile(Dst, produce, error)) {
+    case TWritten::Done:
+        return QString();
+    case TWritten::NotProduced:
+        return in.error() != QFileDevice::NoError ? QStringLiteral("cannot read %1: %2").arg(Src, in.errorString())
+                                                  : Refused;
+    case TWritten::Failed:
+        break;
+    }
+    return error;
+}
+
 // --- zip ----------------------------------------------------------------------------------
 
 struct ZipCloser
@@ -727,24 +749,10 @@ bool TCommonFunctions::EncryptFile(const QString& Src, const QString& Dst, const
         return fail(QStringLiteral("EncryptFile: no key"));
     if (Mode != 0 && Mode != 1)
         return fail(QStringLiteral("EncryptFile: mode %1 unknown").arg(Mode));
-    QFile in(Src);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("EncryptFile: cannot read %1: %2").arg(Src, in.errorString()));
-    QString error;
-    const auto produce = [&](const Sink& out) {
-        return encryptStream(in, Key, Mode, out) && in.error() == QFileDevice::NoError;
-    };
-    switch (writeWholeFile(Dst, produce, error)) {
-    case TWritten::Done:
-        return true;
-    case TWritten::NotProduced:
-        if (in.error() != QFileDevice::NoError)
-            return fail(QStringLiteral("EncryptFile: cannot read %1: %2").arg(Src, in.errorString()));
-        return fail(QStringLiteral("EncryptFile: encryption failed"));
-    case TWritten::Failed:
-        break;
-    }
-    return fail(QStringLiteral("EncryptFile: ") + error);
+    const QString why = cipherFile(
+        Src, Dst, [&](QIODevice& in, const Sink& out) { return encryptStream(in, Key, Mode, out); },
+        QStringLiteral("encryption failed"));
+    return why.isEmpty() || fail(QStringLiteral("EncryptFile: ") + why);
 }
 
 bool TCommonFunctions::DecryptFile(const QString& Src, const QString& Dst, qint32 Mode, const QString& Key)
@@ -752,24 +760,10 @@ bool TCommonFunctions::DecryptFile(const QString& Src, const QString& Dst, qint3
     lastError_.clear();
     if (Key.isEmpty())
         return fail(QStringLiteral("DecryptFile: no key"));
-    QFile in(Src);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("DecryptFile: cannot read %1: %2").arg(Src, in.errorString()));
-    QString error;
-    const auto produce = [&](const Sink& out) {
-        return decryptStream(in, Key, Mode, out) && in.error() == QFileDevice::NoError;
-    };
-    switch (writeWholeFile(Dst, produce, error)) {
-    case TWritten::Done:
-        return true;
-    case TWritten::NotProduced:
-        if (in.error() != QFileDevice::NoError)
-            return fail(QStringLiteral("DecryptFile: cannot read %1: %2").arg(Src, in.errorString()));
-        return fail(QStringLiteral("DecryptFile: %1 is damaged or not for this key and mode %2").arg(Src).arg(Mode));
-    case TWritten::Failed:
-        break;
-    }
-    return fail(QStringLiteral("DecryptFile: ") + error);
+    const QString why = cipherFile(
+        Src, Dst, [&](QIODevice& in, const Sink& out) { return decryptStream(in, Key, Mode, out); },
+        QStringLiteral("%1 is damaged or not for this key and mode %2").arg(Src).arg(Mode));
+    return why.isEmpty() || fail(QStringLiteral("DecryptFile: ") + why);
 }
 
 bool TCommonFunctions::saveTemporaryFile(const QString& Path, const QByteArray& Data, QString& Error)
