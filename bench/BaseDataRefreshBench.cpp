@@ -7,21 +7,18 @@
 #include "company/exchange/ITaxExchangeParts.h"
 #include "company/exchange/TBaseDataRefresh.h"
 
-#include "host/services/TGlobalAccess.h"
-#include "host/services/THostServices.h"
+#include "bench/BenchServices.h"
 #include "host/services/config/TAppEnvironment.h"
 #include "host/services/files/TCommonFunctions.h"
 #include "host/services/network/TDownloadService.h"
 #include "host/services/store/TDBAccess.h"
 #include "host/services/store/TKPRXCompanyManager.h"
 #include "platform/Gbk.h"
-#include "shell/ServiceLink.h"
 #include "tests/taxsim/SyncCounter.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -66,14 +63,10 @@ QByteArray jbxx()
     return gbk::fromUnicode(doc);
 }
 
-struct TRefreshHost
+struct TRefreshHost : TBenchServices
 {
     TRefreshHost()
     {
-        THostServices::instance().Reset();
-        THostServices::instance().Configure(dir.path(), false);
-        LinkServiceLibrary();
-        access = THostServices::instance().GlobalAccess();
         QString message;
         THostServices::instance().KPRXCompanyManager()->Register(OLD_ID, QStringLiteral("甲公司"), QString(), 1,
                                                                  message);
@@ -94,13 +87,7 @@ struct TRefreshHost
         delivery = archive.readAll();
         TDownloadService::SetSource([this](const QString&, const QString&, QString&) { return delivery; });
     }
-    ~TRefreshHost()
-    {
-        TDownloadService::SetSource({});
-        access.reset();
-        UnloadServiceLibrary();
-        THostServices::instance().Reset();
-    }
+    ~TRefreshHost() { TDownloadService::SetSource({}); }
     void sql(const QString& statement)
     {
         access->DBAccess()->connection()->withDatabase([&](QSqlDatabase& db) { return QSqlQuery(db).exec(statement); });
@@ -112,8 +99,6 @@ struct TRefreshHost
         sql(QStringLiteral("update KJYWRXXBMFB set KJYWRBM = '%1'").arg(OLD_ID));
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<TGlobalAccess> access;
     QString jbxxFile;
     QByteArray delivery;
 };

@@ -7,15 +7,13 @@
 #include "company/exchange/TBaseDataRefresh.h"
 #include "company/exchange/TSwitchExchange.h"
 
-#include "host/services/TGlobalAccess.h"
-#include "host/services/THostServices.h"
+#include "bench/BenchServices.h"
 #include "host/services/network/TDownloadService.h"
 #include "host/services/network/THttpClient.h"
 #include "host/services/network/TTaxServiceSource.h"
 #include "host/services/store/TKPRXInfos.h"
 #include "host/services/store/TPlatformManager.h"
 #include "host/services/ui/TUIService.h"
-#include "shell/ServiceLink.h"
 #include "taxsim/TTaxSimArchive.h"
 #include "taxsim/TTaxSimCipher.h"
 #include "tests/taxsim/FakeTaxService.h"
@@ -23,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -76,25 +73,15 @@ bool resetPeak()
     return std::fclose(f) == 0 && ok;
 }
 
-struct TExchangeHost
+struct TExchangeHost : TBenchServices
 {
     TExchangeHost()
     {
-        THostServices::instance().Reset();
-        THostServices::instance().Configure(dir.path(), false);
-        LinkServiceLibrary();
-        access = THostServices::instance().GlobalAccess();
         access->PlatformManager()->SetDefaultServiceAddress(QStringLiteral("http://127.0.0.1"), service.Port());
         access->HttpClient()->setTimeouts(5000, 60000);
         TDownloadService::SetRequestSource(TTaxServiceSource::Make(access->PlatformManager(), access->Debugger()));
     }
-    ~TExchangeHost()
-    {
-        TDownloadService::SetRequestSource({});
-        access.reset();
-        UnloadServiceLibrary();
-        THostServices::instance().Reset();
-    }
+    ~TExchangeHost() { TDownloadService::SetRequestSource({}); }
 
     // Runs the exchange once as the measured part of an iteration: the peak over idle, and the one
     // message it ended in.
@@ -127,9 +114,7 @@ struct TExchangeHost
             state.SkipWithError("the peak rose 64 MB or more above idle");
     }
 
-    QTemporaryDir dir;
     taxsimtest::TFakeTaxService service;
-    std::shared_ptr<TGlobalAccess> access;
 };
 
 void switchExchange()
