@@ -3,9 +3,8 @@
 #include "company/exchange/ExchangeChecks.h"
 
 #include "platform/Gbk.h"
+#include "platform/TPrivateSaveFile.h"
 #include "shell/Exception.h"
-
-#include <QFile>
 
 namespace exchange {
 
@@ -63,12 +62,11 @@ QByteArray ZhejiangSwitchRequest(const QString& EncodedName, const QString& Enco
 
 void WriteRequestFile(const QString& FileName, const QByteArray& Document)
 {
-    QFile::remove(FileName);
-    QFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw Exception(QStringLiteral("无法创建文件%1：%2").arg(FileName, f.errorString()));
-    if (f.write(Document) != Document.size() || !f.flush())
-        throw Exception(QStringLiteral("无法写入文件%1：%2").arg(FileName, f.errorString()));
+    platform::TPrivateSaveFile file(FileName, platform::TPrivateSaveFile::TDurability::Transient);
+    if (!file.open())
+        throw Exception(QStringLiteral("无法创建文件%1：%2").arg(FileName, file.errorString()));
+    if (!file.write(Document) || !file.commit())
+        throw Exception(QStringLiteral("无法写入文件%1：%2").arg(FileName, file.errorString()));
 }
 
 QString BaseDataRequestFileName(const QString& Nsrsbh, const QString& FilePrefix)

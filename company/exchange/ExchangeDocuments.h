@@ -25,9 +25,9 @@ QByteArray BeijingSwitchRequest(const QString& Ticket);
 // Name and password as ICommonFunctions.EncodeText gave them; the mobile element stays empty.
 QByteArray ZhejiangSwitchRequest(const QString& EncodedName, const QString& EncodedPassword);
 
-// A request document into a new file only its owner may read (an older file of the name is
-// removed first; a link is never written through). Nothing is synced to disk: the file serves one
-// exchange. Throws on failure.
+// A request document as a file of its user's alone, replacing one of the name whole (a link is
+// replaced, never written through). Not forced to disk: the file serves one exchange. Throws on
+// failure.
 void WriteRequestFile(const QString& FileName, const QByteArray& Document);
 
 // "6002_<taxpayer id>_<prefix>.xml".

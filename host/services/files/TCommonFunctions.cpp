@@ -2,6 +2,7 @@
 
 #include "host/services/files/HostFiles.h"
 #include "platform/Gbk.h"
+#include "platform/TPrivateSaveFile.h"
 #include "shell/intf/ExchangeLimits.h"
 #include "shell/intf/ParamCodec.h"
 #include "shell/intf/f_DebugIntf.h"
@@ -21,8 +22,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -162,82 +161,6 @@ bool decryptStream(QIODevice& in, const QString& keyText, qint32 mode, const Sin
     return ok && final; // a file without its final chunk was cut
 }
 
-// A file of the host's own that only appears under its name once it is whole: written as a private
-// file beside the target and moved over it by commit(); dropped otherwise. Nothing is synced to
-// disk: what goes this way (the exchange's archives and documents) is read once and then not needed.
-class TPendingFile
-{
-public:
-    TPendingFile() = default;
-    TPendingFile(const TPendingFile&) = delete;
-    TPendingFile& operator=(const TPendingFile&) = delete;
-    ~TPendingFile() { discard(); }
-
-    bool open(const QString& target, QString& error)
-    {
-        target_ = QFileInfo(target).absoluteFilePath();
-        const QString folder = QFileInfo(target_).absolutePath();
-        for (int attempt = 0; attempt < 8 && temp_.isEmpty(); ++attempt) {
-            std::array<unsigned char, 8> random{};
-            randombytes_buf(random.data(), random.size());
-            const QString name = folder + QStringLiteral("/.qvpart-")
-                + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random.data()), random.size()).toHex());
-            struct stat st
-            {
-            };
-            if (::lstat(QFile::encodeName(name).constData(), &st) == 0)
-                continue;
-            if (!hostfiles::makePrivateFile(name))
-                break;
-            temp_ = name;
-        }
-        if (temp_.isEmpty()) {
-            error = QStringLiteral("cannot create a file beside %1").arg(target_);
-            return false;
-        }
-        file_.setFileName(temp_);
-        if (!file_.open(QIODevice::WriteOnly)) {
-            error = QStringLiteral("cannot write %1: %2").arg(target_, file_.errorString());
-            return false;
-        }
-        return true;
-    }
-    bool write(const char* data, qsizetype size) { return file_.isOpen() && file_.write(data, size) == size; }
-    // The data is complete: the file is closed, not yet in place.
-    bool close(QString& error)
-    {
-        const bool ok = file_.isOpen() && file_.flush() && file_.error() == QFileDevice::NoError;
-        if (!ok)
-            error = QStringLiteral("cannot write %1: %2").arg(target_, file_.errorString());
-        file_.close();
-        return ok;
-    }
-    // Moves the file over its target (a file of that name is replaced as a whole).
-    bool commit(QString& error)
-    {
-        if (temp_.isEmpty() || file_.isOpen()
-            || ::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(target_).constData()) != 0) {
-            error = QStringLiteral("cannot write %1: %2").arg(target_, QString::fromLocal8Bit(std::strerror(errno)));
-            return false;
-        }
-        temp_.clear();
-        return true;
-    }
-    void discard()
-    {
-        file_.close();
-        if (!temp_.isEmpty())
-            QFile::remove(temp_);
-        temp_.clear();
-    }
-    QString target() const { return target_; }
-
-private:
-    QString target_;
-    QString temp_;
-    QFile file_;
-};
-
 enum class TWritten
 {
     Done,
@@ -245,25 +168,29 @@ enum class TWritten
     Failed, // the file could not be written; error says why
 };
 
-// What produce hands its sink, into a pending file put in place once it is whole.
+// What the host writes here serves one exchange (an archive, a deciphered file, an unpacked
+// document): its user's alone, whole or not at all, and not forced to disk, since it is read once
+// and then no longer needed.
+constexpr auto TRANSIENT = platform::TPrivateSaveFile::TDurability::Transient;
+
+// What produce hands its sink, into the file at path once it is whole.
 TWritten writeWholeFile(const QString& path, const std::function<bool(const Sink&)>& produce, QString& error)
 {
     if (!hostfiles::makePrivateFolder(QFileInfo(path).absolutePath())) {
         error = QStringLiteral("cannot create the folder of %1").arg(path);
         return TWritten::Failed;
     }
-    TPendingFile file;
-    if (!file.open(path, error))
-        return TWritten::Failed;
-    bool written = true;
-    const bool produced = produce([&](const char* data, qsizetype size) { return written = file.write(data, size); });
-    if (!written) {
-        file.close(error);
-        return TWritten::Failed;
-    }
-    if (!produced)
+    platform::TPrivateSaveFile file(path, TRANSIENT);
+    bool written = file.open();
+    const bool produced = written && produce([&](const char* data, qsizetype size) {
+                              return written = file.write({data, size});
+                          });
+    if (written && !produced)
         return TWritten::NotProduced;
-    return file.close(error) && file.commit(error) ? TWritten::Done : TWritten::Failed;
+    if (written && file.commit())
+        return TWritten::Done;
+    error = file.errorString();
+    return TWritten::Failed;
 }
 
 // Src through a cipher stream into Dst, whole or not at all: empty when done, else why not
@@ -891,7 +818,7 @@ bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, Q
 
     TMadeFolders folders;
     // Written beside their names and put in place only when every entry is whole.
-    std::vector<std::unique_ptr<TPendingFile>> written;
+    std::vector<std::unique_ptr<platform::TPrivateSaveFile>> written;
     const auto refuse = [&](const QString& why) {
         Error = why;
         written.clear();
@@ -911,10 +838,9 @@ bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, Q
         if (e.isDir)
             continue;
         // Held by the list from the start, so that a refusal drops it before its folder goes.
-        TPendingFile* file = written.emplace_back(std::make_unique<TPendingFile>()).get();
-        QString error;
-        if (!file->open(target, error))
-            return refuse(error);
+        auto* file = written.emplace_back(std::make_unique<platform::TPrivateSaveFile>(target, TRANSIENT)).get();
+        if (!file->open())
+            return refuse(file->errorString());
         zip_file_t* zf = zip_fopen_index(z.get(), e.index, 0);
         if (!zf)
             return refuse(QStringLiteral("cannot read \"%1\": %2")
@@ -932,8 +858,8 @@ bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, Q
                           .arg(MAX_UNPACKED_BYTES);
                 break;
             }
-            if (!file->write(buf.data(), static_cast<qsizetype>(n))) {
-                file->close(why);
+            if (!file->write({buf.data(), static_cast<qsizetype>(n)})) {
+                why = file->errorString();
                 break;
             }
         }
@@ -941,20 +867,17 @@ bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, Q
             why = QStringLiteral("cannot read \"%1\": %2")
                       .arg(shownName(e.relative), QString::fromLocal8Bit(zip_file_strerror(zf)));
         zip_fclose(zf);
-        if (why.isEmpty())
-            file->close(why);
         if (!why.isEmpty())
             return refuse(why);
     }
     for (const auto& file : written) {
-        QString error;
-        if (!file->commit(error)) {
+        if (!file->commit()) {
             for (const QString& p : Paths)
                 QFile::remove(p);
-            return refuse(error);
+            return refuse(file->errorString());
         }
-        if (!Paths.contains(file->target()))
-            Paths.append(file->target());
+        if (!Paths.contains(file->fileName()))
+            Paths.append(file->fileName());
     }
     return true;
 }

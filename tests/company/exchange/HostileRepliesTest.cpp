@@ -69,7 +69,10 @@ struct THostileHost
         while (it.hasNext()) {
             const QFileInfo info(it.next());
             const bool reply = info.fileName().startsWith(QLatin1String("Response_"));
-            if (info.fileName().startsWith(QLatin1String(".qvpart")) || (!reply && info.size() > MAX_DOCUMENT_BYTES))
+            // A file still being written is hidden beside its name: ".name.XXXXXX".
+            const bool partial = info.fileName().startsWith(u'.') && info.fileName().size() > 8
+                && info.fileName().at(info.fileName().size() - 7) == u'.';
+            if (partial || (!reply && info.size() > MAX_DOCUMENT_BYTES))
                 found << info.filePath();
         }
         return found;
