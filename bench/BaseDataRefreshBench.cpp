@@ -16,7 +16,6 @@
 #include "platform/Gbk.h"
 #include "tests/taxsim/SyncCounter.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -160,9 +159,5 @@ BENCHMARK(BM_XmllintParseAndOneTransaction)->Unit(benchmark::kMillisecond)->UseR
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunServiceBenchmarks(argc, argv);
 }

@@ -4,7 +4,10 @@
 #include "host/services/THostServices.h"
 #include "shell/ServiceLink.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -31,3 +34,14 @@ struct TBenchServices
     QTemporaryDir dir;
     std::shared_ptr<TGlobalAccess> access;
 };
+
+// The main of a benchmark without widgets: the application object the services need, then Google
+// Benchmark's own run.
+inline int RunServiceBenchmarks(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -19,7 +19,6 @@
 #include "tests/taxsim/FakeTaxService.h"
 #include "tests/taxsim/HostileArchives.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -168,9 +167,5 @@ BENCHMARK(BM_BaseDataDeliveryInflatingTo256MB)->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunServiceBenchmarks(argc, argv);
 }
