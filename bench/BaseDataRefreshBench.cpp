@@ -1,24 +1,23 @@
 // The company base-data refresh from a 10,000-entry jbxx.xml (deciphering and unpacking the
 // delivery, reading every entry, re-keying the one company it names) beside what it cannot do
 // without: parsing the same file as "xmllint --noout" does (libxml2's own parser, here in the same
-// process) plus one SQLite transaction of the same two updates.
+// process) plus one SQLite transaction of the same two updates. Both are timed on the wall clock,
+// where waiting for the disk shows, and count the calls that force data to disk ("syncs", per
+// iteration): the refresh forces only its transaction, as the reference does.
 #include "company/exchange/ITaxExchangeParts.h"
 #include "company/exchange/TBaseDataRefresh.h"
 
-#include "host/services/TGlobalAccess.h"
-#include "host/services/THostServices.h"
+#include "bench/BenchServices.h"
 #include "host/services/config/TAppEnvironment.h"
 #include "host/services/files/TCommonFunctions.h"
 #include "host/services/network/TDownloadService.h"
 #include "host/services/store/TDBAccess.h"
 #include "host/services/store/TKPRXCompanyManager.h"
 #include "platform/Gbk.h"
-#include "shell/ServiceLink.h"
+#include "tests/taxsim/SyncCounter.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -63,14 +62,10 @@ QByteArray jbxx()
     return gbk::fromUnicode(doc);
 }
 
-struct TRefreshHost
+struct TRefreshHost : TBenchServices
 {
     TRefreshHost()
     {
-        THostServices::instance().Reset();
-        THostServices::instance().Configure(dir.path(), false);
-        LinkServiceLibrary();
-        access = THostServices::instance().GlobalAccess();
         QString message;
         THostServices::instance().KPRXCompanyManager()->Register(OLD_ID, QStringLiteral("甲公司"), QString(), 1,
                                                                  message);
@@ -91,13 +86,7 @@ struct TRefreshHost
         delivery = archive.readAll();
         TDownloadService::SetSource([this](const QString&, const QString&, QString&) { return delivery; });
     }
-    ~TRefreshHost()
-    {
-        TDownloadService::SetSource({});
-        access.reset();
-        UnloadServiceLibrary();
-        THostServices::instance().Reset();
-    }
+    ~TRefreshHost() { TDownloadService::SetSource({}); }
     void sql(const QString& statement)
     {
         access->DBAccess()->connection()->withDatabase([&](QSqlDatabase& db) { return QSqlQuery(db).exec(statement); });
@@ -109,8 +98,6 @@ struct TRefreshHost
         sql(QStringLiteral("update KJYWRXXBMFB set KJYWRBM = '%1'").arg(OLD_ID));
     }
 
-    QTemporaryDir dir;
-    std::shared_ptr<TGlobalAccess> access;
     QString jbxxFile;
     QByteArray delivery;
 };
@@ -119,14 +106,18 @@ void BM_Refresh(benchmark::State& state)
 {
     TRefreshHost host;
     TNoParts parts;
+    int syncs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         host.reset();
+        const int before = synccounter::calls;
         state.ResumeTiming();
         if (!TBaseDataRefresh::Run(parts, NEW_ID))
             state.SkipWithError("the refresh failed");
+        syncs += synccounter::calls - before;
     }
     state.SetItemsProcessed(state.iterations() * ENTRIES);
+    state.counters["syncs"] = benchmark::Counter(syncs, benchmark::Counter::kAvgIterations);
 }
 
 // xmllint --noout: xmlReadFile with no options, the document freed; then one transaction.
@@ -134,9 +125,11 @@ void BM_XmllintParseAndOneTransaction(benchmark::State& state)
 {
     TRefreshHost host;
     const QByteArray path = QFile::encodeName(host.jbxxFile);
+    int syncs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         host.reset();
+        const int before = synccounter::calls;
         state.ResumeTiming();
         xmlDoc* doc = xmlReadFile(path.constData(), nullptr, 0);
         if (!doc)
@@ -153,20 +146,18 @@ void BM_XmllintParseAndOneTransaction(benchmark::State& state)
             }
             return db.commit();
         });
+        syncs += synccounter::calls - before;
     }
     state.SetItemsProcessed(state.iterations() * ENTRIES);
+    state.counters["syncs"] = benchmark::Counter(syncs, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
 
-BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XmllintParseAndOneTransaction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_XmllintParseAndOneTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunServiceBenchmarks(argc, argv);
 }

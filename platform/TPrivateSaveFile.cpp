@@ -13,8 +13,9 @@
 
 namespace platform {
 
-TPrivateSaveFile::TPrivateSaveFile(QString FileName)
+TPrivateSaveFile::TPrivateSaveFile(QString FileName, TDurability Durability)
     : fileName_(std::move(FileName))
+    , durability_(Durability)
 {
 }
 
@@ -88,7 +89,7 @@ bool TPrivateSaveFile::commit()
         cancel();
         return false;
     }
-    bool ok = ::fsync(fd_) == 0 || fail(QStringLiteral("cannot write"));
+    bool ok = durability_ == TDurability::Transient || ::fsync(fd_) == 0 || fail(QStringLiteral("cannot write"));
     if (::close(fd_) != 0 && ok)
         ok = fail(QStringLiteral("cannot write"));
     fd_ = -1;

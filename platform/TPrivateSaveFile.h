@@ -20,7 +20,13 @@ namespace platform {
 class QVPLATFORM_EXPORT TPrivateSaveFile
 {
 public:
-    explicit TPrivateSaveFile(QString FileName);
+    enum class TDurability
+    {
+        Durable, // commit forces the bytes to disk first: the file is to survive a crash
+        Transient, // it does not: the file serves one exchange and is then no longer needed
+    };
+
+    explicit TPrivateSaveFile(QString FileName, TDurability Durability = TDurability::Durable);
     ~TPrivateSaveFile();
     TPrivateSaveFile(const TPrivateSaveFile&) = delete;
     TPrivateSaveFile& operator=(const TPrivateSaveFile&) = delete;
@@ -28,7 +34,8 @@ public:
     // The temporary file; the target's folder must exist.
     bool open();
     bool write(QByteArrayView Bytes);
-    // On disk and under the target's name; false, with nothing replaced, after any failure.
+    // Under the target's name (durable: on disk first); false, with nothing replaced, after any
+    // failure.
     bool commit();
     // The temporary file goes, the target stays as it was.
     void cancel();
@@ -40,6 +47,7 @@ private:
     bool fail(const QString& What);
 
     QString fileName_;
+    TDurability durability_;
     QByteArray tempName_;
     int fd_ = -1;
     bool failed_ = false;

@@ -1,5 +1,7 @@
 #include "taxsim/TTaxSimArchive.h"
 
+#include "shell/intf/ExchangeLimits.h"
+
 #include <zip.h>
 
 #include <memory>
@@ -82,12 +84,19 @@ bool TTaxSimArchive::Unpack(const QByteArray& Zip, QList<Entry>& Entries, QStrin
         return false;
     }
     zip_error_fini(&error);
+    using namespace exchangelimits;
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    if (count > MAX_ENTRIES) {
+        Error = QStringLiteral("%1 entries, more than %2").arg(count).arg(MAX_ENTRIES);
+        return false;
+    }
+    // What is inflated is counted; the sizes the archive declares are not believed.
+    qint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const char* name = zip_get_name(z.get(), index, 0);
-        zip_file_t* f = zip_fopen_index(z.get(), index, 0);
-        if (!name || !f) {
+        zip_file_t* f = name ? zip_fopen_index(z.get(), index, 0) : nullptr;
+        if (!f) {
             Error = QStringLiteral("cannot read entry %1").arg(i);
             Entries.clear();
             return false;
@@ -95,11 +104,22 @@ bool TTaxSimArchive::Unpack(const QByteArray& Zip, QList<Entry>& Entries, QStrin
         Entry e{QString::fromUtf8(name), {}};
         char buf[64 * 1024];
         zip_int64_t n = 0;
-        while ((n = zip_fread(f, buf, sizeof buf)) > 0)
+        bool tooBig = false;
+        while ((n = zip_fread(f, buf, sizeof buf)) > 0) {
+            total += n;
+            if (e.data.size() + n > MAX_DOCUMENT_BYTES || total > MAX_UNPACKED_BYTES) {
+                tooBig = true;
+                break;
+            }
             e.data.append(buf, static_cast<qsizetype>(n));
+        }
         zip_fclose(f);
-        if (n < 0) {
-            Error = QStringLiteral("cannot read entry %1").arg(e.name);
+        if (tooBig || n < 0) {
+            Error = tooBig ? QStringLiteral("entry %1 unpacks to more than %2 bytes, or the archive to more than %3")
+                                 .arg(QString::number(i))
+                                 .arg(MAX_DOCUMENT_BYTES)
+                                 .arg(MAX_UNPACKED_BYTES)
+                           : QStringLiteral("cannot read entry %1").arg(i);
             Entries.clear();
             return false;
         }

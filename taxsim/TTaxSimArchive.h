@@ -16,6 +16,7 @@ public:
 
     // Empty on failure.
     static QByteArray Pack(const QList<Entry>& Entries);
-    // False when the bytes are not a whole, readable zip archive.
+    // False when the bytes are not a whole, readable zip archive, or hold more entries or inflate to
+    // more than the exchange's limits (shell/intf/ExchangeLimits.h), counted as they are inflated.
     static bool Unpack(const QByteArray& Zip, QList<Entry>& Entries, QString& Error);
 };

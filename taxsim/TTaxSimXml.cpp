@@ -1,12 +1,31 @@
 #include "taxsim/TTaxSimXml.h"
 
+#include "shell/intf/ExchangeLimits.h"
+
+#include <QStringDecoder>
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <cstring>
 
+namespace {
+
+// Every character kept: QString::fromUtf8 would drop a leading U+FEFF.
+QString decode(const xmlChar* Utf8)
+{
+    auto utf8 =
+        QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(QByteArrayView(reinterpret_cast<const char*>(Utf8)));
+}
+
+} // namespace
+
 std::shared_ptr<xmlDoc> TTaxSimXml::Parse(const QByteArray& Bytes)
 {
+    // Refused before parsing; below the limit the size fits libxml2's int.
+    if (Bytes.size() > exchangelimits::MAX_DOCUMENT_BYTES)
+        return nullptr;
     xmlDoc* doc = xmlReadMemory(Bytes.constData(), static_cast<int>(Bytes.size()), "request.xml", nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc)
@@ -40,7 +59,7 @@ QString TTaxSimXml::Text(xmlNode* Node)
         return text;
     for (xmlNode* n = Node->children; n; n = n->next) {
         if ((n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) && n->content)
-            text += QString::fromUtf8(reinterpret_cast<const char*>(n->content));
+            text += decode(n->content);
     }
     return text;
 }
@@ -52,7 +71,7 @@ QString TTaxSimXml::Attribute(xmlNode* Node, const char* Name)
     xmlChar* v = xmlGetNoNsProp(Node, reinterpret_cast<const xmlChar*>(Name));
     if (!v)
         return {};
-    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(v));
+    const QString s = decode(v);
     xmlFree(v);
     return s;
 }

@@ -13,12 +13,13 @@ typedef struct _xmlNode xmlNode;
 class TTaxSimXml
 {
 public:
-    // Null when the bytes are not a well-formed document or carry a document type.
+    // Null when the bytes are more than exchangelimits::MAX_DOCUMENT_BYTES, not a well-formed
+    // document, or carry a document type.
     static std::shared_ptr<xmlDoc> Parse(const QByteArray& Bytes);
     static xmlNode* Root(const std::shared_ptr<xmlDoc>& Doc);
     // The first element child of Parent with that local name; null when there is none.
     static xmlNode* Child(xmlNode* Parent, const char* LocalName);
-    // The text and CDATA content directly inside Node, untrimmed.
+    // The text and CDATA content directly inside Node, untrimmed, every character kept.
     static QString Text(xmlNode* Node);
     static QString Attribute(xmlNode* Node, const char* Name);
     // Text for element content and attribute values: & < > " ' as references.

@@ -3,6 +3,8 @@
 #include "company/exchange/ExchangeChecks.h"
 
 #include "platform/Gbk.h"
+#include "platform/TPrivateSaveFile.h"
+#include "shell/Exception.h"
 
 namespace exchange {
 
@@ -56,6 +58,15 @@ QByteArray ZhejiangSwitchRequest(const QString& EncodedName, const QString& Enco
     return switchRequest(TSwitchVariant::Zhejiang,
                          element("name", EncodedName) + element("password", EncodedPassword)
                              + element("mobile", QString()));
+}
+
+void WriteRequestFile(const QString& FileName, const QByteArray& Document)
+{
+    platform::TPrivateSaveFile file(FileName, platform::TPrivateSaveFile::TDurability::Transient);
+    if (!file.open())
+        throw Exception(QStringLiteral("无法创建文件%1：%2").arg(FileName, file.errorString()));
+    if (!file.write(Document) || !file.commit())
+        throw Exception(QStringLiteral("无法写入文件%1：%2").arg(FileName, file.errorString()));
 }
 
 QString BaseDataRequestFileName(const QString& Nsrsbh, const QString& FilePrefix)

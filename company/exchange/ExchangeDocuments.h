@@ -25,6 +25,11 @@ QByteArray BeijingSwitchRequest(const QString& Ticket);
 // Name and password as ICommonFunctions.EncodeText gave them; the mobile element stays empty.
 QByteArray ZhejiangSwitchRequest(const QString& EncodedName, const QString& EncodedPassword);
 
+// A request document as a file of its user's alone, replacing one of the name whole (a link is
+// replaced, never written through). Not forced to disk: the file serves one exchange. Throws on
+// failure.
+void WriteRequestFile(const QString& FileName, const QByteArray& Document);
+
 // "6002_<taxpayer id>_<prefix>.xml".
 QString BaseDataRequestFileName(const QString& Nsrsbh, const QString& FilePrefix);
 // The base-data request of business code "6002": one GBK line, no line break or byte-order mark.

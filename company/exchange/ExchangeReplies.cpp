@@ -2,6 +2,9 @@
 
 #include "company/exchange/TXmlReader.h"
 
+#include "shell/TraceLog.h"
+#include "shell/intf/ExchangeLimits.h"
+
 #include <QFileInfo>
 
 namespace exchange {
@@ -17,6 +20,16 @@ xmlNode* required(xmlNode* Parent, const char* Name, QString& Error)
 }
 
 } // namespace
+
+QString ShownText(const QString& Text)
+{
+    const QString shown = exchangelimits::ShownText(Text);
+    if (shown.size() < Text.size())
+        LogError(QStringLiteral("局端反馈的信息有%1个字符，只显示前%2个。")
+                     .arg(Text.size())
+                     .arg(exchangelimits::MAX_SHOWN_CHARS));
+    return shown;
+}
 
 QString FindFile(const QStringList& Files, const QString& Name, Qt::CaseSensitivity Case)
 {
@@ -37,13 +50,15 @@ bool ReadBeijingReply(const QString& FileName, TSwitchReply& Reply, QString& Err
     Error.clear();
     xmlNode* ggcw = required(doc.Root(), "GGCW", Error);
     xmlNode* code = required(ggcw, "GGCWDM", Error);
-    xmlNode* message = required(ggcw, "GGCWXX", Error);
-    if (!code || !message)
+    if (!code)
         return false;
     Reply.code = TXmlReader::Text(code).trimmed();
-    Reply.message = TXmlReader::Text(message).trimmed();
-    if (Reply.code != QLatin1String("7000"))
-        return true;
+    // The error text is read only when there is an error to tell.
+    if (Reply.code != QLatin1String("7000")) {
+        xmlNode* message = required(ggcw, "GGCWXX", Error);
+        Reply.message = TXmlReader::Text(message).trimmed();
+        return message != nullptr;
+    }
     xmlNode* nsrsbh = required(doc.Root(), "NSRSBH", Error);
     if (!nsrsbh)
         return false;
@@ -60,13 +75,14 @@ bool ReadZhejiangReply(const QString& FileName, TSwitchReply& Reply, QString& Er
     Error.clear();
     xmlNode* result = required(doc.Root(), "yhdlxxcx", Error);
     xmlNode* code = required(result, "rtncode", Error);
-    xmlNode* message = required(result, "rtnmesg", Error);
-    if (!code || !message)
+    if (!code)
         return false;
     Reply.code = TXmlReader::Text(code).trimmed();
-    Reply.message = TXmlReader::Text(message).trimmed();
-    if (Reply.code == QLatin1String("1"))
-        return true;
+    if (Reply.code == QLatin1String("1")) {
+        xmlNode* message = required(result, "rtnmesg", Error);
+        Reply.message = TXmlReader::Text(message).trimmed();
+        return message != nullptr;
+    }
     xmlNode* nsrsbh = required(required(required(result, "yhxxlb", Error), "yhxx", Error), "nsrsbh", Error);
     if (!nsrsbh)
         return false;

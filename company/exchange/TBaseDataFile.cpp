@@ -1,6 +1,6 @@
 #include "company/exchange/TBaseDataFile.h"
 
-#include <QFile>
+#include "company/exchange/TXmlReader.h"
 
 #include <libxml/xmlreader.h>
 
@@ -25,7 +25,7 @@ QString attribute(xmlTextReader* r, const char* name)
     xmlChar* v = xmlTextReaderGetAttribute(r, reinterpret_cast<const xmlChar*>(name));
     if (!v)
         return {};
-    const QString s = QString::fromUtf8(reinterpret_cast<const char*>(v)).trimmed();
+    const QString s = TXmlReader::Decode(v).trimmed();
     xmlFree(v);
     return s;
 }
@@ -53,13 +53,11 @@ bool TBaseDataFile::Load(const QString& FileName, QString& Error)
 {
     hasKjywrFile_ = false;
     entries_.clear();
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Error = QStringLiteral("无法读取文件%1：%2").arg(FileName, f.errorString());
+    QByteArray bytes;
+    if (!TXmlReader::ReadDocument(FileName, bytes, Error))
         return false;
-    }
-    const QByteArray bytes = f.readAll();
     // No DTD loading, no entity substitution, no network; errors are reported here, not printed.
+    // The size fits an int: ReadDocument keeps far below it.
     std::unique_ptr<xmlTextReader, TReaderCloser> reader(
         xmlReaderForMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));

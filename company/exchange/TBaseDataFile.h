@@ -17,7 +17,8 @@ public:
         QString djxh; // its registration serial number, trimmed
     };
 
-    // False, with Error, when the file cannot be loaded as an XML document.
+    // False, with Error, when the file is bigger than a document of the exchange may be or cannot
+    // be loaded as an XML document.
     bool Load(const QString& FileName, QString& Error);
 
     // The document element has an SB_KJYWRJBXX child.

@@ -11,7 +11,6 @@
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
 #include "shell/MainFrameMessages.h"
-#include "shell/ModuleUtils.h"
 #include "shell/TraceLog.h"
 #include "shell/intf/TessalibIntf.h"
 
@@ -21,6 +20,7 @@ namespace {
 
 const char* const TAG = "TCompanyMgr.UpdateNSRSBHWhenThirdPartCall";
 const QString NO_KJYWR_FILE = QStringLiteral("规则文件信息不正确：未找到扣缴义务人信息文件。");
+const QString BAD_ID = QStringLiteral("纳税人识别号格式不正确，无法获取企业信息。");
 
 template <class T>
 std::shared_ptr<T> need(std::shared_ptr<T> service, const char* what)
@@ -50,6 +50,23 @@ QString traceable(const QString& Text)
     return t;
 }
 
+// The download service's error as the result dialog is to show it: a reason the service sent is
+// shown only in its beginning.
+std::shared_ptr<IErrorInfo> shownError(const std::shared_ptr<IErrorInfo>& Error)
+{
+    if (!Error || Error->GetKind() == 2)
+        return Error; // a result file's name, the host's own
+    const QString message = Error->GetMessage();
+    const QString shown = exchange::ShownText(message);
+    if (shown.size() == message.size())
+        return Error;
+    auto copy = NewErrorInfo();
+    if (!copy)
+        return Error;
+    copy->SetError(-1, shown);
+    return copy;
+}
+
 QString fileNameOf(const QString& Path)
 {
     return QFileInfo(QString(Path).replace(u'\\', u'/')).fileName();
@@ -62,21 +79,21 @@ bool TBaseDataRefresh::Run(ITaxExchangeParts& Parts, const QString& Nsrsbh)
     TTraceScope trace(TAG);
     try {
         // The id names a file and goes into a request and the database.
-        if (!exchange::IsValidTaxpayerId(Nsrsbh)) {
-            LogError(
+        if (!exchange::IsValidTaxpayerId(Nsrsbh))
+            return fail(
                 QStringLiteral("TCompanyMgr.UpdateNSRSBHWhenThirdPartCall 纳税人识别号[%1]格式不正确，不获取企业信息。")
-                    .arg(traceable(Nsrsbh)));
-            return false;
-        }
+                    .arg(traceable(Nsrsbh)),
+                BAD_ID);
         const auto env = need(GetAppEnvironment(), "IAppEnvironment");
         const auto common = need(GetCommonFunctions(), "ICommonFunctions");
         const auto platform = need(GetPlatformManager(), "IPlatformManager");
         const QString workDir = env->GetWorkDir();
         const QString prefix = common->GetFilePrefix();
         const QString request = workDir + exchange::BaseDataRequestFileName(Nsrsbh, prefix);
-        SaveStringToFile(exchange::BaseDataRequest(Nsrsbh, exchange::PreviousMonth(platform::Clock()->Now().date()),
-                                                   env->GetFileVersion()),
-                         request);
+        exchange::WriteRequestFile(request,
+                                   exchange::BaseDataRequest(Nsrsbh,
+                                                             exchange::PreviousMonth(platform::Clock()->Now().date()),
+                                                             env->GetFileVersion()));
 
         const auto downloads = need(GetDownloadService(), "IDownloadService");
         const auto task = need(downloads->NewTask(QStringLiteral("6002")), "IDownloadTask");
@@ -96,7 +113,8 @@ bool TBaseDataRefresh::Run(ITaxExchangeParts& Parts, const QString& Nsrsbh)
         if (downloads->Execute(task) != 0) {
             LogError(QStringLiteral("网络获取企业信息失败。"));
             CloseSplash();
-            ShowResultObject(QStringLiteral("获取企业信息"), downloads->GetLastError(), QStringLiteral("关闭"));
+            ShowResultObject(QStringLiteral("获取企业信息"), shownError(downloads->GetLastError()),
+                             QStringLiteral("关闭"));
             return false;
         }
 
@@ -143,6 +161,7 @@ bool TBaseDataRefresh::Run(ITaxExchangeParts& Parts, const QString& Nsrsbh)
             return fail(NO_KJYWR_FILE, NO_KJYWR_FILE);
 
         TCompanyRekey records(GetDBAccess());
+        qsizetype skipped = 0;
         for (const TBaseDataFile::Entry& e : data.entries()) {
             if (!e.hasBtxx)
                 return fail(NO_KJYWR_FILE, NO_KJYWR_FILE);
@@ -152,6 +171,7 @@ bool TBaseDataRefresh::Run(ITaxExchangeParts& Parts, const QString& Nsrsbh)
                 continue;
             if (!exchange::IsValidTaxpayerId(e.swdjzh)) {
                 LogError(QStringLiteral("获取的企业新税号[%1]格式不正确，未使用。").arg(traceable(e.swdjzh)));
+                ++skipped;
                 continue;
             }
             QString local;
@@ -164,14 +184,20 @@ bool TBaseDataRefresh::Run(ITaxExchangeParts& Parts, const QString& Nsrsbh)
                 break;
             }
             if (local != e.kjywrbm)
-                LogError(QStringLiteral("获取的企业旧税号[") + e.kjywrbm + QStringLiteral("]和本地数据库的[") + local
-                         + QStringLiteral("]不一致"));
+                LogError(QStringLiteral("获取的企业旧税号[") + traceable(e.kjywrbm) + QStringLiteral("]和本地数据库的[")
+                         + local + QStringLiteral("]不一致"));
             if (platform->SwitchCompanyByNsrsbh(local) != 0)
                 return fail(QStringLiteral("TCompanyMgr.UpdateNSRSBHWhenThirdPartCall 切换到企业[%1]失败：%2")
                                 .arg(local, platform->GetLastErrorText()),
                             QStringLiteral("更换扣缴义务人税号失败。"));
             if (!records.Rekey(local, e.swdjzh))
                 return fail(records.FailedStatement(), QStringLiteral("更换扣缴义务人税号失败。"));
+        }
+        // The refresh ran to its end, but the user learns that part of what came was not used.
+        if (skipped > 0) {
+            CloseSplash();
+            need(GetUIService(), "IUIService")
+                ->ShowMessage(QStringLiteral("获取的企业信息中有%1条纳税人识别号格式不正确，已跳过。").arg(skipped), 0);
         }
         return true;
     } catch (const std::exception& e) {

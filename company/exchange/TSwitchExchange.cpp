@@ -6,8 +6,8 @@
 
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
-#include "shell/ModuleUtils.h"
 #include "shell/TraceLog.h"
+#include "shell/intf/ExchangeLimits.h"
 #include "shell/intf/TessalibIntf.h"
 
 #include "platform/PrivateFiles.h"
@@ -169,6 +169,14 @@ void TSwitchExchange::SwitchInfoToNSRSBH(ITaxExchangeParts& Parts, const std::sh
         replyCode = replyCode.trimmed();
         if (replyCode == QLatin1String("9999") || !exchange::IsValidActionCode(replyCode))
             return tellUser(REPLY_WRONG);
+        // A web page (a proxy's or a portal's) is no reply bundle, whatever its code says.
+        QString contentType;
+        response->GetField(QStringLiteral("Content-Type"), contentType);
+        if (exchangelimits::IsPageContentType(contentType)) {
+            LogError(QStringLiteral("TCompanyMgr.SwitchInfoToNSRSBH 局端反馈的是网页（%1），不是反馈文件。")
+                         .arg(exchangelimits::ShownText(contentType.trimmed())));
+            return tellUser(REPLY_WRONG);
+        }
         const QString saved =
             workDir + QStringLiteral("Response_") + replyCode + u'_' + prefix + QStringLiteral(".dat");
         response->SaveToFile(saved);
@@ -218,7 +226,7 @@ bool TSwitchExchange::GenerateRequest(ITaxExchangeParts& Parts, TSwitchVariant V
             document = exchange::ZhejiangSwitchRequest(common->EncodeText(Info->GetUserName()),
                                                        common->EncodeText(Info->GetPassword()));
         }
-        SaveStringToFile(document, fileName);
+        exchange::WriteRequestFile(fileName, document);
         RequestFile = fileName;
         return true;
     } catch (const std::exception& e) {
@@ -249,7 +257,7 @@ void TSwitchExchange::ParseReply(ITaxExchangeParts& Parts, TSwitchVariant Varian
         }
         const bool refused = beijing ? reply.code != QLatin1String("7000") : reply.code == QLatin1String("1");
         if (refused)
-            return tellUser(reply.message);
+            return tellUser(exchange::ShownText(reply.message));
         const QString nsrsbh = reply.nsrsbh.trimmed();
         // The id goes on into file names, requests and the database.
         if (!nsrsbh.isEmpty() && !exchange::IsValidTaxpayerId(nsrsbh)) {

@@ -1,6 +1,9 @@
 #include "company/exchange/TXmlReader.h"
 
+#include "shell/intf/ExchangeLimits.h"
+
 #include <QFile>
+#include <QStringDecoder>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -15,12 +18,46 @@ void freeDoc(xmlDoc* doc)
         xmlFreeDoc(doc);
 }
 
-QString fromXml(const xmlChar* text)
+} // namespace
+
+QString TXmlReader::Decode(const unsigned char* Utf8)
 {
-    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+    if (!Utf8)
+        return {};
+    // QString::fromUtf8 drops a leading byte-order mark: "\uFEFF7000" would read as "7000".
+    auto utf8 =
+        QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8(QByteArrayView(reinterpret_cast<const char*>(Utf8)));
 }
 
-} // namespace
+bool TXmlReader::ReadDocument(const QString& FileName, QByteArray& Bytes, QString& Error)
+{
+    Bytes.clear();
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Error = QStringLiteral("无法读取文件%1：%2").arg(FileName, f.errorString());
+        return false;
+    }
+    const qint64 size = f.size();
+    if (size > exchangelimits::MAX_DOCUMENT_BYTES) {
+        Error = QStringLiteral("文件%1有%2字节，超过了%3字节，不予读取。")
+                    .arg(FileName)
+                    .arg(size)
+                    .arg(exchangelimits::MAX_DOCUMENT_BYTES);
+        return false;
+    }
+    // At most one byte beyond the limit, should the file grow meanwhile.
+    Bytes = f.read(exchangelimits::MAX_DOCUMENT_BYTES + 1);
+    if (f.error() != QFileDevice::NoError) {
+        Error = QStringLiteral("无法读取文件%1：%2").arg(FileName, f.errorString());
+        return false;
+    }
+    if (Bytes.size() > exchangelimits::MAX_DOCUMENT_BYTES) {
+        Error = QStringLiteral("文件%1超过了%2字节，不予读取。").arg(FileName).arg(exchangelimits::MAX_DOCUMENT_BYTES);
+        return false;
+    }
+    return true;
+}
 
 TXmlReader::TXmlReader()
     : doc_(nullptr, &freeDoc)
@@ -32,14 +69,12 @@ TXmlReader::~TXmlReader() = default;
 bool TXmlReader::Load(const QString& FileName, QString& Error)
 {
     doc_.reset();
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Error = QStringLiteral("无法读取文件%1：%2").arg(FileName, f.errorString());
+    QByteArray bytes;
+    if (!ReadDocument(FileName, bytes, Error))
         return false;
-    }
-    const QByteArray bytes = f.readAll();
     // No DTD loading, no entity substitution, no network; errors are reported here, not printed.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA;
+    // The size fits an int: ReadDocument keeps far below it.
     xmlDoc* doc = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
     if (!doc) {
         const xmlError* e = xmlGetLastError();
@@ -100,7 +135,7 @@ QString TXmlReader::Text(xmlNode* Node)
         return text;
     for (xmlNode* n = Node->children; n; n = n->next) {
         if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE)
-            text += fromXml(n->content);
+            text += Decode(n->content);
     }
     return text;
 }
@@ -110,7 +145,7 @@ QString TXmlReader::Attribute(xmlNode* Node, const char* Name)
     if (!Node)
         return {};
     xmlChar* value = xmlGetNoNsProp(Node, reinterpret_cast<const xmlChar*>(Name));
-    const QString s = fromXml(value);
+    const QString s = Decode(value);
     if (value)
         xmlFree(value);
     return s;

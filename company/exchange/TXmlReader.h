@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -18,8 +19,8 @@ public:
     TXmlReader(const TXmlReader&) = delete;
     TXmlReader& operator=(const TXmlReader&) = delete;
 
-    // False, with Error, when the file cannot be read, is not well-formed, has a document type or
-    // no document element.
+    // False, with Error, when the file cannot be read, is bigger than a document of the exchange
+    // may be, is not well-formed, has a document type or no document element.
     bool Load(const QString& FileName, QString& Error);
     xmlNode* Root() const;
 
@@ -32,6 +33,12 @@ public:
     static QString Text(xmlNode* Node);
     // An attribute without namespace; empty when missing.
     static QString Attribute(xmlNode* Node, const char* Name);
+
+    // The bytes of a document file, refused (false, with Error) before anything is read when the
+    // file holds more than exchangelimits::MAX_DOCUMENT_BYTES.
+    static bool ReadDocument(const QString& FileName, QByteArray& Bytes, QString& Error);
+    // libxml2's UTF-8 as text, every character kept: a leading U+FEFF is part of the value.
+    static QString Decode(const unsigned char* Utf8);
 
 private:
     std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc_;

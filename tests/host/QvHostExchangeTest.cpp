@@ -1,15 +1,20 @@
 // qvhost as a process on an external call ("1") with no host company manager: the module's own
 // road asks the loopback tax-authority service qvhost starts.
-#include "host/services/THostServices.h"
 #include "host/services/TGlobalAccess.h"
-#include "host/services/store/TPlatformManager.h"
+#include "host/services/THostServices.h"
 #include "host/services/store/TDBAccess.h"
 #include "host/services/store/TKPRXCompanyManager.h"
+#include "host/services/store/TPlatformManager.h"
 
+#include "shell/intf/ExchangeLimits.h"
+#include "taxsim/TTaxSimArchive.h"
+#include "taxsim/TTaxSimReplies.h"
 #include "tests/common/TestSupport.h"
 #include "tests/host/QvHostRun.h"
+#include "tests/taxsim/FakeTaxService.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -120,5 +125,76 @@ TEST(QvHostExchange, TaxpayerIdKnownUnderANewNumberReKeysTheLocalCompanyAndEnter
     EXPECT_TRUE(entered(run, CHAOYANG, CHAOYANG_NEW)) << run.log.toStdString();
     EXPECT_EQ(companyNumbers(data), (QStringList{CHAOYANG_NEW, XINGHE_ID}));
 }
+
+// A Beijing ticket answered by a service that misbehaves: qvhost shows the one message, keeps its
+// data folder within the exchange's limits and carries on.
+struct THostileCase
+{
+    const char* name;
+    taxsimtest::TFakeTaxService::TReply (*reply)();
+    QString message;
+};
+
+class QvHostHostileReply : public ::testing::TestWithParam<THostileCase>
+{
+};
+
+TEST_P(QvHostHostileReply, ShowsOneMessageAndKeepsTheDataFolderSmall)
+{
+    const THostileCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    prepare(QDir(dir.path()).filePath(QStringLiteral("data")), QStringLiteral("11"),
+            {{XINGHE_ID, XINGHE, QStringLiteral("10111100000000000001")}});
+    taxsimtest::TFakeTaxService service;
+    service.SetReply(c.reply());
+    const TRun run = qvhosttest::runScript(
+        dir.path(), QStringLiteral("box ok %1\nidle\nmenu 退出\n").arg(c.message),
+        {QStringLiteral("--service-url"), service.Url(), QStringLiteral("--call-mode"), QStringLiteral("1"),
+         QStringLiteral("--no-company-manager"), QStringLiteral("--ticket"), QStringLiteral("BJ-TICKET-0001")});
+    EXPECT_EQ(run.exitCode, 0) << (run.output + run.errors).toStdString();
+    EXPECT_EQ(service.Posts(), 1);
+    EXPECT_FALSE(entered(run, XINGHE, XINGHE_ID));
+    QDirIterator files(dir.path() + QStringLiteral("/data"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QFileInfo file(files.next());
+        EXPECT_FALSE(file.fileName().compare(QLatin1String("sb_head.xml"), Qt::CaseInsensitive) == 0
+                     && c.message == QLatin1String("系统异常，解压缩失败！"))
+            << "unpacked from a refused archive: " << file.filePath().toStdString();
+        EXPECT_LE(file.size(), exchangelimits::MAX_DOCUMENT_BYTES) << file.filePath().toStdString();
+    }
+}
+
+const THostileCase hostileCases[] = {
+    {"AnArchiveThatInflatesBeyondTheLimit",
+     [] {
+         return taxsimtest::TFakeTaxService::TReply{
+             "6058", "application/octet-stream",
+             TTaxSimArchive::Pack({{QStringLiteral("sb_head.xml"),
+                                    QByteArray(static_cast<qsizetype>(exchangelimits::MAX_DOCUMENT_BYTES + 1), '\0')}}),
+             0};
+     },
+     QStringLiteral("系统异常，解压缩失败！")},
+    {"ARefusalOfAHundredThousandCharacters",
+     [] {
+         return taxsimtest::TFakeTaxService::TReply{
+             "6058", "application/octet-stream",
+             TTaxSimArchive::Pack({{QStringLiteral("sb_head.xml"),
+                                    TTaxSimReplies::BeijingReply(QStringLiteral("1001"), QString(100000, u'错'), {})}}),
+             0};
+     },
+     QString(exchangelimits::MAX_SHOWN_CHARS, u'错') + QStringLiteral("……")},
+    {"ABundleSentAsAWebPage",
+     [] {
+         return taxsimtest::TFakeTaxService::TReply{
+             "6058", "text/html",
+             TTaxSimArchive::Pack({{QStringLiteral("sb_head.xml"),
+                                    TTaxSimReplies::BeijingReply(QStringLiteral("7000"), QString(), XINGHE_ID)}}),
+             0};
+     },
+     QStringLiteral("局端反馈信息错误！")},
+};
+INSTANTIATE_TEST_SUITE_P(QvHost, QvHostHostileReply, ::testing::ValuesIn(hostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

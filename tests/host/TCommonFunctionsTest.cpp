@@ -2,6 +2,8 @@
 
 #include "host/services/THostServices.h"
 #include "platform/Gbk.h"
+#include "shell/intf/ExchangeLimits.h"
+#include "tests/taxsim/HostileArchives.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +12,9 @@
 
 #include <gtest/gtest.h>
 #include <zip.h>
+
+#include <list>
+#include <ostream>
 
 namespace {
 
@@ -60,6 +65,27 @@ protected:
         return r;
     }
 
+    // A zip file of the entries (a name ending in "/" is a folder), names stored as given.
+    static void writeZip(const QString& file, const QList<std::pair<QByteArray, QByteArray>>& entries)
+    {
+        QFile::remove(file);
+        int error = 0;
+        zip_t* z = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        ASSERT_NE(z, nullptr);
+        std::list<QByteArray> kept; // libzip reads the data only when the archive is closed
+        for (const auto& [name, data] : entries) {
+            if (name.endsWith('/')) {
+                ASSERT_GE(zip_dir_add(z, name.constData(), ZIP_FL_ENC_RAW), 0);
+                continue;
+            }
+            kept.push_back(data);
+            zip_source_t* src =
+                zip_source_buffer(z, kept.back().constData(), static_cast<zip_uint64_t>(data.size()), 0);
+            ASSERT_GE(zip_file_add(z, name.constData(), src, ZIP_FL_ENC_RAW), 0);
+        }
+        ASSERT_EQ(zip_close(z), 0);
+    }
+
     QTemporaryDir dir;
     TCommonFunctions fn{dir.filePath(QStringLiteral("data"))};
 };
@@ -85,7 +111,8 @@ TEST_F(TCommonFunctionsTest, GetParamValueReadsTheHostFormat)
         {"a=1=2", "a", "1=2"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fn.GetParamValue(QString::fromUtf8(c.params), QString::fromUtf8(c.name)), QString::fromUtf8(c.expected))
+        EXPECT_EQ(fn.GetParamValue(QString::fromUtf8(c.params), QString::fromUtf8(c.name)),
+                  QString::fromUtf8(c.expected))
             << c.params << " / " << c.name;
     }
 }
@@ -106,7 +133,11 @@ TEST_F(TCommonFunctionsTest, AddParamEncodesAndGetParamValueDecodes)
 
 TEST_F(TCommonFunctionsTest, MobileAndTaxpayerIdChecks)
 {
-    enum Check { Mobile, TaxpayerId };
+    enum Check
+    {
+        Mobile,
+        TaxpayerId
+    };
     struct Case
     {
         Check check;
@@ -116,8 +147,8 @@ TEST_F(TCommonFunctionsTest, MobileAndTaxpayerIdChecks)
     const Case cases[] = {
         {Mobile, "13800138000", true},
         {Mobile, "19912345678", true},
-        {Mobile, "23800138000", false},  // not starting with 1
-        {Mobile, "1380013800", false},   // 10 digits
+        {Mobile, "23800138000", false}, // not starting with 1
+        {Mobile, "1380013800", false}, // 10 digits
         {Mobile, "138001380000", false}, // 12 digits
         {Mobile, "1380013800a", false},
         {Mobile, " 13800138000", false}, // the callers trim
@@ -127,13 +158,13 @@ TEST_F(TCommonFunctionsTest, MobileAndTaxpayerIdChecks)
         {TaxpayerId, "91110000600037341L", true},
         {TaxpayerId, "91350100M000100Y44", false}, // check character wrong
         {TaxpayerId, "91350100M000100Y4I", false}, // I is no code character
-        {TaxpayerId, "11010519491231002X", true},  // identity number as taxpayer id
+        {TaxpayerId, "11010519491231002X", true}, // identity number as taxpayer id
         {TaxpayerId, "110105194912310021", false}, // its check digit wrong
-        {TaxpayerId, "110105600037341", true},     // 15 characters
+        {TaxpayerId, "110105600037341", true}, // 15 characters
         {TaxpayerId, "11010519491231002X01", true}, // 20 characters
-        {TaxpayerId, "91350100m000100Y43", false},  // lower case
+        {TaxpayerId, "91350100m000100Y43", false}, // lower case
         {TaxpayerId, "9135010-M000100Y43", false},
-        {TaxpayerId, "1101056000373411", false},     // 16 characters
+        {TaxpayerId, "1101056000373411", false}, // 16 characters
         {TaxpayerId, "11010519491231002X012", false}, // 21 characters
         {TaxpayerId, "", false},
     };
@@ -161,17 +192,12 @@ TEST_F(TCommonFunctionsTest, CompareNumberTextComparesAsNumbers)
         int sign;
     };
     const Case cases[] = {
-        {"2", "10", -1},
-        {"10", "2", 1},
-        {"007", "7", 0},
-        {" 3 ", "3", 0},
-        {"-5", "3", -1},
-        {"-5", "-30", 1},
-        {"1.5", "1.25", 1},
-        {"123456789012345678901", "123456789012345678900", 1}, // beyond 64 bits, still exact
+        {"2", "10", -1},    {"10", "2", 1},
+        {"007", "7", 0},    {" 3 ", "3", 0},
+        {"-5", "3", -1},    {"-5", "-30", 1},
+        {"1.5", "1.25", 1}, {"123456789012345678901", "123456789012345678900", 1}, // beyond 64 bits, still exact
         {"9", "abc", -1}, // numbers before texts
-        {"abc", "abd", -1},
-        {"", "", 0},
+        {"abc", "abd", -1}, {"", "", 0},
     };
     for (const Case& c : cases) {
         const int r = fn.CompareNumberText(QString::fromUtf8(c.a), QString::fromUtf8(c.b));
@@ -182,8 +208,9 @@ TEST_F(TCommonFunctionsTest, CompareNumberTextComparesAsNumbers)
 TEST_F(TCommonFunctionsTest, ReadIniStringReadsUtf8AndGbkFiles)
 {
     const QString utf8File = path(QStringLiteral("utf8.ini"));
-    writeFile(utf8File, QByteArray("\xEF\xBB\xBF; comment\r\n[Run]\r\napp = kvshift_dir=KvShift,Update\r\n"
-                                   "Name=\"张三\"\r\nEmpty=\r\n[Other]\r\napp=no\r\n"));
+    writeFile(utf8File,
+              QByteArray("\xEF\xBB\xBF; comment\r\n[Run]\r\napp = kvshift_dir=KvShift,Update\r\n"
+                         "Name=\"张三\"\r\nEmpty=\r\n[Other]\r\napp=no\r\n"));
     const QString gbkFile = path(QStringLiteral("gbk.ini"));
     writeFile(gbkFile, QByteArray("[Record]\n") + gbk::fromUnicode(QStringLiteral("Name=李四\n")));
 
@@ -207,8 +234,9 @@ TEST_F(TCommonFunctionsTest, ReadIniStringReadsUtf8AndGbkFiles)
         {missing, "Run", "app", QStringLiteral("DEF")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fn.ReadIniString(c.file, QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("DEF")),
-                  c.expected)
+        EXPECT_EQ(
+            fn.ReadIniString(c.file, QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("DEF")),
+            c.expected)
             << QFileInfo(c.file).fileName().toStdString() << " [" << c.section << "] " << c.key;
     }
 }
@@ -230,16 +258,11 @@ TEST_F(TCommonFunctionsTest, FormatTextKinds)
         const char* expected;
     };
     const Case cases[] = {
-        {"  a b  ", 1, 0, "a b"},
-        {" 91350100m ", 2, 0, "91350100M"},
-        {"a1-2 3", 3, 0, "123"},
-        {"3301", 4, 1, "330100"},
-        {"33", 4, 1, "330000"},
-        {"330106", 4, 1, "330106"},
-        {"330106001", 4, 1, "330106"},
-        {"330106", 4, 2, "330000"},
-        {"330106", 4, 3, "330100"},
-        {"", 4, 1, ""},
+        {"  a b  ", 1, 0, "a b"},      {" 91350100m ", 2, 0, "91350100M"},
+        {"a1-2 3", 3, 0, "123"},       {"3301", 4, 1, "330100"},
+        {"33", 4, 1, "330000"},        {"330106", 4, 1, "330106"},
+        {"330106001", 4, 1, "330106"}, {"330106", 4, 2, "330000"},
+        {"330106", 4, 3, "330100"},    {"", 4, 1, ""},
         {"keep", 99, 0, "keep"},
     };
     for (const Case& c : cases) {
@@ -280,6 +303,9 @@ TEST_F(TCommonFunctionsTest, EncryptDecryptRoundTrip)
         {"small, mode 1", QByteArrayLiteral("<taxML>报文</taxML>"), 1},
         {"empty, mode 0", QByteArray(), 0},
         {"several chunks, mode 0", big, 0},
+        {"exactly one chunk, mode 1", big.left(64 * 1024), 1},
+        {"exactly two chunks, mode 0", big.left(128 * 1024), 0},
+        {"one byte past a chunk, mode 1", big.left(64 * 1024 + 1), 1},
     };
     const QString key = QStringLiteral("the host key");
     for (const Case& c : cases) {
@@ -292,6 +318,13 @@ TEST_F(TCommonFunctionsTest, EncryptDecryptRoundTrip)
             EXPECT_FALSE(cipher.contains(c.plain.left(16)));
         }
         QFile::remove(path(QStringLiteral("dec.dat")));
+        ASSERT_TRUE(fn.DecryptFile(path(QStringLiteral("enc.dat")), path(QStringLiteral("dec.dat")), c.mode, key));
+        EXPECT_EQ(readFile(path(QStringLiteral("dec.dat"))), c.plain);
+        // Files and bytes share one layout: what the service enciphers in memory opens here.
+        QByteArray plain;
+        EXPECT_TRUE(TCommonFunctions::decryptBytes(cipher, key, c.mode, plain));
+        EXPECT_EQ(plain, c.plain);
+        writeFile(path(QStringLiteral("enc.dat")), TCommonFunctions::encryptBytes(c.plain, key, c.mode));
         ASSERT_TRUE(fn.DecryptFile(path(QStringLiteral("enc.dat")), path(QStringLiteral("dec.dat")), c.mode, key));
         EXPECT_EQ(readFile(path(QStringLiteral("dec.dat"))), c.plain);
     }
@@ -319,6 +352,7 @@ TEST_F(TCommonFunctionsTest, DecryptFailsWithoutOutput)
         {"empty key", cipher, 1, QString()},
         {"one bit changed", flipped, 1, key},
         {"truncated", cipher.left(cipher.size() - 1), 1, key},
+        {"bytes after the end", cipher + QByteArray(40, 'x'), 1, key},
         {"not encrypted", QByteArray(1000, 'x'), 1, key},
         {"empty file", QByteArray(), 1, key},
     };
@@ -349,8 +383,9 @@ TEST_F(TCommonFunctionsTest, ZipRoundTrip)
     QString files;
     ASSERT_TRUE(fn.UnzipFile(zipFile, dest + QStringLiteral("\\"), files)) << fn.lastError().toStdString();
     const QStringList lines = TCommonFunctions::splitLines(files);
-    EXPECT_EQ(lines, (QStringList{QDir(dest).filePath(QStringLiteral("Request_6058.xml")),
-                                  QDir(dest).filePath(QStringLiteral("中文.txt"))}));
+    EXPECT_EQ(lines,
+              (QStringList{QDir(dest).filePath(QStringLiteral("Request_6058.xml")),
+                           QDir(dest).filePath(QStringLiteral("中文.txt"))}));
     EXPECT_TRUE(files.endsWith(QStringLiteral("\r\n")));
     EXPECT_EQ(readFile(lines.value(0)), QByteArrayLiteral("<a/>"));
     EXPECT_EQ(readFile(lines.value(1)), QByteArray(70000, 'z'));
@@ -361,8 +396,7 @@ TEST_F(TCommonFunctionsTest, CompressFileRefusesBadListsAndWritesNothing)
     writeFile(path(QStringLiteral("a/same.txt")), "1");
     writeFile(path(QStringLiteral("b/same.txt")), "2");
     const QString lists[] = {
-        QString(),
-        path(QStringLiteral("missing.txt")),
+        QString(), path(QStringLiteral("missing.txt")),
         path(QStringLiteral("a/same.txt")) + u'\n' + path(QStringLiteral("b/same.txt")),
         path(QStringLiteral("a")), // a folder
     };
@@ -376,8 +410,9 @@ TEST_F(TCommonFunctionsTest, CompressFileRefusesBadListsAndWritesNothing)
 TEST_F(TCommonFunctionsTest, UnzipRefusesNamesLeavingTheFolder)
 {
     // "sub/../../evil/..." climbs out through a folder of its own: not even that folder may be made.
-    const char* names[] = {"../evil", "a/../../evil", "/tmp/qv-abs-evil", "..\\evil", "C:/evil", "a\\..\\..\\evil",
-                           "sub/../../evil/", "sub/../../evil/f.txt", "sub\\..\\..\\evil\\f.txt"};
+    const char* names[] = {
+        "../evil",         "a/../../evil",         "/tmp/qv-abs-evil",        "..\\evil", "C:/evil", "a\\..\\..\\evil",
+        "sub/../../evil/", "sub/../../evil/f.txt", "sub\\..\\..\\evil\\f.txt"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const QString zipFile = path(QStringLiteral("evil.zip"));
@@ -436,5 +471,152 @@ TEST_F(TCommonFunctionsTest, UnzipOfADamagedArchiveFails)
     EXPECT_FALSE(fn.UnzipFile(path(QStringLiteral("none.zip")), path(QStringLiteral("d")), files));
     EXPECT_TRUE(filesBelow(path(QStringLiteral("d"))).isEmpty());
 }
+
+// An archive beyond the limits of the exchange's documents is refused as a whole; the size it
+// declares does not count, what it inflates to does.
+struct TLimitCase
+{
+    const char* name;
+    QList<std::pair<QByteArray, qint64>> entries; // name, and how many zero bytes it inflates to
+    qint64 declared; // the size every entry claims; -1: the true one
+    bool accepted;
+};
+
+void PrintTo(const TLimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnzipLimits : public TCommonFunctionsTest, public ::testing::WithParamInterface<TLimitCase>
+{
+};
+
+QList<std::pair<QByteArray, qint64>> smallEntries(int files, int folders = 0)
+{
+    QList<std::pair<QByteArray, qint64>> r;
+    for (int i = 0; i < folders; ++i)
+        r.append({QByteArray("d") + QByteArray::number(i) + '/', 0});
+    for (int i = 0; i < files; ++i)
+        r.append({QByteArray("f") + QByteArray::number(i) + ".xml", 10});
+    return r;
+}
+
+TEST_P(UnzipLimits, RefusesTheWholeArchiveBeyondTheLimits)
+{
+    const TLimitCase& c = GetParam();
+    QList<std::pair<QByteArray, QByteArray>> entries;
+    for (const auto& [name, size] : c.entries)
+        entries.append({name, QByteArray(static_cast<qsizetype>(size), '\0')});
+    const QString zipFile = path(QStringLiteral("reply.zip"));
+    writeZip(zipFile, entries);
+    if (c.declared >= 0) {
+        const QByteArray lying = taxsimtest::WithDeclaredSize(readFile(zipFile), static_cast<quint32>(c.declared));
+        writeFile(zipFile, lying);
+    }
+    // What an earlier exchange left stays as it was when the archive is refused.
+    const QString dest = path(QStringLiteral("Temp"));
+    writeFile(dest + QStringLiteral("/f0.xml"), "older");
+    QString files;
+    const bool unpacked = fn.UnzipFile(zipFile, dest, files);
+    ASSERT_EQ(unpacked, c.accepted) << fn.lastError().toStdString();
+    if (!c.accepted) {
+        EXPECT_TRUE(files.isEmpty());
+        EXPECT_EQ(filesBelow(dest), QStringList{QStringLiteral("f0.xml")});
+        EXPECT_TRUE(foldersBelow(dest).isEmpty()) << foldersBelow(dest).join(u',').toStdString();
+        EXPECT_EQ(readFile(dest + QStringLiteral("/f0.xml")), QByteArray("older"));
+        return;
+    }
+    const QStringList lines = TCommonFunctions::splitLines(files);
+    qsizetype expected = 0;
+    for (const auto& [name, size] : c.entries) {
+        if (name.endsWith('/'))
+            continue;
+        ++expected;
+        EXPECT_EQ(QFileInfo(QDir(dest).filePath(QString::fromLatin1(name))).size(), size) << name.constData();
+    }
+    EXPECT_EQ(lines.size(), expected);
+}
+
+constexpr qint64 DOC = exchangelimits::MAX_DOCUMENT_BYTES;
+static_assert(2 * DOC == exchangelimits::MAX_UNPACKED_BYTES, "two entries at the limit fill the archive's limit");
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, UnzipLimits,
+    ::testing::Values(
+        TLimitCase{"OneEntryAtItsLimit", {{"sb_head.xml", DOC}}, -1, true},
+        TLimitCase{"OneEntryOverItsLimit", {{"sb_head.xml", DOC + 1}}, -1, false},
+        TLimitCase{"EntriesTogetherAtTheLimit", {{"a.xml", DOC}, {"b.xml", DOC}}, -1, true},
+        TLimitCase{"EntriesTogetherOverTheLimit", {{"a.xml", DOC}, {"b.xml", DOC}, {"c.xml", 1}}, -1, false},
+        TLimitCase{"AsManyEntriesAsAllowed", smallEntries(exchangelimits::MAX_ENTRIES - 2, 2), -1, true},
+        TLimitCase{"OneEntryTooMany", smallEntries(exchangelimits::MAX_ENTRIES + 1), -1, false},
+        TLimitCase{"FoldersCountAsEntries", smallEntries(exchangelimits::MAX_ENTRIES, 1), -1, false},
+        TLimitCase{"AnEntryDeclaredSmallerThanItInflates", {{"sb_head.xml", DOC + 1}}, 100, false},
+        TLimitCase{"AFolderMadeForARefusedEntryGoes", {{"new/", 0}, {"new/sb_head.xml", DOC + 1}}, 100, false},
+        TLimitCase{
+            "EntriesDeclaredSmallerThanTheyInflate", {{"a.xml", DOC}, {"b.xml", DOC}, {"c.xml", 4096}}, 100, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Containment: an entry lands inside the target, through whatever links the target already holds,
+// or the archive is refused before any folder is made.
+struct TContainmentCase
+{
+    const char* name;
+    const char* link; // a link made in the target before unpacking, or none
+    const char* linkTo; // what it points at, relative to the target
+    QByteArray entry;
+    bool accepted;
+    const char* landsAt; // where the entry's file is then, relative to the target
+};
+
+void PrintTo(const TContainmentCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnzipContainment : public TCommonFunctionsTest, public ::testing::WithParamInterface<TContainmentCase>
+{
+};
+
+TEST_P(UnzipContainment, NothingIsMadeOutsideTheTarget)
+{
+    const TContainmentCase& c = GetParam();
+    const QString root = path(QStringLiteral("root"));
+    const QString dest = root + QStringLiteral("/dest");
+    ASSERT_TRUE(QDir().mkpath(dest + QStringLiteral("/real")));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/sibling")));
+    writeFile(root + QStringLiteral("/outside.txt"), "outside");
+    writeFile(dest + QStringLiteral("/plain"), "a file");
+    if (*c.link) {
+        ASSERT_TRUE(QFile::link(QString::fromLatin1(c.linkTo), dest + u'/' + QLatin1String(c.link)));
+    }
+    const QStringList filesBefore = filesBelow(root);
+    const QStringList foldersBefore = foldersBelow(root);
+    const QString zipFile = path(QStringLiteral("entry.zip"));
+    writeZip(zipFile, {{c.entry, QByteArray("evil")}});
+
+    QString files;
+    EXPECT_EQ(fn.UnzipFile(zipFile, dest, files), c.accepted) << fn.lastError().toStdString();
+    if (!c.accepted) {
+        EXPECT_EQ(filesBelow(root), filesBefore);
+        EXPECT_EQ(foldersBelow(root), foldersBefore) << "no folder is made for a refused entry";
+    } else {
+        EXPECT_EQ(readFile(dest + u'/' + QLatin1String(c.landsAt)), QByteArray("evil"));
+    }
+    EXPECT_TRUE(filesBelow(root + QStringLiteral("/sibling")).isEmpty());
+    EXPECT_TRUE(foldersBelow(root + QStringLiteral("/sibling")).isEmpty());
+    EXPECT_EQ(readFile(root + QStringLiteral("/outside.txt")), QByteArray("outside"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, UnzipContainment,
+    ::testing::Values(TContainmentCase{"FolderLinkOutBeforeMissingFolders", "link", "../sibling", "link/sub/evil",
+                                       false, ""},
+                      TContainmentCase{"FolderLinkOut", "link", "../sibling", "link/evil", false, ""},
+                      TContainmentCase{"FolderEntryThroughALinkOut", "link", "../sibling", "link/sub/", false, ""},
+                      TContainmentCase{"FileLinkOut", "evil.txt", "../outside.txt", "evil.txt", false, ""},
+                      TContainmentCase{"FileWhereAFolderMustBe", "", "", "plain/evil", false, ""},
+                      TContainmentCase{"FolderLinkInside", "in", "real", "in/sub/evil", true, "real/sub/evil"},
+                      TContainmentCase{"NoLink", "", "", "sub/evil", true, "sub/evil"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "host/services/files/THostKey.h"
 #include "host/services/network/THttpClient.h"
 #include "platform/Gbk.h"
+#include "shell/intf/ExchangeLimits.h"
 #include "tests/taxsim/TaxSimSampleData.h"
 
 #include <QCoreApplication>
@@ -236,6 +237,24 @@ TEST_F(TaxSimTest, AccountReplyIsEncipheredAndNamesTheTaxpayer)
     EXPECT_TRUE(files[0].data.contains("<rtncode>1</rtncode>"));
     EXPECT_TRUE(files[0].data.contains("<rtnmesg>用户名或密码错误。</rtnmesg>"));
     EXPECT_FALSE(readFile(server->RecordFile()).contains("Zj-2026-pass"));
+}
+
+// A request document is read within the exchange's limits: one that inflates beyond them is
+// refused with the reason, one at the limit is answered.
+TEST_F(TaxSimTest, ARequestBeyondTheDocumentLimitIsRefused)
+{
+    start();
+    const QByteArray request = beijingRequest(QStringLiteral("BJ-TICKET-0001"));
+    const qsizetype padding = static_cast<qsizetype>(exchangelimits::MAX_DOCUMENT_BYTES) - request.size();
+    std::shared_ptr<THttpResponse> response;
+    ASSERT_TRUE(
+        post(QStringLiteral("6058"), request + QByteArray(padding + 1, ' '), QStringLiteral("r.xml"), response));
+    EXPECT_EQ(actionCode(response), QStringLiteral("9999"));
+    EXPECT_TRUE(QString::fromUtf8(response->body()).startsWith(QStringLiteral("请求报文无法解压：")))
+        << response->body().left(200).toStdString();
+
+    ASSERT_TRUE(post(QStringLiteral("6058"), request + QByteArray(padding, ' '), QStringLiteral("r.xml"), response));
+    EXPECT_EQ(actionCode(response), QStringLiteral("6058"));
 }
 
 TEST_F(TaxSimTest, BaseDataNamesTheCompanyByItsNewAndOldNumber)

@@ -2,9 +2,12 @@
 
 #include "host/services/files/HostFiles.h"
 #include "platform/Gbk.h"
+#include "platform/TPrivateSaveFile.h"
+#include "shell/intf/ExchangeLimits.h"
 #include "shell/intf/ParamCodec.h"
 #include "shell/intf/f_DebugIntf.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -16,12 +19,14 @@
 #include <sodium.h>
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 
 namespace {
-
 
 // The raw value of an item whose name matches, else empty.
 // --- encryption ---------------------------------------------------------------------------
@@ -60,25 +65,154 @@ struct KeyWiper
     ~KeyWiper() { sodium_memzero(key.data(), key.size()); }
 };
 
-bool readWholeFile(const QString& path, QByteArray& data, QString& error)
+// Reads up to n bytes, fewer only at the end of the data.
+QByteArray readUpTo(QIODevice& in, qsizetype n)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, f.errorString());
-        return false;
+    QByteArray data(n, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < n) {
+        const qint64 r = in.read(data.data() + got, n - got);
+        if (r <= 0)
+            break;
+        got += static_cast<qsizetype>(r);
     }
-    data = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, f.errorString());
-        return false;
-    }
-    return true;
+    data.resize(got);
+    return data;
 }
 
-// Through a temporary file beside the target, so a failure leaves no partial file.
-bool writeWholeFile(const QString& path, const QByteArray& data, QString& error)
+using Sink = std::function<bool(const char* data, qsizetype size)>;
+
+// The layout of encryptBytes, written chunk by chunk: the plain text is never held whole.
+bool encryptStream(QIODevice& in, const QString& keyText, qint32 mode, const Sink& out)
 {
-    return hostfiles::saveFile(path, data, error);
+    std::array<unsigned char, KEYBYTES> key{};
+    KeyWiper wiper{key};
+    if (!deriveKey(keyText, mode, key))
+        return false;
+    std::array<unsigned char, HEADERBYTES> header{};
+    crypto_secretstream_xchacha20poly1305_state state;
+    crypto_secretstream_xchacha20poly1305_init_push(&state, header.data(), key.data());
+    const char modeByte = static_cast<char>(mode);
+    if (!out(reinterpret_cast<const char*>(MAGIC.data()), MAGIC.size()) || !out(&modeByte, 1)
+        || !out(reinterpret_cast<const char*>(header.data()), header.size()))
+        return false;
+    std::vector<unsigned char> buf(CHUNK + ABYTES);
+    // One chunk is read ahead, so the last one is known when it is sealed.
+    QByteArray current = readUpTo(in, CHUNK);
+    bool ok = true;
+    for (;;) {
+        const QByteArray next = current.size() < static_cast<qsizetype>(CHUNK) ? QByteArray() : readUpTo(in, CHUNK);
+        const bool last = next.isEmpty();
+        unsigned long long written = 0;
+        crypto_secretstream_xchacha20poly1305_push(&state, buf.data(), &written,
+                                                   reinterpret_cast<const unsigned char*>(current.constData()),
+                                                   static_cast<unsigned long long>(current.size()), nullptr, 0,
+                                                   last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
+        if (!out(reinterpret_cast<const char*>(buf.data()), static_cast<qsizetype>(written))) {
+            ok = false;
+            break;
+        }
+        if (last)
+            break;
+        current = next;
+    }
+    sodium_memzero(&state, sizeof state);
+    return ok;
+}
+
+// False when the key or mode is wrong, the data is damaged or cut, or out refuses.
+bool decryptStream(QIODevice& in, const QString& keyText, qint32 mode, const Sink& out)
+{
+    const QByteArray lead = readUpTo(in, static_cast<qsizetype>(MAGIC.size() + 1 + HEADERBYTES));
+    if (lead.size() != static_cast<qsizetype>(MAGIC.size() + 1 + HEADERBYTES))
+        return false;
+    const auto* data = reinterpret_cast<const unsigned char*>(lead.constData());
+    if (!std::equal(MAGIC.begin(), MAGIC.end(), data) || data[MAGIC.size()] != static_cast<unsigned char>(mode))
+        return false;
+    std::array<unsigned char, KEYBYTES> key{};
+    KeyWiper wiper{key};
+    if (!deriveKey(keyText, mode, key))
+        return false;
+    crypto_secretstream_xchacha20poly1305_state state;
+    if (crypto_secretstream_xchacha20poly1305_init_pull(&state, data + MAGIC.size() + 1, key.data()) != 0)
+        return false;
+    std::vector<unsigned char> buf(CHUNK);
+    bool final = false;
+    bool ok = true;
+    for (;;) {
+        const QByteArray chunk = readUpTo(in, static_cast<qsizetype>(CHUNK + ABYTES));
+        if (chunk.isEmpty())
+            break;
+        unsigned long long got = 0;
+        unsigned char tag = 0;
+        // Bytes after the final chunk, or a chunk too short to carry its tag, are damage.
+        if (final || chunk.size() < static_cast<qsizetype>(ABYTES)
+            || crypto_secretstream_xchacha20poly1305_pull(&state, buf.data(), &got, &tag,
+                                                          reinterpret_cast<const unsigned char*>(chunk.constData()),
+                                                          static_cast<unsigned long long>(chunk.size()), nullptr, 0)
+                != 0
+            || !out(reinterpret_cast<const char*>(buf.data()), static_cast<qsizetype>(got))) {
+            ok = false;
+            break;
+        }
+        final = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
+    }
+    sodium_memzero(&state, sizeof state);
+    return ok && final; // a file without its final chunk was cut
+}
+
+enum class TWritten
+{
+    Done,
+    NotProduced, // the producer gave up (damaged input, wrong key); its reason is the caller's
+    Failed, // the file could not be written; error says why
+};
+
+// What the host writes here serves one exchange (an archive, a deciphered file, an unpacked
+// document): its user's alone, whole or not at all, and not forced to disk, since it is read once
+// and then no longer needed.
+constexpr auto TRANSIENT = platform::TPrivateSaveFile::TDurability::Transient;
+
+// What produce hands its sink, into the file at path once it is whole.
+TWritten writeWholeFile(const QString& path, const std::function<bool(const Sink&)>& produce, QString& error)
+{
+    if (!hostfiles::makePrivateFolder(QFileInfo(path).absolutePath())) {
+        error = QStringLiteral("cannot create the folder of %1").arg(path);
+        return TWritten::Failed;
+    }
+    platform::TPrivateSaveFile file(path, TRANSIENT);
+    bool written = file.open();
+    const bool produced = written && produce([&](const char* data, qsizetype size) {
+                              return written = file.write({data, size});
+                          });
+    if (written && !produced)
+        return TWritten::NotProduced;
+    if (written && file.commit())
+        return TWritten::Done;
+    error = file.errorString();
+    return TWritten::Failed;
+}
+
+// Src through a cipher stream into Dst, whole or not at all: empty when done, else why not
+// (Refused when the stream gave up on what it read).
+QString cipherFile(const QString& Src, const QString& Dst, const std::function<bool(QIODevice&, const Sink&)>& stream,
+                   const QString& Refused)
+{
+    QFile in(Src);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read %1: %2").arg(Src, in.errorString());
+    QString error;
+    const auto produce = [&](const Sink& out) { return stream(in, out) && in.error() == QFileDevice::NoError; };
+    switch (writeWholeFile(Dst, produce, error)) {
+    case TWritten::Done:
+        return QString();
+    case TWritten::NotProduced:
+        return in.error() != QFileDevice::NoError ? QStringLiteral("cannot read %1: %2").arg(Src, in.errorString())
+                                                  : Refused;
+    case TWritten::Failed:
+        break;
+    }
+    return error;
 }
 
 // --- zip ----------------------------------------------------------------------------------
@@ -144,11 +278,77 @@ QString entryName(zip_t* z, zip_uint64_t index)
     return gbk::toUnicode(bytes);
 }
 
-bool insideFolder(const QString& canonicalDir, const QString& path)
+bool insideFolder(const QString& canonicalDir, const QString& canonicalPath)
 {
-    const QString canon = QFileInfo(path).canonicalFilePath();
-    return !canon.isEmpty() && (canon == canonicalDir || canon.startsWith(canonicalDir + u'/'));
+    return !canonicalPath.isEmpty() && (canonicalPath == canonicalDir || canonicalPath.startsWith(canonicalDir + u'/'));
 }
+
+// What an error text shows of an entry's name: a name may be 64 KiB long.
+QString shownName(const QString& name)
+{
+    return name.size() <= 120 ? name : name.left(120) + QStringLiteral("…");
+}
+
+// Where relative lands below the existing folder canonicalDest, through the links already there:
+// false when that is outside it, or when a file stands where a folder must be. Folders that do not
+// exist yet will be made as real folders below the last one that does, so the walk ends there.
+bool landsInside(const QString& canonicalDest, const QString& relative, bool isDir)
+{
+    const QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
+    QString at = canonicalDest;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const bool folderPart = isDir || i + 1 < parts.size();
+        const QString next = at + u'/' + parts[i];
+        struct stat st
+        {
+        };
+        if (::lstat(QFile::encodeName(next).constData(), &st) != 0)
+            return true;
+        if (!folderPart) // the file itself: replaced, never written through
+            return !S_ISLNK(st.st_mode) && !S_ISDIR(st.st_mode);
+        if (S_ISLNK(st.st_mode)) {
+            const QString real = QFileInfo(next).canonicalFilePath();
+            if (!insideFolder(canonicalDest, real) || !QFileInfo(real).isDir())
+                return false;
+            at = real;
+        } else if (S_ISDIR(st.st_mode)) {
+            at = next;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The folders an extraction made, so that a refused archive takes them away again.
+class TMadeFolders
+{
+public:
+    bool make(const QString& folder)
+    {
+        QStringList missing;
+        for (QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); !QFileInfo(f).exists();
+             f = QFileInfo(f).absolutePath()) {
+            missing.prepend(f);
+            if (f == QFileInfo(f).absolutePath())
+                break;
+        }
+        if (!hostfiles::makePrivateFolder(folder))
+            return false;
+        made_ += missing;
+        return true;
+    }
+    // Deepest first; a folder something else has filled meanwhile stays.
+    void removeAll()
+    {
+        for (qsizetype i = made_.size() - 1; i >= 0; --i)
+            QDir().rmdir(made_[i]);
+        made_.clear();
+    }
+
+private:
+    QStringList made_;
+};
 
 } // namespace
 
@@ -194,8 +394,8 @@ QString TCommonFunctions::GetFilePrefix()
 {
     // Stable for the whole run: the callers build several names of one exchange from it, and a
     // later exchange is meant to write over the files of the earlier one.
-    static const QString prefix = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))
-        + u'_' + QString::number(QCoreApplication::applicationPid());
+    static const QString prefix = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + u'_'
+        + QString::number(QCoreApplication::applicationPid());
     return prefix;
 }
 
@@ -439,75 +639,32 @@ bool TCommonFunctions::fail(const QString& why)
 
 QByteArray TCommonFunctions::encryptBytes(const QByteArray& Plain, const QString& Key, qint32 Mode)
 {
-    std::array<unsigned char, KEYBYTES> key{};
-    KeyWiper wiper{key};
-    if (!deriveKey(Key, Mode, key))
-        return QByteArray();
+    QBuffer in;
+    in.setData(Plain);
+    in.open(QIODevice::ReadOnly);
     QByteArray out;
-    out.reserve(static_cast<qsizetype>(MAGIC.size() + 1 + HEADERBYTES + Plain.size()
-                                       + (Plain.size() / CHUNK + 1) * ABYTES));
-    out.append(reinterpret_cast<const char*>(MAGIC.data()), MAGIC.size());
-    out.append(static_cast<char>(Mode));
-    std::array<unsigned char, HEADERBYTES> header{};
-    crypto_secretstream_xchacha20poly1305_state state;
-    crypto_secretstream_xchacha20poly1305_init_push(&state, header.data(), key.data());
-    out.append(reinterpret_cast<const char*>(header.data()), header.size());
-    std::size_t pos = 0;
-    const auto total = static_cast<std::size_t>(Plain.size());
-    std::vector<unsigned char> buf(CHUNK + ABYTES);
-    do {
-        const std::size_t n = std::min(CHUNK, total - pos);
-        const bool last = pos + n == total;
-        unsigned long long written = 0;
-        crypto_secretstream_xchacha20poly1305_push(
-            &state, buf.data(), &written, reinterpret_cast<const unsigned char*>(Plain.constData()) + pos, n, nullptr,
-            0, last ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
-        out.append(reinterpret_cast<const char*>(buf.data()), static_cast<qsizetype>(written));
-        pos += n;
-    } while (pos < total);
-    sodium_memzero(&state, sizeof state);
+    out.reserve(
+        static_cast<qsizetype>(MAGIC.size() + 1 + HEADERBYTES + Plain.size() + (Plain.size() / CHUNK + 1) * ABYTES));
+    if (!encryptStream(in, Key, Mode, [&out](const char* data, qsizetype size) {
+            out.append(data, size);
+            return true;
+        }))
+        return QByteArray();
     return out;
 }
 
 bool TCommonFunctions::decryptBytes(const QByteArray& Cipher, const QString& Key, qint32 Mode, QByteArray& Plain)
 {
     Plain.clear();
-    const std::size_t lead = MAGIC.size() + 1 + HEADERBYTES;
-    const auto total = static_cast<std::size_t>(Cipher.size());
-    if (total < lead + ABYTES)
-        return false;
-    const auto* data = reinterpret_cast<const unsigned char*>(Cipher.constData());
-    if (!std::equal(MAGIC.begin(), MAGIC.end(), data) || data[MAGIC.size()] != static_cast<unsigned char>(Mode))
-        return false;
-    std::array<unsigned char, KEYBYTES> key{};
-    KeyWiper wiper{key};
-    if (!deriveKey(Key, Mode, key))
-        return false;
-    crypto_secretstream_xchacha20poly1305_state state;
-    if (crypto_secretstream_xchacha20poly1305_init_pull(&state, data + MAGIC.size() + 1, key.data()) != 0)
-        return false;
+    QBuffer in;
+    in.setData(Cipher);
+    in.open(QIODevice::ReadOnly);
     QByteArray out;
-    std::vector<unsigned char> buf(CHUNK);
-    std::size_t pos = lead;
-    bool final = false;
-    while (pos < total) {
-        if (final)
-            return false; // bytes after the final chunk
-        const std::size_t n = std::min(CHUNK + ABYTES, total - pos);
-        if (n < ABYTES)
-            return false;
-        unsigned long long got = 0;
-        unsigned char tag = 0;
-        if (crypto_secretstream_xchacha20poly1305_pull(&state, buf.data(), &got, &tag, data + pos, n, nullptr, 0)
-            != 0)
-            return false;
-        out.append(reinterpret_cast<const char*>(buf.data()), static_cast<qsizetype>(got));
-        final = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
-        pos += n;
-    }
-    sodium_memzero(&state, sizeof state);
-    if (!final)
-        return false; // truncated
+    if (!decryptStream(in, Key, Mode, [&out](const char* data, qsizetype size) {
+            out.append(data, size);
+            return true;
+        }))
+        return false;
     Plain = std::move(out);
     return true;
 }
@@ -519,16 +676,10 @@ bool TCommonFunctions::EncryptFile(const QString& Src, const QString& Dst, const
         return fail(QStringLiteral("EncryptFile: no key"));
     if (Mode != 0 && Mode != 1)
         return fail(QStringLiteral("EncryptFile: mode %1 unknown").arg(Mode));
-    QByteArray plain;
-    QString error;
-    if (!readWholeFile(Src, plain, error))
-        return fail(QStringLiteral("EncryptFile: ") + error);
-    const QByteArray cipher = encryptBytes(plain, Key, Mode);
-    if (cipher.isEmpty())
-        return fail(QStringLiteral("EncryptFile: encryption failed"));
-    if (!writeWholeFile(Dst, cipher, error))
-        return fail(QStringLiteral("EncryptFile: ") + error);
-    return true;
+    const QString why = cipherFile(
+        Src, Dst, [&](QIODevice& in, const Sink& out) { return encryptStream(in, Key, Mode, out); },
+        QStringLiteral("encryption failed"));
+    return why.isEmpty() || fail(QStringLiteral("EncryptFile: ") + why);
 }
 
 bool TCommonFunctions::DecryptFile(const QString& Src, const QString& Dst, qint32 Mode, const QString& Key)
@@ -536,16 +687,17 @@ bool TCommonFunctions::DecryptFile(const QString& Src, const QString& Dst, qint3
     lastError_.clear();
     if (Key.isEmpty())
         return fail(QStringLiteral("DecryptFile: no key"));
-    QByteArray cipher;
-    QString error;
-    if (!readWholeFile(Src, cipher, error))
-        return fail(QStringLiteral("DecryptFile: ") + error);
-    QByteArray plain;
-    if (!decryptBytes(cipher, Key, Mode, plain))
-        return fail(QStringLiteral("DecryptFile: %1 is damaged or not for this key and mode %2").arg(Src).arg(Mode));
-    if (!writeWholeFile(Dst, plain, error))
-        return fail(QStringLiteral("DecryptFile: ") + error);
-    return true;
+    const QString why = cipherFile(
+        Src, Dst, [&](QIODevice& in, const Sink& out) { return decryptStream(in, Key, Mode, out); },
+        QStringLiteral("%1 is damaged or not for this key and mode %2").arg(Src).arg(Mode));
+    return why.isEmpty() || fail(QStringLiteral("DecryptFile: ") + why);
+}
+
+bool TCommonFunctions::saveTemporaryFile(const QString& Path, const QByteArray& Data, QString& Error)
+{
+    return writeWholeFile(
+               Path, [&Data](const Sink& out) { return out(Data.constData(), Data.size()); }, Error)
+        == TWritten::Done;
 }
 
 bool TCommonFunctions::CompressFile(const QString& Src, const QString& Dst)
@@ -604,6 +756,7 @@ bool TCommonFunctions::CompressFile(const QString& Src, const QString& Dst)
 
 bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, QStringList& Paths, QString& Error)
 {
+    using namespace exchangelimits;
     Paths.clear();
     int code = 0;
     ZipPtr z(zip_open(QFile::encodeName(ZipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
@@ -612,8 +765,12 @@ bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, Q
         return false;
     }
     const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    if (count > MAX_ENTRIES) {
+        Error = QStringLiteral("%1 holds %2 entries, more than %3").arg(ZipFile).arg(count).arg(MAX_ENTRIES);
+        return false;
+    }
 
-    // Every name is checked before anything is written: one unsafe entry refuses the archive.
+    // Every entry is checked before anything is made: one refused entry refuses the archive.
     struct Entry
     {
         zip_uint64_t index;
@@ -621,71 +778,106 @@ bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, Q
         bool isDir;
     };
     std::vector<Entry> entries;
+    zip_uint64_t declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const QString raw = entryName(z.get(), index);
         const QString rel = safeRelativeName(raw);
         if (rel.isEmpty()) {
-            Error = QStringLiteral("unsafe entry name \"%1\" in %2").arg(raw, ZipFile);
+            Error = QStringLiteral("unsafe entry name \"%1\" in %2").arg(shownName(raw), ZipFile);
             return false;
+        }
+        // What the directory declares only refuses early; what is inflated is counted below.
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+            declared += st.size;
+            if (st.size > static_cast<zip_uint64_t>(MAX_DOCUMENT_BYTES)
+                || declared > static_cast<zip_uint64_t>(MAX_UNPACKED_BYTES)) {
+                Error = QStringLiteral("%1 unpacks to more than %2 bytes an entry or %3 in all")
+                            .arg(ZipFile)
+                            .arg(MAX_DOCUMENT_BYTES)
+                            .arg(MAX_UNPACKED_BYTES);
+                return false;
+            }
         }
         entries.push_back({index, rel.endsWith(u'/') ? rel.chopped(1) : rel, rel.endsWith(u'/')});
     }
-
-    QDir dest(DestDir);
-    if (!hostfiles::makePrivateFolder(dest.absolutePath())) {
-        Error = QStringLiteral("cannot create %1").arg(DestDir);
-        return false;
-    }
-    const QString canonicalDest = QFileInfo(dest.absolutePath()).canonicalFilePath();
-    auto undo = [&Paths] {
-        for (const QString& p : Paths)
-            QFile::remove(p);
-        Paths.clear();
-    };
-    for (const Entry& e : entries) {
-        const QString target = dest.absoluteFilePath(e.relative);
-        const QString folder = e.isDir ? target : QFileInfo(target).absolutePath();
-        if (!hostfiles::makePrivateFolder(folder) || !insideFolder(canonicalDest, folder)) {
-            // A symbolic link already in the folder must not carry the file elsewhere.
-            Error = QStringLiteral("cannot create the folder of \"%1\" inside %2").arg(e.relative, DestDir);
-            undo();
-            return false;
+    const QString dest = QDir::cleanPath(QFileInfo(DestDir).absoluteFilePath());
+    if (QFileInfo(dest).exists()) {
+        // A symbolic link already in the folder must not carry an entry elsewhere.
+        const QString canonicalDest = QFileInfo(dest).canonicalFilePath();
+        for (const Entry& e : entries) {
+            if (canonicalDest.isEmpty() || !QFileInfo(canonicalDest).isDir()
+                || !landsInside(canonicalDest, e.relative, e.isDir)) {
+                Error = QStringLiteral("\"%1\" would not land inside %2").arg(shownName(e.relative), DestDir);
+                return false;
+            }
         }
+    }
+
+    TMadeFolders folders;
+    // Written beside their names and put in place only when every entry is whole.
+    std::vector<std::unique_ptr<platform::TPrivateSaveFile>> written;
+    const auto refuse = [&](const QString& why) {
+        Error = why;
+        written.clear();
+        folders.removeAll();
+        Paths.clear();
+        return false;
+    };
+    if (!folders.make(dest))
+        return refuse(QStringLiteral("cannot create %1").arg(DestDir));
+    std::array<char, 64 * 1024> buf{};
+    qint64 total = 0;
+    for (const Entry& e : entries) {
+        const QString target = dest + u'/' + e.relative;
+        if (!folders.make(e.isDir ? target : QFileInfo(target).absolutePath()))
+            return refuse(
+                QStringLiteral("cannot create the folder of \"%1\" inside %2").arg(shownName(e.relative), DestDir));
         if (e.isDir)
             continue;
-        if (QFileInfo(target).isSymLink()) {
-            Error = QStringLiteral("\"%1\" is a symbolic link").arg(target);
-            undo();
-            return false;
-        }
+        // Held by the list from the start, so that a refusal drops it before its folder goes.
+        auto* file = written.emplace_back(std::make_unique<platform::TPrivateSaveFile>(target, TRANSIENT)).get();
+        if (!file->open())
+            return refuse(file->errorString());
         zip_file_t* zf = zip_fopen_index(z.get(), e.index, 0);
-        if (!zf) {
-            Error = QStringLiteral("cannot read \"%1\": %2").arg(e.relative, QString::fromLocal8Bit(zip_strerror(z.get())));
-            undo();
-            return false;
-        }
-        QByteArray data;
-        std::array<char, 64 * 1024> buf{};
+        if (!zf)
+            return refuse(QStringLiteral("cannot read \"%1\": %2")
+                              .arg(shownName(e.relative), QString::fromLocal8Bit(zip_strerror(z.get()))));
+        qint64 entryBytes = 0;
         zip_int64_t n = 0;
-        while ((n = zip_fread(zf, buf.data(), buf.size())) > 0)
-            data.append(buf.data(), static_cast<qsizetype>(n));
-        const bool readOk = n == 0;
-        const QString readError = readOk ? QString() : QString::fromLocal8Bit(zip_file_strerror(zf));
+        QString why;
+        while ((n = zip_fread(zf, buf.data(), buf.size())) > 0) {
+            entryBytes += n;
+            total += n;
+            if (entryBytes > MAX_DOCUMENT_BYTES || total > MAX_UNPACKED_BYTES) {
+                why = QStringLiteral("\"%1\" unpacks to more than %2 bytes an entry or %3 in all")
+                          .arg(shownName(e.relative))
+                          .arg(MAX_DOCUMENT_BYTES)
+                          .arg(MAX_UNPACKED_BYTES);
+                break;
+            }
+            if (!file->write({buf.data(), static_cast<qsizetype>(n)})) {
+                why = file->errorString();
+                break;
+            }
+        }
+        if (why.isEmpty() && n < 0)
+            why = QStringLiteral("cannot read \"%1\": %2")
+                      .arg(shownName(e.relative), QString::fromLocal8Bit(zip_file_strerror(zf)));
         zip_fclose(zf);
-        if (!readOk) {
-            Error = QStringLiteral("cannot read \"%1\": %2").arg(e.relative, readError);
-            undo();
-            return false;
+        if (!why.isEmpty())
+            return refuse(why);
+    }
+    for (const auto& file : written) {
+        if (!file->commit()) {
+            for (const QString& p : Paths)
+                QFile::remove(p);
+            return refuse(file->errorString());
         }
-        QString writeError;
-        if (!writeWholeFile(target, data, writeError)) {
-            Error = writeError;
-            undo();
-            return false;
-        }
-        if (!Paths.contains(target))
-            Paths.append(target);
+        if (!Paths.contains(file->fileName()))
+            Paths.append(file->fileName());
     }
     return true;
 }

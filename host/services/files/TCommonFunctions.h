@@ -13,7 +13,8 @@
 class IDebugger;
 
 // The host's helpers. Files are written whole or not at all: a failed decryption, compression
-// or extraction leaves no partial output behind.
+// or extraction leaves no partial output behind. What they write serves one exchange with the tax
+// authority and is not synced to disk.
 class QVSERVICES_EXPORT TCommonFunctions : public TInterfacedObject<ICommonFunctions>
 {
 public:
@@ -53,8 +54,13 @@ public:
     static QByteArray encryptBytes(const QByteArray& Plain, const QString& Key, qint32 Mode);
     // False when the key or mode is wrong or the data is damaged.
     static bool decryptBytes(const QByteArray& Cipher, const QString& Key, qint32 Mode, QByteArray& Plain);
-    // Safe extraction of a zip file into DestDir (created); Paths gets the files written.
+    // Safe extraction of a zip file into DestDir (created); Paths gets the files written. An archive
+    // with an entry whose name or resolved place leaves DestDir, with more entries than
+    // exchangelimits::MAX_ENTRIES, or that inflates to more than its limits (counted as inflated,
+    // whatever the archive declares) is refused as a whole: nothing of it is kept.
     static bool unzipTo(const QString& ZipFile, const QString& DestDir, QStringList& Paths, QString& Error);
+    // Data as a new private file at Path (replacing one of the name), whole or not at all.
+    static bool saveTemporaryFile(const QString& Path, const QByteArray& Data, QString& Error);
     // The host's temp folder: "Temp/" in the data folder, created, ending with "/".
     QString tempFolder() const;
     // Lines of a list text, each trimmed, empty lines left out.

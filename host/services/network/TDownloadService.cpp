@@ -37,16 +37,43 @@ bool isZip(const QByteArray& bytes)
 
 // --- small objects ------------------------------------------------------------------------
 
-void TDownloadParams::SetNsrsbh(const QString& Nsrsbh) { nsrsbh_ = Nsrsbh; }
-void TDownloadParams::SetFlag(const QString& S) { flag_ = S; }
-void TDownloadParams::SetOption42(void* Value) { option42_ = Value; }
-void TDownloadParams::SetOption44(qint32 Value) { option44_ = Value; }
-void TDownloadParams::SetOption48(qint32 Value) { option48_ = Value; }
-void TDownloadParams::SetExtraParams(const QString& S) { extraParams_ = S; }
-void TDownloadParams::SetOption56(qint32 Value) { option56_ = Value; }
+void TDownloadParams::SetNsrsbh(const QString& Nsrsbh)
+{
+    nsrsbh_ = Nsrsbh;
+}
+void TDownloadParams::SetFlag(const QString& S)
+{
+    flag_ = S;
+}
+void TDownloadParams::SetOption42(void* Value)
+{
+    option42_ = Value;
+}
+void TDownloadParams::SetOption44(qint32 Value)
+{
+    option44_ = Value;
+}
+void TDownloadParams::SetOption48(qint32 Value)
+{
+    option48_ = Value;
+}
+void TDownloadParams::SetExtraParams(const QString& S)
+{
+    extraParams_ = S;
+}
+void TDownloadParams::SetOption56(qint32 Value)
+{
+    option56_ = Value;
+}
 
-void TDownloadEntry::SetArchiveName(const QString& Name) { archiveName_ = Name; }
-void TDownloadEntry::SetRequestPath(const QString& Path) { requestPath_ = Path; }
+void TDownloadEntry::SetArchiveName(const QString& Name)
+{
+    archiveName_ = Name;
+}
+void TDownloadEntry::SetRequestPath(const QString& Path)
+{
+    requestPath_ = Path;
+}
 
 void TDownloadResult::SetRequestEntry(const std::shared_ptr<IDownloadEntry>& Entry)
 {
@@ -91,9 +118,18 @@ TDownloadTask::TDownloadTask(QString businessCode)
 {
 }
 
-std::shared_ptr<IDownloadResult> TDownloadTask::GetResult() { return result_; }
-std::shared_ptr<IDownloadParams> TDownloadTask::GetParams() { return params_; }
-std::shared_ptr<IDownloadFileList> TDownloadTask::GetFiles() { return files_; }
+std::shared_ptr<IDownloadResult> TDownloadTask::GetResult()
+{
+    return result_;
+}
+std::shared_ptr<IDownloadParams> TDownloadTask::GetParams()
+{
+    return params_;
+}
+std::shared_ptr<IDownloadFileList> TDownloadTask::GetFiles()
+{
+    return files_;
+}
 
 // --- service ------------------------------------------------------------------------------
 
@@ -196,8 +232,8 @@ qint32 TDownloadService::Execute(const std::shared_ptr<IDownloadTask>& Task)
                     QStringLiteral("下载失败：") + (error.isEmpty() ? QStringLiteral("服务未返回数据。") : error));
 
     // Each task's delivery replaces the one before it for the same code and taxpayer.
-    const QString folder = TCommonFunctions(dataFolder_).tempFolder() + QStringLiteral("Download/") + folderPart(code) + u'_'
-        + folderPart(nsrsbh) + u'/';
+    const QString folder = TCommonFunctions(dataFolder_).tempFolder() + QStringLiteral("Download/") + folderPart(code)
+        + u'_' + folderPart(nsrsbh) + u'/';
     QDir(folder).removeRecursively();
     if (!hostfiles::makePrivateFolder(folder))
         return fail(ResultWriteFailed, QStringLiteral("无法创建下载目录：") + folder);
@@ -206,7 +242,7 @@ qint32 TDownloadService::Execute(const std::shared_ptr<IDownloadTask>& Task)
     // enciphered archive) is the one delivered file, named after the business code.
     const QString archive = folder + (isZip(bytes) ? QStringLiteral("delivery.zip") : ArchiveName(code));
     QString writeError;
-    if (!hostfiles::saveFile(archive, bytes, writeError))
+    if (!TCommonFunctions::saveTemporaryFile(archive, bytes, writeError))
         return fail(ResultWriteFailed, QStringLiteral("无法保存下载文件：") + archive);
     task->setArchivePath(archive);
 

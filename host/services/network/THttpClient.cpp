@@ -3,6 +3,7 @@
 #include "host/services/files/HostFiles.h"
 #include "platform/Gbk.h"
 #include "platform/TClock.h"
+#include "shell/intf/ExchangeLimits.h"
 #include "shell/intf/f_DebugIntf.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@
 namespace {
 
 // The most a reply body may hold; a bigger one is cut off as a failed exchange.
-constexpr qsizetype MAX_BODY = 256 * 1024 * 1024;
+constexpr qsizetype MAX_BODY = exchangelimits::MAX_REPLY_BYTES;
 
 void globalInit()
 {

@@ -3,6 +3,8 @@
 #include "host/services/network/THttpClient.h"
 #include "host/services/store/TPlatformManager.h"
 
+#include "shell/intf/ExchangeLimits.h"
+#include "shell/intf/f_DebugIntf.h"
 #include "shell/intf/f_PlatformIntf.h"
 
 #include <optional>
@@ -70,9 +72,20 @@ TDownloadService::RequestSource TTaxServiceSource::Make(std::shared_ptr<TPlatfor
         QString code;
         response->GetField(QStringLiteral("ACTION_CODE"), code);
         if (code.trimmed() == QLatin1String("9999")) {
-            error = QString::fromUtf8(response->body()).trimmed();
-            if (error.isEmpty())
-                error = QStringLiteral("税务局服务拒绝了请求。");
+            // The service's reason goes on to a message: only its beginning.
+            const QString reason = QString::fromUtf8(response->body()).trimmed();
+            error = reason.isEmpty() ? QStringLiteral("税务局服务拒绝了请求。") : exchangelimits::ShownText(reason);
+            if (debugger && error.size() < reason.size())
+                debugger->LogError(
+                    QStringLiteral("[TTaxServiceSource]拒绝理由共%1个字符，只显示开头。").arg(reason.size()), QString(),
+                    -1);
+            return {};
+        }
+        QString contentType;
+        response->GetField(QStringLiteral("Content-Type"), contentType);
+        if (exchangelimits::IsPageContentType(contentType)) {
+            error = QStringLiteral("税务局服务返回的是网页（%1），不是企业信息文件。")
+                        .arg(exchangelimits::ShownText(contentType.trimmed()));
             return {};
         }
         if (response->body().isEmpty())

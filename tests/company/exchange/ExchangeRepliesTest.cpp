@@ -2,11 +2,15 @@
 #include "company/exchange/TBaseDataFile.h"
 
 #include "platform/Gbk.h"
+#include "shell/intf/ExchangeLimits.h"
+#include "taxsim/TTaxSimReplies.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -59,7 +63,11 @@ const QByteArray BJ_OK = QByteArrayLiteral(
 INSTANTIATE_TEST_SUITE_P(
     Documents, BeijingReply,
     ::testing::Values(
-        TReplyCase{"Success", BJ_OK, true, "7000", QStringLiteral("成功"), QStringLiteral("91110108MA01C6QX2H")},
+        TReplyCase{"Success", BJ_OK, true, "7000", QString(), QStringLiteral("91110108MA01C6QX2H")},
+        TReplyCase{"SuccessWithoutErrorText",
+                   "<taxML><GGCW><GGCWDM>7000</GGCWDM></GGCW><NSRSBH>91110108MA01C6QX2H</NSRSBH></taxML>", true, "7000",
+                   QString(), QStringLiteral("91110108MA01C6QX2H")},
+        TReplyCase{"ErrorWithoutText", "<taxML><GGCW><GGCWDM>1001</GGCWDM></GGCW></taxML>", false, "", {}, {}},
         TReplyCase{"PrefixedElements",
                    "<sb:taxML xmlns:sb=\"http://www.chinatax.gov.cn/dataspec/\"><sb:GGCW><sb:GGCWDM>7000</sb:GGCWDM>"
                    "<sb:GGCWXX/></sb:GGCW><sb:NSRSBH>91110108MA01C6QX2H</sb:NSRSBH></sb:taxML>",
@@ -67,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         TReplyCase{"DefaultNamespaceAndComments",
                    "<taxML xmlns=\"http://www.chinatax.gov.cn/dataspec/\"><!-- head --><GGCW><GGCWDM>7000</GGCWDM>"
                    "<GGCWXX>ok</GGCWXX></GGCW><NSRSBH><![CDATA[91110108MA01C6QX2H]]></NSRSBH></taxML>",
-                   true, "7000", QStringLiteral("ok"), QStringLiteral("91110108MA01C6QX2H")},
+                   true, "7000", QString(), QStringLiteral("91110108MA01C6QX2H")},
         TReplyCase{"ErrorWithText", "<taxML><GGCW><GGCWDM>1001</GGCWDM><GGCWXX>\n 票据无效 \n</GGCWXX></GGCW></taxML>",
                    true, "1001", QStringLiteral("票据无效"), QString()},
         TReplyCase{"SuccessWithEmptyId", "<taxML><GGCW><GGCWDM>7000</GGCWDM><GGCWXX/></GGCW><NSRSBH/></taxML>", true,
@@ -171,5 +179,117 @@ TEST_F(ReplyFiles, BaseDataEntriesTakeTheirRowFromJcxxWhenThereIsOne)
                            error));
     EXPECT_TRUE(data.entries().isEmpty());
 }
+
+// A document bigger than the exchange's limit is refused before it is read, whatever its size;
+// nothing cuts a size down (a file of 4 GiB and k bytes was once read as its first k bytes).
+struct TSizeCase
+{
+    const char* name;
+    qint64 size; // the file's size: the document, then spaces (or a hole) up to it
+    bool readable;
+};
+
+void PrintTo(const TSizeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DocumentSize : public ReplyFiles, public ::testing::WithParamInterface<TSizeCase>
+{
+protected:
+    // The document at the start of a file of Size bytes: spaces after it up to the limit, a hole
+    // (a sparse file, never written) beyond.
+    QString sized(const QByteArray& document, qint64 size)
+    {
+        const QString path = write(
+            document
+            + QByteArray(
+                static_cast<qsizetype>(std::min(size, exchangelimits::MAX_DOCUMENT_BYTES + 1) - document.size()), ' '));
+        QFile f(path);
+        EXPECT_TRUE(f.resize(size));
+        return path;
+    }
+};
+
+constexpr qint64 FOUR_GIB = 4LL * 1024 * 1024 * 1024;
+
+TEST_P(DocumentSize, IsRefusedBeyondTheLimitBeforeItIsRead)
+{
+    const TSizeCase& c = GetParam();
+    exchange::TSwitchReply reply;
+    QString error;
+    EXPECT_EQ(exchange::ReadBeijingReply(sized(BJ_OK, c.size), reply, error), c.readable) << error.toStdString();
+    EXPECT_EQ(reply.nsrsbh, c.readable ? QStringLiteral("91110108MA01C6QX2H") : QString());
+
+    const QByteArray jbxx = "<?xml version=\"1.0\" encoding=\"GBK\"?><DZSBB><SB_KJYWRJBXX><BTXX/>"
+                            "<ROW KJYWRBM=\"1\" SWDJZH=\"2\" DJXH=\"3\"/></SB_KJYWRJBXX></DZSBB>";
+    TBaseDataFile data;
+    EXPECT_EQ(data.Load(sized(jbxx, c.size), error), c.readable) << error.toStdString();
+    EXPECT_EQ(data.entries().size(), c.readable ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DocumentSize,
+                         ::testing::Values(TSizeCase{"AtTheLimit", exchangelimits::MAX_DOCUMENT_BYTES, true},
+                                           TSizeCase{"OneByteOverTheLimit", exchangelimits::MAX_DOCUMENT_BYTES + 1,
+                                                     false},
+                                           TSizeCase{"FourGiBAndTheDocument", FOUR_GIB + BJ_OK.size(), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Round trip: what the service writes into a reply is what the reader reads, every character of it
+// (a leading U+FEFF once vanished, so "\uFEFF7000" read as success).
+struct TRoundTripCase
+{
+    const char* name;
+    QString code;
+    QString message;
+    QString nsrsbh;
+};
+
+void PrintTo(const TRoundTripCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReplyRoundTrip : public ReplyFiles, public ::testing::WithParamInterface<TRoundTripCase>
+{
+};
+
+TEST_P(ReplyRoundTrip, KeepsEveryCharacter)
+{
+    const TRoundTripCase& c = GetParam();
+    exchange::TSwitchReply reply;
+    QString error;
+    ASSERT_TRUE(
+        exchange::ReadBeijingReply(write(TTaxSimReplies::BeijingReply(c.code, c.message, c.nsrsbh)), reply, error))
+        << error.toStdString();
+    EXPECT_EQ(reply.code, c.code);
+    EXPECT_EQ(reply.message, c.code == QLatin1String("7000") ? QString() : c.message);
+    EXPECT_EQ(reply.nsrsbh, c.code == QLatin1String("7000") ? c.nsrsbh : QString());
+
+    ASSERT_TRUE(
+        exchange::ReadZhejiangReply(write(TTaxSimReplies::ZhejiangReply(c.code, c.message, c.nsrsbh)), reply, error))
+        << error.toStdString();
+    EXPECT_EQ(reply.code, c.code);
+    EXPECT_EQ(reply.message, c.code == QLatin1String("1") ? c.message : QString());
+    EXPECT_EQ(reply.nsrsbh, c.code == QLatin1String("1") ? QString() : c.nsrsbh);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ReplyRoundTrip,
+    ::testing::Values(TRoundTripCase{"Plain", QStringLiteral("7000"), QStringLiteral("成功"),
+                                     QStringLiteral("91110108MA01C6QX2H")},
+                      TRoundTripCase{"ByteOrderMarkBeforeTheId", QStringLiteral("7000"), QString(),
+                                     QStringLiteral("\uFEFF91110108MA01C6QX2H")},
+                      TRoundTripCase{"ByteOrderMarkAfterTheId", QStringLiteral("7000"), QString(),
+                                     QStringLiteral("91110108MA01C6QX2H\uFEFF")},
+                      TRoundTripCase{"ByteOrderMarkBeforeTheCode", QStringLiteral("\uFEFF7000"),
+                                     QStringLiteral("\uFEFF票据无效"), QStringLiteral("91110108MA01C6QX2H")},
+                      TRoundTripCase{"ByteOrderMarkBeforeAFailureCode", QStringLiteral("\uFEFF1"), QStringLiteral("x"),
+                                     QStringLiteral("\uFEFF91330106MA2H0LQX3B")},
+                      TRoundTripCase{"IdeographicSpaceAndMarkup", QStringLiteral("1001"),
+                                     QStringLiteral("<b>&amp;'\"</b>"), QStringLiteral(" \u30009111 ")},
+                      TRoundTripCase{"CharacterBeyondTheBasicPlane", QStringLiteral("1"), QStringLiteral("\U00020000"),
+                                     QStringLiteral("\U00020000")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

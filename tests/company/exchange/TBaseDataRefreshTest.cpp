@@ -5,6 +5,10 @@
 #include "platform/Gbk.h"
 #include "taxsim/TTaxSimArchive.h"
 #include "taxsim/TTaxSimCipher.h"
+#include "tests/taxsim/SyncCounter.h"
+
+#include "company/exchange/TCompanyRekey.h"
+#include "shell/HostAccess.h"
 
 #include <QFileInfo>
 
@@ -195,7 +199,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "规则文件信息不正确：未找到扣缴义务人信息文件。", ""},
         TEntryCase{"HostileDjxh", jbxx(entry(row(OLD_ID, NEW_ID, QStringLiteral("1&apos; OR &apos;1&apos;=&apos;1")))),
                    true, false, "", ""},
-        TEntryCase{"HostileNewNumber", jbxx(entry(row(NEW_ID, QStringLiteral("../x"), DJXH))), true, false, "", ""}),
+        TEntryCase{"HostileNewNumber", jbxx(entry(row(NEW_ID, QStringLiteral("../x"), DJXH))), true, false,
+                   "获取的企业信息中有1条纳税人识别号格式不正确，已跳过。",
+                   "获取的企业新税号[../x]格式不正确，未使用。"},
+        TEntryCase{"HostileNewNumbersBesideAGoodOne",
+                   jbxx(entry(row(NEW_ID, QStringLiteral("A/B"), DJXH)) + entry(row(OLD_ID, NEW_ID, DJXH))
+                        + entry(row(NEW_ID, QStringLiteral("123456789012345678901"), DJXH))),
+                   true, true, "获取的企业信息中有2条纳税人识别号格式不正确，已跳过。", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TBaseDataRefresh, HostileTaxpayerIdSendsNothingAndWritesNothing)
@@ -204,14 +214,23 @@ TEST(TBaseDataRefresh, HostileTaxpayerIdSendsNothingAndWritesNothing)
     host.addCompany(OLD_ID, DJXH);
     const auto before = host.rows();
     const QStringList filesBefore = host.files();
-    for (const QString& hostile : {QStringLiteral("../x"), QStringLiteral("911' OR '1'='1"), QStringLiteral("A/B"),
-                                   QString(), QStringLiteral("123456789012345678901")}) {
+    const QStringList hostileIds{QStringLiteral("../x"),
+                                 QStringLiteral("911' OR '1'='1"),
+                                 QStringLiteral("A/B"),
+                                 QString(),
+                                 QStringLiteral("123456789012345678901"),
+                                 QStringLiteral("\uFEFF91110105MA00B7N85B")};
+    for (const QString& hostile : hostileIds) {
         SCOPED_TRACE(hostile.toStdString());
+        SplashStatus(QStringLiteral("正在登录，请稍后..."));
         TExchangeParts parts;
         EXPECT_FALSE(TBaseDataRefresh::Run(parts, hostile));
     }
     EXPECT_TRUE(host.taxsim->Requests().isEmpty());
-    EXPECT_TRUE(host.messages().isEmpty());
+    // Each refusal says so, once, after the splash.
+    EXPECT_EQ(host.messages(),
+              QStringList(hostileIds.size(), QStringLiteral("纳税人识别号格式不正确，无法获取企业信息。")));
+    EXPECT_TRUE(host.shownOverSplash.isEmpty());
     EXPECT_EQ(host.rows(), before);
     QStringList filesAfter = host.files();
     filesAfter.removeAll(QStringLiteral("qvhost.log"));
@@ -254,6 +273,28 @@ TEST(TBaseDataRefresh, ACompanyTheHostCannotSwitchToIsNotReKeyed)
     EXPECT_FALSE(TBaseDataRefresh::Run(parts, NEW_ID));
     EXPECT_EQ(host.messages(), QStringList{QStringLiteral("更换扣缴义务人税号失败。")});
     EXPECT_EQ(host.rows(), before);
+}
+
+// Only the database's transaction is forced to disk: the request, the delivered archive, the
+// deciphered file and the unpacked document serve this refresh alone.
+TEST(TBaseDataRefresh, SyncsToDiskOnlyWhatTheDatabaseKeeps)
+{
+    TExchangeHost host;
+    host.addCompany(OLD_ID, DJXH);
+    deliver(host, jbxx(entry(row(OLD_ID, NEW_ID, DJXH))));
+    // The reference: the same re-keying, in one transaction of the same database.
+    TCompanyRekey records(GetDBAccess());
+    const int beforeReference = synccounter::calls;
+    ASSERT_TRUE(records.Rekey(OLD_ID, QStringLiteral("110105600999999")));
+    const int reference = synccounter::calls - beforeReference;
+    ASSERT_TRUE(records.Rekey(QStringLiteral("110105600999999"), OLD_ID));
+    EXPECT_GT(reference, 0) << "the database syncs its transaction";
+
+    TExchangeParts parts;
+    const int before = synccounter::calls;
+    ASSERT_TRUE(TBaseDataRefresh::Run(parts, NEW_ID)) << host.messages().join(u'\n').toStdString();
+    EXPECT_EQ(synccounter::calls - before, reference) << "the reference syncs " << reference << " times";
+    EXPECT_EQ(host.rows()[0], (TCompanyRow{NEW_ID, DJXH}));
 }
 
 } // namespace
