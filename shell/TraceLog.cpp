@@ -14,11 +14,26 @@ std::shared_ptr<IDebugger> debugger()
     if (!IsServiceLibraryLinked())
         return nullptr;
     auto factory = GetServiceFactory();
-    return factory ? factory->GetDebugger() : nullptr;
+    auto d = factory ? factory->GetDebugger() : nullptr;
+    if (d && !HostTraceSwitch())
+        KeepHostTraceSwitch(d->TraceSwitch());
+    return d;
+}
+
+// The cheap test in front of every gated call: with tracing off one load of the host's switch and
+// no call into the host. Until the switch is known (or when the host has none) the debugger is
+// asked, as it is whenever the switch is on.
+bool mayTrace()
+{
+    if (const auto* tracing = HostTraceSwitch())
+        return tracing->load(std::memory_order_relaxed) != 0;
+    return IsServiceLibraryLinked();
 }
 
 std::shared_ptr<IDebugger> enabledDebugger()
 {
+    if (!mayTrace())
+        return nullptr;
     auto d = debugger();
     return d && d->IsEnabled() ? d : nullptr;
 }

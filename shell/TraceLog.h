@@ -2,11 +2,11 @@
 
 #include <QString>
 
-// Diagnostics through the host's debug interface, asked for on every call. Without the host
-// link every call does nothing.
+// Diagnostics through the host's debug interface. Without the host link every call does nothing.
 
-// Where and Data are ANSI texts (GBK, places are plain ASCII). With tracing off a call costs the
-// debugger lookup and one IsEnabled call, and converts no text.
+// Where and Data are ANSI texts (GBK, places are plain ASCII). With tracing off a call reads the
+// host's trace switch and nothing more: no debugger lookup, no IsEnabled call, no text converted.
+// With it on, the debugger is asked for and its IsEnabled answers, once a call.
 void LogEnter(const char* Where, const char* Data = "");
 void LogLeave(const char* Where, const char* Data = "");
 void LogLevel(const char* Msg, const char* Data = "", int Level = 0);

@@ -52,7 +52,7 @@ void TTaxSimIdentity::age(TCode& code) const
         code.state = TCodeState::Expired;
 }
 
-TTaxSimIdentity::TCode TTaxSimIdentity::Issue(const QString& BaseUrl)
+std::optional<TTaxSimIdentity::TCode> TTaxSimIdentity::Issue(const QString& BaseUrl)
 {
     unsigned char random[16];
     if (sodium_init() < 0)
@@ -70,6 +70,17 @@ TTaxSimIdentity::TCode TTaxSimIdentity::Issue(const QString& BaseUrl)
         else
             ++it;
     }
+    // Full: the codes whose lifetime is over go, answered or not; a client has stopped asking.
+    if (codes_.size() >= CodeLimit) {
+        for (auto it = codes_.begin(); it != codes_.end();) {
+            if (code.issuedMs - it->issuedMs >= qint64(lifetime_) * 1000)
+                it = codes_.erase(it);
+            else
+                ++it;
+        }
+    }
+    if (codes_.size() >= CodeLimit)
+        return std::nullopt;
     codes_.insert(code.id, code);
     return code;
 }

@@ -6,12 +6,18 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 
 // The tax service's QR-code log-in: codes it issued and what the mobile app answered. A code is
 // waiting until the app confirms or refuses it, or its lifetime ends (then it is expired for good).
+// At most CodeLimit codes are kept: a flood of requests cannot grow the service without end.
 class TTaxSimIdentity
 {
 public:
+    // A client shows one code at a time and asks for the next when it expires; this leaves room for
+    // hundreds of clients at once.
+    static constexpr int CodeLimit = 1000;
+
     enum class TCodeState
     {
         Waiting,
@@ -35,7 +41,9 @@ public:
     int Lifetime() const;
 
     // A new waiting code; its confirmation address lies under BaseUrl ("http://127.0.0.1:port").
-    TCode Issue(const QString& BaseUrl);
+    // With CodeLimit codes kept, those whose lifetime is over are forgotten first; when none is
+    // over there is no new code (nullopt) rather than one taken from a user about to scan it.
+    std::optional<TCode> Issue(const QString& BaseUrl);
     // False when the code is unknown.
     bool State(const QString& Id, TCodeState& State);
     // The app's answer: only a waiting code takes it. False when unknown; State is the state after.

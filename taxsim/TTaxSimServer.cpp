@@ -814,7 +814,13 @@ void TTaxSimServer::answerIdentity(TIdentityCall call, const httplib::Request& r
         return reply(0, QStringLiteral("登录成功。"));
     }
     case TIdentityCall::NewQRCode: {
-        const TTaxSimIdentity::TCode code = identity_.Issue(Url());
+        const std::optional<TTaxSimIdentity::TCode> issued = identity_.Issue(Url());
+        if (!issued) {
+            record.outcome =
+                QStringLiteral("QR code refused: %1 codes kept, none expired").arg(TTaxSimIdentity::CodeLimit);
+            return reply(1, QStringLiteral("二维码请求过多，请稍后再试。"));
+        }
+        const TTaxSimIdentity::TCode& code = *issued;
         const QByteArray png = TTaxSimIdentity::QRCodePng(code.confirmUrl);
         if (png.isEmpty()) {
             record.outcome = QStringLiteral("the QR code could not be drawn");

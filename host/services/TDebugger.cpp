@@ -8,17 +8,49 @@
 #include <QFileInfo>
 #include <QThread>
 
+namespace {
+// Static storage of the library, never freed while it is loaded, so a module may keep its address
+// across every debugger the host makes and lets go. On a line of its own: trace calls of every
+// thread read it, and nothing written often may share it.
+alignas(64) constinit std::atomic<qint32> gTraceSwitch{0};
+} // namespace
+
 TDebugger::TDebugger(const QString& logFile, bool enabled)
     : enabled_(enabled)
     , file_(logFile)
 {
     hostfiles::makePrivateFolder(QFileInfo(logFile).absolutePath());
+    if (enabled)
+        ++gTraceSwitch;
+}
+
+TDebugger::~TDebugger()
+{
+    if (enabled_)
+        --gTraceSwitch;
 }
 
 bool TDebugger::IsEnabled()
 {
     ++enabledQueries_;
     return enabled_;
+}
+
+const std::atomic<qint32>* TDebugger::TraceSwitch()
+{
+    return &gTraceSwitch;
+}
+
+void TDebugger::setEnabled(bool enabled)
+{
+    // Only a change moves the switch, also when two threads switch at once.
+    if (enabled_.exchange(enabled) != enabled)
+        gTraceSwitch += enabled ? 1 : -1;
+}
+
+void TDebugger::AddAnnouncedTracer(qint32 delta)
+{
+    gTraceSwitch += delta;
 }
 
 void TDebugger::EnterProc(const QString& Name, const QString& Info)

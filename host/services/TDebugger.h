@@ -15,8 +15,12 @@ class QVSERVICES_EXPORT TDebugger : public TInterfacedObject<IDebugger>
 {
 public:
     explicit TDebugger(const QString& logFile, bool enabled = true);
+    ~TDebugger() override;
 
     bool IsEnabled() override;
+    // One switch for the whole library: how many of its debuggers trace, plus the tracers the
+    // host has announced (AddAnnouncedTracer). A debugger let go while it traced leaves it.
+    const std::atomic<qint32>* TraceSwitch() override;
     void EnterProc(const QString& Name, const QString& Info) override;
     void LeaveProc(const QString& Name, const QString& Info) override;
     void LogLevel(const char* Msg, const char* Data, qint32 Level) override;
@@ -26,7 +30,10 @@ public:
     // The host's own lines (what its main window received), written whether tracing is on or not.
     void WriteHostLine(const QString& text);
 
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
+    // A host without a debugger announces the tracing one it will make when first asked, so that
+    // the module's next trace call asks for it (+1), and takes it back once it is made (-1).
+    static void AddAnnouncedTracer(qint32 delta);
     QString logFile() const { return file_.fileName(); }
     // How often IsEnabled was asked; the trace routines must ask no more than once a call.
     qint64 enabledQueries() const { return enabledQueries_; }

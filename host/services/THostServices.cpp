@@ -26,6 +26,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+THostServices::THostServices()
+{
+    announceTracer();
+}
+
 THostServices::~THostServices() = default;
 
 THostServices& THostServices::instance()
@@ -39,6 +44,16 @@ void THostServices::Configure(const QString& dataFolder, bool traceEnabled)
     std::lock_guard guard(lock_);
     dataFolder_ = dataFolder;
     traceEnabled_ = traceEnabled;
+    announceTracer();
+}
+
+void THostServices::announceTracer()
+{
+    const bool announce = !factory_ && traceEnabled_;
+    if (announce == tracerAnnounced_)
+        return;
+    tracerAnnounced_ = announce;
+    TDebugger::AddAnnouncedTracer(announce ? 1 : -1);
 }
 
 QString THostServices::DataFolder() const
@@ -135,6 +150,8 @@ std::shared_ptr<TServiceFactory> THostServices::Factory()
         codeDictionary_ = std::make_shared<TCodeDictionary>();
         factory_->SetCreator(ICodeDictionary::IID,
                              [dictionary = codeDictionary_]() -> std::shared_ptr<IInterface> { return dictionary; });
+        // The debugger made above counts on the switch now.
+        announceTracer();
     }
     return factory_;
 }
@@ -224,6 +241,7 @@ void THostServices::Reset()
         codeDictionary_.reset();
         identity_.reset();
         configurationNotices_.clear();
+        announceTracer();
     }
     hostini::setDamageObserver({});
     if (old)

@@ -62,12 +62,16 @@ public:
     void Reset();
 
 private:
-    THostServices() = default;
+    THostServices();
     ~THostServices();
+    // Under lock_: while there is no factory, the tracing debugger the next one will have is
+    // announced on the trace switch, so the module's trace calls go on asking for it.
+    void announceTracer();
 
     mutable std::mutex lock_;
     QString dataFolder_;
     bool traceEnabled_ = true;
+    bool tracerAnnounced_ = false;
     mutable std::unique_ptr<QTemporaryDir> fallbackFolder_; // outlives the services that write into it
     std::shared_ptr<TServiceFactory> factory_;
     std::shared_ptr<TDebugger> debugger_;

@@ -5,6 +5,8 @@
 #include "shell/Exception.h"
 
 #include "host/services/TDebugger.h"
+#include "host/services/THostServices.h"
+#include "shell/ServiceLink.h"
 #include "tests/common/TestHost.h"
 #include "tests/common/TestSupport.h"
 
@@ -27,13 +29,15 @@ TEST(TraceLog, EnterLeaveAndLevelWriteOnlyWhileTracingIsOn)
     const auto queriesBefore = host.debugger()->enabledQueries();
     LogEnter("Hidden.Enter");
     LogLeave("Hidden.Leave");
-    EXPECT_EQ(host.debugger()->enabledQueries() - queriesBefore, 2) << "one IsEnabled call per trace call";
+    LogLevel("hidden level line");
+    EXPECT_EQ(host.debugger()->enabledQueries() - queriesBefore, 0) << "with tracing off the host's switch answers";
     // Errors are not gated by the enabled test.
     LogError(QStringLiteral("[TCompanyMgr.LogIn]登录失败"));
 
-    EXPECT_EQ(host.logLines(), (QStringList{QStringLiteral("ENTER TCompanyMgr.LogIn"), QStringLiteral("LEVEL0 level line"),
-                                            QStringLiteral("LEAVE TCompanyMgr.LogIn"),
-                                            QStringLiteral("ERROR [TCompanyMgr.LogIn]登录失败")}));
+    EXPECT_EQ(
+        host.logLines(),
+        (QStringList{QStringLiteral("ENTER TCompanyMgr.LogIn"), QStringLiteral("LEVEL0 level line"),
+                     QStringLiteral("LEAVE TCompanyMgr.LogIn"), QStringLiteral("ERROR [TCompanyMgr.LogIn]登录失败")}));
 }
 
 TEST(TraceLog, ErrorsRouteByTheirFirstCharacter)
@@ -43,8 +47,61 @@ TEST(TraceLog, ErrorsRouteByTheirFirstCharacter)
     LogError(QStringLiteral("Error"));
     LogError(QString(), QString(), 7);
     LogError(QStringLiteral("中文错误"));
-    EXPECT_EQ(host.logLines(), (QStringList{QStringLiteral("ERROR [ShowInitSubApp_CM]初始化失败"), QStringLiteral("ERRORA Error"),
-                                            QStringLiteral("ERRORA  (7)"), QStringLiteral("ERRORA 中文错误")}));
+    EXPECT_EQ(host.logLines(),
+              (QStringList{QStringLiteral("ERROR [ShowInitSubApp_CM]初始化失败"), QStringLiteral("ERRORA Error"),
+                           QStringLiteral("ERRORA  (7)"), QStringLiteral("ERRORA 中文错误")}));
+}
+
+TEST(TraceLog, TracingSwitchedLaterOrAFactoryResetIsSeenByTheNextCall)
+{
+    TestHost host(false);
+    auto& services = THostServices::instance();
+    LogEnter("Off.First");
+    LogEnter("Off.Second");
+    host.debugger()->setEnabled(true);
+    LogEnter("On.Switched");
+    host.debugger()->setEnabled(false);
+    LogLeave("Off.Third");
+
+    // The host lets its factory go and traces with the next one, which the next call makes.
+    services.Reset();
+    services.Configure(host.dataFolder(), true);
+    LogEnter("On.AfterReset");
+    // Reset alone keeps the setting: the next factory traces again.
+    services.Reset();
+    LogLevel("level after reset");
+
+    // And the other way: the next factory does not trace, so no call asks for it.
+    services.Reset();
+    services.Configure(host.dataFolder(), false);
+    LogEnter("Off.AfterReset");
+    EXPECT_EQ(host.debugger()->enabledQueries(), 0) << "a call with tracing off made or asked a debugger";
+    LogError(QStringLiteral("[Errors.Always]written"));
+
+    EXPECT_EQ(
+        host.logLines(),
+        (QStringList{QStringLiteral("ENTER On.Switched"), QStringLiteral("ENTER On.AfterReset"),
+                     QStringLiteral("LEVEL0 level after reset"), QStringLiteral("ERROR [Errors.Always]written")}));
+}
+
+TEST(TraceLog, ADroppedLinkForgetsTheSwitchAndANewOneAsksAgain)
+{
+    TestHost host(true);
+    LogEnter("Linked.First");
+    ASSERT_NE(HostTraceSwitch(), nullptr) << "the first call keeps the host's switch";
+    UnloadServiceLibrary();
+    EXPECT_EQ(HostTraceSwitch(), nullptr);
+    LogEnter("Unlinked.Skipped");
+    LogError(QStringLiteral("[Unlinked.Error]skipped"));
+
+    LinkServiceLibrary();
+    EXPECT_EQ(HostTraceSwitch(), nullptr) << "loading alone asks the host nothing";
+    const auto queries = host.debugger()->enabledQueries();
+    LogLeave("Relinked.Leave");
+    EXPECT_EQ(host.debugger()->enabledQueries() - queries, 1);
+    EXPECT_NE(HostTraceSwitch(), nullptr);
+    EXPECT_EQ(host.logLines(),
+              (QStringList{QStringLiteral("ENTER Linked.First"), QStringLiteral("LEAVE Relinked.Leave")}));
 }
 
 TEST(TraceLog, WithoutTheHostLinkNothingIsWrittenOrRaised)
@@ -119,10 +176,13 @@ TEST(DateTextFailure, ModuleTextRoundTrips)
 
 TEST(SmallUtilities, FormatQuotedQuotesTheMarkerAndEscapesQuotes)
 {
-    EXPECT_EQ(FormatQuoted(QStringLiteral("F = :Id"), {QStringLiteral("x")}, QStringLiteral(":ID")), QStringLiteral("F = 'x'"));
-    EXPECT_EQ(FormatQuoted(QStringLiteral("A=:a and B=:A"), {QStringLiteral("1"), QStringLiteral("o'k")}, QStringLiteral(":a")),
+    EXPECT_EQ(FormatQuoted(QStringLiteral("F = :Id"), {QStringLiteral("x")}, QStringLiteral(":ID")),
+              QStringLiteral("F = 'x'"));
+    EXPECT_EQ(FormatQuoted(QStringLiteral("A=:a and B=:A"), {QStringLiteral("1"), QStringLiteral("o'k")},
+                           QStringLiteral(":a")),
               QStringLiteral("A='1' and B='o''k'"));
-    EXPECT_EQ(FormatQuoted(QStringLiteral("100%% :v"), {QStringLiteral("x")}, QStringLiteral(":v")), QStringLiteral("100% 'x'"));
+    EXPECT_EQ(FormatQuoted(QStringLiteral("100%% :v"), {QStringLiteral("x")}, QStringLiteral(":v")),
+              QStringLiteral("100% 'x'"));
     EXPECT_THROW(FormatQuoted(QStringLiteral(":v :v"), {QStringLiteral("x")}, QStringLiteral(":v")), Exception);
 }
 

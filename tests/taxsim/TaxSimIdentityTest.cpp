@@ -1,4 +1,5 @@
 #include "taxsim/TTaxSimData.h"
+#include "taxsim/TTaxSimIdentity.h"
 #include "taxsim/TTaxSimServer.h"
 
 #include "host/services/files/THostKey.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <atomic>
 #include <mutex>
 
 // The system's cpp-httplib is a compiled library built with these; its classes' layout depends on them.
@@ -268,4 +270,52 @@ TEST_F(TaxSimIdentityTest, AnUnknownAccountCostsTheSameHashAsAKnownOne)
     ASSERT_EQ(dummy.size(), real.size());
     EXPECT_EQ(dummy.last().size(), real.last().size());
     EXPECT_EQ(dummy[dummy.size() - 2].size(), real[real.size() - 2].size());
+}
+
+TEST_F(TaxSimIdentityTest, AFullServiceForgetsCodesPastTheirLifetimeAndOtherwiseRefusesANewOne)
+{
+    std::atomic<qint64> now = 1'800'000'000'000;
+    server->SetClock([&now] { return now.load(); });
+    server->SetQRCodeLifetime(60);
+    const auto issue = [this] { return postJson("/identity/qrcode", {{"QVClient", "1"}}); };
+    const auto state = [this](const QString& id) {
+        const QJsonObject reply = postJson("/identity/qrcode/state", {{"id", id.toStdString()}});
+        return reply.value(QStringLiteral("code")).toInt(-9) == 0 ? reply.value(QStringLiteral("state")).toString()
+                                                                  : QStringLiteral("unknown");
+    };
+    const auto codeOf = [](const QJsonObject& reply) { return reply.value(QStringLiteral("code")).toInt(-9); };
+
+    // Ten codes half a lifetime older than the rest, which fill the service to its limit.
+    QStringList early, late;
+    for (int i = 0; i < 10; ++i)
+        early << issue().value(QStringLiteral("id")).toString();
+    now += 30'000;
+    for (int i = int(early.size()); i < TTaxSimIdentity::CodeLimit; ++i) {
+        const QJsonObject reply = issue();
+        ASSERT_EQ(codeOf(reply), 0) << "code " << i + 1 << " of " << TTaxSimIdentity::CodeLimit;
+        late << reply.value(QStringLiteral("id")).toString();
+    }
+    ASSERT_EQ(early.size() + late.size(), TTaxSimIdentity::CodeLimit);
+
+    // One more is refused, and no code already shown is dropped for it.
+    const QJsonObject refused = issue();
+    EXPECT_EQ(codeOf(refused), 1);
+    EXPECT_EQ(refused.value(QStringLiteral("message")).toString().toStdString(), "二维码请求过多，请稍后再试。");
+    EXPECT_FALSE(refused.contains(QStringLiteral("id")));
+    EXPECT_EQ(state(early.first()), QStringLiteral("waiting"));
+    EXPECT_EQ(client->Get(("/identity/qrcode/confirm?id=" + early.first()).toStdString())->status, 200);
+    EXPECT_EQ(client->Get(("/identity/qrcode/confirm?id=" + late.first()).toStdString())->status, 200);
+
+    // The early codes' lifetime ends, the confirmed one's too: they make room for ten new ones,
+    // and the eleventh is refused again, the later codes being kept.
+    now += 29'999;
+    EXPECT_EQ(codeOf(issue()), 1) << "a code a millisecond short of its lifetime is kept";
+    now += 1;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(codeOf(issue()), 0) << "new code " << i + 1 << " after the early ones' lifetime";
+    EXPECT_EQ(codeOf(issue()), 1) << "only codes whose lifetime is over make room";
+    EXPECT_EQ(state(early.first()), QStringLiteral("unknown"));
+    EXPECT_EQ(state(early.last()), QStringLiteral("unknown"));
+    EXPECT_EQ(state(late.first()), QStringLiteral("confirmed"));
+    EXPECT_EQ(state(late.last()), QStringLiteral("waiting"));
 }
