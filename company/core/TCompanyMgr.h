@@ -32,7 +32,7 @@ public:
     TCompanyMgr& operator=(const TCompanyMgr&) = delete;
 
     // The regional operations, in the order of the manager's operation table.
-    // The taxpayer id of an external call: the start parameter "nsrsbh".
+    // The taxpayer id of an external call: the start parameter "nsrsbh" (StartParamNsrsbh).
     virtual QString FetchNSRSBHByParam();
     virtual bool DoLogInByShortCut();
     // The standard steps; the special mode's single tax-information step.
@@ -110,6 +110,10 @@ protected:
     // A caught failure of the operation Tag: the error trace gets "[Tag]" and the message; with
     // Store the error information keeps the same text under code -1.
     void Failed(const char* Tag, const QString& Message, bool Store);
+    // The start parameter "nsrsbh", Given when it is not empty. One that is not of the form
+    // registration accepts (exchange::IsValidTaxpayerId) is refused with a trace line and one
+    // message, and the answer is empty: nothing is then looked up, registered or entered.
+    QString StartParamNsrsbh(bool& Given);
     // The host objects the manager obtained at creation.
     const std::shared_ptr<IKPRXCompanyInfo>& CompanyInfo() const { return m_companyInfo; }
     const std::shared_ptr<IKPRXCheckHandler>& CheckHandler() const { return m_checkHandler; }

@@ -12,6 +12,7 @@
 #include "host/services/store/TPlatformManager.h"
 #include "host/services/store/TSHCAManager.h"
 
+#include "shell/intf/TaxpayerIdRule.h"
 #include "shell/intf/f_KjywrIntf.h"
 #include "shell/intf/f_SHCAMgrIntf.h"
 
@@ -171,6 +172,15 @@ std::shared_ptr<IKjywrInfo> TCompanyFlow::choose(const std::shared_ptr<IKjywrInf
         nsrsbh = platform->GetStartParam(QStringLiteral("QYSBH")).trimmed();
 
     if (!nsrsbh.isEmpty()) {
+        // What another program hands over is looked up, and shown, only in the form registration
+        // accepts.
+        if (!taxpayerid::IsValid(nsrsbh)) {
+            log(QStringLiteral("company flow: the taxpayer id of the start parameters is refused (%1 characters)")
+                    .arg(nsrsbh.size()));
+            fail(QStringLiteral(
+                "外部程序传入的纳税人识别号格式不正确（只能由数字或字母组成，且不超过20位），未进入企业。"));
+            return nullptr;
+        }
         std::shared_ptr<IKjywrInfos> matches;
         if (p_.records->LoadKjywrInfos(matches, nsrsbh, 1) != 0) {
             fail(QStringLiteral("读取企业信息失败：") + p_.records->lastError());

@@ -14,6 +14,7 @@
 #include "host/services/store/TKjywrInfoManager.h"
 #include "host/services/store/TKjywrInfos.h"
 #include "host/services/store/TSHCAManager.h"
+#include "shell/intf/TaxpayerIdRule.h"
 #include "shell/intf/TessalibIntf.h"
 
 #include "shell/intf/f_DebugIntf.h"
@@ -230,6 +231,12 @@ std::shared_ptr<TKjywrInfo> TKPRXCompanyManager::Register(const QString& nsrsbh,
     const QString id = nsrsbh.trimmed();
     if (id.isEmpty()) {
         message = QStringLiteral("纳税人识别号不能为空，企业未注册。");
+        return nullptr;
+    }
+    // Whoever names the id (a form, another program, the tax authority): it goes on into file
+    // names, requests and every list, so only in the one form accepted from outside.
+    if (!taxpayerid::IsValid(id)) {
+        message = QStringLiteral("纳税人识别号格式不正确（只能由数字或字母组成，且不超过20位），企业未注册。");
         return nullptr;
     }
     std::shared_ptr<IKjywrInfos> same;
