@@ -458,9 +458,30 @@ bool TCompanyMgr::CanEnterCompany(const std::shared_ptr<IKjywrInfo>& Company, qu
 {
     if (czyManager()->IsLoginPasswordEnabled()) {
         // The password stands in for the checks only once it was given in this run.
-        return m_localPasswordVerified || ShowLogInView();
+        return (m_localPasswordVerified || ShowLogInView()) && FinishRegistration(Company);
     }
-    return CheckEnterCompany(Company, Mode, StopOnIdentityFailure);
+    return CheckEnterCompany(Company, Mode, StopOnIdentityFailure) && FinishRegistration(Company);
+}
+
+bool TCompanyMgr::FinishRegistration(const std::shared_ptr<IKjywrInfo>& Company)
+{
+    const auto store = kjywrInfoManager();
+    const qint32 open = store->GetRegistrationOpen(Company);
+    if (open == 0)
+        return true;
+    if (open < 0) {
+        showMessage(QStringLiteral("无法读取企业的注册状态，未进入企业。"));
+        return false;
+    }
+    LogError(QStringLiteral("TCompanyMgr.FinishRegistration 企业%1的注册尚未完成，先完成注册向导的其余步骤。")
+                 .arg(Company->GetNsrsbh()));
+    // The wizard's steps go to the company itself: the company is not entered before they were
+    // all saved, so it is not the current one.
+    const int answer = CompanyDialogs().ShowRegisteCompany([&](IRegisteWizard& wizard) {
+        wizard.ResumeRegistration(Company);
+        InitRegisteStepUI(wizard);
+    });
+    return answer == vcl::mrOk && store->GetRegistrationOpen(Company) == 0;
 }
 
 bool TCompanyMgr::CheckEnterCompany(const std::shared_ptr<IKjywrInfo>& Company, quint8 Mode, bool StopOnIdentityFailure)

@@ -62,8 +62,12 @@ public:
 
     // Whether Company may be entered. With the log-in password on, a password verified in this run
     // replaces the certificate and identity checks (asked for first when it was not); otherwise the
-    // checks of CheckEnterCompany decide. Mode 0 and false are what every caller passes.
+    // checks of CheckEnterCompany decide. Then a company whose registration did not finish has to
+    // finish it first (FinishRegistration). Mode 0 and false are what every caller passes.
     bool CanEnterCompany(const std::shared_ptr<IKjywrInfo>& Company, quint8 Mode, bool StopOnIdentityFailure);
+    // True when Company's registration is not open in the host's store, or once the wizard's
+    // remaining steps were all saved for it.
+    bool FinishRegistration(const std::shared_ptr<IKjywrInfo>& Company);
     // The checks in Company's context: the current company takes its data for the checks and gets
     // its own back on every way out.
     bool CheckEnterCompany(const std::shared_ptr<IKjywrInfo>& Company, quint8 Mode, bool StopOnIdentityFailure);

@@ -383,7 +383,8 @@ void TKPRXCompanyManager::DeleteCompany(const std::shared_ptr<IKjywrInfo>& Compa
     auto& conn = *access->DBAccess()->connection();
     THostSqlResult result;
     if (!RunHostSql(conn, QStringLiteral("DELETE FROM KJYWRXXBMFB WHERE KJYWRID = ?"), {id}, result)
-        || !RunHostSql(conn, QStringLiteral("DELETE FROM KJYWRXXB WHERE KJYWRID = ?"), {id}, result)) {
+        || !RunHostSql(conn, QStringLiteral("DELETE FROM KJYWRXXB WHERE KJYWRID = ?"), {id}, result)
+        || !RunHostSql(conn, QStringLiteral("DELETE FROM KJYWRZCWWC WHERE KJYWRID = ?"), {id}, result)) {
         failed(where, QStringLiteral("删除企业失败：") + result.error);
         return;
     }
