@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+class IKjywrInfo;
+
 // The step frames the company manager can put into the registration wizard, by their classes.
 enum class TRegisteFrame
 {
@@ -25,4 +29,7 @@ public:
     // The special mode's single step: lblTaxInfo shown, pgcStep on page index 3, and btnNext's
     // click handler run at once with no sender.
     virtual void ShowTaxInfoOnly() = 0;
+    // Company is registered but its registration did not reach the last step: the wizard runs
+    // the steps after the first one for it.
+    virtual void ResumeRegistration(const std::shared_ptr<IKjywrInfo>& Company) = 0;
 };

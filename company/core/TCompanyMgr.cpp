@@ -8,6 +8,8 @@
 #include "company/core/TCompanyMgr_ZJ.h"
 #include "company/login/LocalPasswordNotice.h"
 
+#include "company/exchange/ExchangeChecks.h"
+
 #include "shell/Exception.h"
 #include "shell/HostAccess.h"
 #include "shell/ModuleLifetime.h"
@@ -22,6 +24,9 @@
 #include <exception>
 
 namespace {
+
+const QString INVALID_START_NSRSBH =
+    QStringLiteral("外部程序传入的纳税人识别号格式不正确（只能由数字或字母组成，且不超过20位），未进入企业。");
 
 TCompanyMgr* gCompanyManager = nullptr;
 // Empty: the process's own arguments.
@@ -183,7 +188,23 @@ void TCompanyMgr::Failed(const char* Tag, const QString& Message, bool Store)
 
 QString TCompanyMgr::FetchNSRSBHByParam()
 {
-    return need(GetPlatformManager(), QStringLiteral("主机的平台服务"))->GetStartParam(QStringLiteral("nsrsbh"));
+    bool given = false;
+    return StartParamNsrsbh(given);
+}
+
+QString TCompanyMgr::StartParamNsrsbh(bool& Given)
+{
+    const QString nsrsbh =
+        need(GetPlatformManager(), QStringLiteral("主机的平台服务"))->GetStartParam(QStringLiteral("nsrsbh"));
+    Given = !nsrsbh.isEmpty();
+    if (!Given || exchange::IsValidTaxpayerId(nsrsbh))
+        return nsrsbh;
+    // The id would go on into requests, file names and the database. The log gets its length only:
+    // what another program hands over may be of any size.
+    LogError(QStringLiteral("外部传入的NSRSBH格式不正确，不予使用（%1个字符）。").arg(nsrsbh.size()));
+    CloseSplash();
+    showMessage(INVALID_START_NSRSBH);
+    return QString();
 }
 
 bool TCompanyMgr::LogIn()
@@ -351,6 +372,12 @@ bool TCompanyMgr::DoLogInByThirdPart(const QString& Nsrsbh)
             LogError(QStringLiteral("TCompanyMgr.DoLogInByThirdPart 传入的纳税人识别号为空。"));
             return false;
         }
+        // Nothing is looked up, registered or entered under an id registration would refuse.
+        if (!exchange::IsValidTaxpayerId(Nsrsbh)) {
+            LogError(QStringLiteral("TCompanyMgr.DoLogInByThirdPart 传入的纳税人识别号格式不正确（%1个字符）。")
+                         .arg(Nsrsbh.size()));
+            return false;
+        }
         qint32 loaded = 0;
         const auto all = loadCompanies(QString(), 0, loaded);
         if (loaded != 0) {
@@ -431,9 +458,30 @@ bool TCompanyMgr::CanEnterCompany(const std::shared_ptr<IKjywrInfo>& Company, qu
 {
     if (czyManager()->IsLoginPasswordEnabled()) {
         // The password stands in for the checks only once it was given in this run.
-        return m_localPasswordVerified || ShowLogInView();
+        return (m_localPasswordVerified || ShowLogInView()) && FinishRegistration(Company);
     }
-    return CheckEnterCompany(Company, Mode, StopOnIdentityFailure);
+    return CheckEnterCompany(Company, Mode, StopOnIdentityFailure) && FinishRegistration(Company);
+}
+
+bool TCompanyMgr::FinishRegistration(const std::shared_ptr<IKjywrInfo>& Company)
+{
+    const auto store = kjywrInfoManager();
+    const qint32 open = store->GetRegistrationOpen(Company);
+    if (open == 0)
+        return true;
+    if (open < 0) {
+        showMessage(QStringLiteral("无法读取企业的注册状态，未进入企业。"));
+        return false;
+    }
+    LogError(QStringLiteral("TCompanyMgr.FinishRegistration 企业%1的注册尚未完成，先完成注册向导的其余步骤。")
+                 .arg(Company->GetNsrsbh()));
+    // The wizard's steps go to the company itself: the company is not entered before they were
+    // all saved, so it is not the current one.
+    const int answer = CompanyDialogs().ShowRegisteCompany([&](IRegisteWizard& wizard) {
+        wizard.ResumeRegistration(Company);
+        InitRegisteStepUI(wizard);
+    });
+    return answer == vcl::mrOk && store->GetRegistrationOpen(Company) == 0;
 }
 
 bool TCompanyMgr::CheckEnterCompany(const std::shared_ptr<IKjywrInfo>& Company, quint8 Mode, bool StopOnIdentityFailure)

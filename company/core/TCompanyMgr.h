@@ -32,7 +32,7 @@ public:
     TCompanyMgr& operator=(const TCompanyMgr&) = delete;
 
     // The regional operations, in the order of the manager's operation table.
-    // The taxpayer id of an external call: the start parameter "nsrsbh".
+    // The taxpayer id of an external call: the start parameter "nsrsbh" (StartParamNsrsbh).
     virtual QString FetchNSRSBHByParam();
     virtual bool DoLogInByShortCut();
     // The standard steps; the special mode's single tax-information step.
@@ -62,8 +62,12 @@ public:
 
     // Whether Company may be entered. With the log-in password on, a password verified in this run
     // replaces the certificate and identity checks (asked for first when it was not); otherwise the
-    // checks of CheckEnterCompany decide. Mode 0 and false are what every caller passes.
+    // checks of CheckEnterCompany decide. Then a company whose registration did not finish has to
+    // finish it first (FinishRegistration). Mode 0 and false are what every caller passes.
     bool CanEnterCompany(const std::shared_ptr<IKjywrInfo>& Company, quint8 Mode, bool StopOnIdentityFailure);
+    // True when Company's registration is not open in the host's store, or once the wizard's
+    // remaining steps were all saved for it.
+    bool FinishRegistration(const std::shared_ptr<IKjywrInfo>& Company);
     // The checks in Company's context: the current company takes its data for the checks and gets
     // its own back on every way out.
     bool CheckEnterCompany(const std::shared_ptr<IKjywrInfo>& Company, quint8 Mode, bool StopOnIdentityFailure);
@@ -110,6 +114,10 @@ protected:
     // A caught failure of the operation Tag: the error trace gets "[Tag]" and the message; with
     // Store the error information keeps the same text under code -1.
     void Failed(const char* Tag, const QString& Message, bool Store);
+    // The start parameter "nsrsbh", Given when it is not empty. One that is not of the form
+    // registration accepts (exchange::IsValidTaxpayerId) is refused with a trace line and one
+    // message, and the answer is empty: nothing is then looked up, registered or entered.
+    QString StartParamNsrsbh(bool& Given);
     // The host objects the manager obtained at creation.
     const std::shared_ptr<IKPRXCompanyInfo>& CompanyInfo() const { return m_companyInfo; }
     const std::shared_ptr<IKPRXCheckHandler>& CheckHandler() const { return m_checkHandler; }

@@ -10,6 +10,11 @@
 #include "company/exchange/TBaseDataRefresh.h"
 #include "company/exchange/TSwitchExchange.h"
 
+#include "shell/Exception.h"
+#include "shell/TraceLog.h"
+
+#include <exception>
+
 // What the exchange pieces need of a manager, answered by the manager's own (virtual) operations.
 class TCompanyMgrExchangeParts final : public ITaxExchangeParts
 {
@@ -67,8 +72,23 @@ bool TCompanyMgr::UpdateNSRSBHWhenThirdPartCall(const QString& Nsrsbh)
 
 QString TCompanyMgr_BJ::FetchNSRSBHByParam()
 {
+    TTraceScope trace("TCompanyMgr_BJ.FetchNSRSBHByParam");
+    try {
+        // A taxpayer id among the start parameters is taken as it is, or refused; only without one
+        // is the ticket exchanged.
+        bool given = false;
+        const QString nsrsbh = StartParamNsrsbh(given);
+        if (given) {
+            if (!nsrsbh.isEmpty())
+                LogError(QStringLiteral("外部传入了NSRSBH:[%1]").arg(nsrsbh));
+            return nsrsbh;
+        }
+    } catch (const std::exception& e) {
+        Failed("TCompanyMgr_BJ.FetchNSRSBHByParam", ExceptionMessage(e), false);
+        return QString();
+    }
     TCompanyMgrExchangeParts parts(*this);
-    return TSwitchExchange::FetchNSRSBHByParamBJ(parts);
+    return TSwitchExchange::FetchNSRSBHByTicketBJ(parts);
 }
 
 bool TCompanyMgr_BJ::DoGenerateSwitchRpt(const std::shared_ptr<IKPRXTicketInfo>& Info, QString& RequestFile)

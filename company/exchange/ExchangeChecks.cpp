@@ -1,5 +1,7 @@
 #include "company/exchange/ExchangeChecks.h"
 
+#include "shell/intf/TaxpayerIdRule.h"
+
 namespace exchange {
 
 namespace {
@@ -24,13 +26,7 @@ bool IsValidActionCode(const QString& Code)
 
 bool IsValidTaxpayerId(const QString& Nsrsbh)
 {
-    if (Nsrsbh.isEmpty() || Nsrsbh.size() > 20)
-        return false;
-    for (const QChar c : Nsrsbh) {
-        if (!isAsciiLetterOrDigit(c))
-            return false;
-    }
-    return true;
+    return taxpayerid::IsValid(Nsrsbh);
 }
 
 QString MaskSecret(const QString& Secret)

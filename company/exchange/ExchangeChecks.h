@@ -9,7 +9,8 @@ namespace exchange {
 
 // A reply's action code names a file: letters, digits and "_", 1 to 16 of them.
 bool IsValidActionCode(const QString& Code);
-// A taxpayer id as registration accepts it: ASCII letters and digits, 1 to 20 of them.
+// A taxpayer id as registration accepts it: ASCII letters and digits, 1 to 20 of them (the rule
+// the host applies too, taxpayerid::IsValid).
 bool IsValidTaxpayerId(const QString& Nsrsbh);
 // A secret as traces show it: its first 4 characters, "***", its length.
 QString MaskSecret(const QString& Secret);

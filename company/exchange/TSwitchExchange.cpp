@@ -271,22 +271,11 @@ void TSwitchExchange::ParseReply(ITaxExchangeParts& Parts, TSwitchVariant Varian
     }
 }
 
-QString TSwitchExchange::FetchNSRSBHByParamBJ(ITaxExchangeParts& Parts)
+QString TSwitchExchange::FetchNSRSBHByTicketBJ(ITaxExchangeParts& Parts)
 {
-    TTraceScope trace("TCompanyMgr_BJ.FetchNSRSBHByParam");
     QString nsrsbh;
     try {
         const auto platform = need(GetPlatformManager(), "IPlatformManager");
-        nsrsbh = platform->GetStartParam(QStringLiteral("nsrsbh"));
-        if (!nsrsbh.isEmpty()) {
-            // The id goes on into requests and the database: only in the form registration accepts.
-            if (!exchange::IsValidTaxpayerId(nsrsbh)) {
-                LogError(QStringLiteral("外部传入的NSRSBH格式不正确，不予使用（%1个字符）。").arg(nsrsbh.size()));
-                return QString();
-            }
-            LogError(QStringLiteral("外部传入了NSRSBH:[%1]").arg(nsrsbh));
-            return nsrsbh;
-        }
         const QString ticket = platform->GetStartParam(QStringLiteral("ticket"));
         const auto info = need(need(GetKPRXManager(), "IKPRXManager")->NewTicketInfo(), "IKPRXTicketInfo");
         info->SetTicket(ticket);

@@ -31,7 +31,7 @@ public:
     static void ParseReply(ITaxExchangeParts& Parts, exchange::TSwitchVariant Variant, const QStringList& Files,
                            QString& Nsrsbh);
 
-    // The Beijing taxpayer id of an external call: the start parameter "nsrsbh", else the ticket
-    // exchange with the start parameter "ticket".
-    static QString FetchNSRSBHByParamBJ(ITaxExchangeParts& Parts);
+    // The Beijing taxpayer id of an external call without an "nsrsbh" start parameter: the ticket
+    // exchange with the start parameter "ticket", the result kept in the user configuration.
+    static QString FetchNSRSBHByTicketBJ(ITaxExchangeParts& Parts);
 };

@@ -256,6 +256,51 @@ void TFrmRegisteCompany::FormShow()
     InitProcedureView();
     if (m_flow)
         PaintFlow(1);
+    GuardEdge("TFrmRegisteCompany.FormShow", [&] {
+        if (!m_resuming)
+            ResumeOpenRegistration();
+        // The first step registered the company already.
+        if (m_resuming && m_stepIndex == 0 && StepCount() > 1)
+            GoToStep(1);
+    });
+}
+
+void TFrmRegisteCompany::ResumeRegistration(const std::shared_ptr<IKjywrInfo>& Company)
+{
+    if (!Company)
+        return;
+    LogError(QStringLiteral("企业%1的注册尚未完成，注册向导继续其余的步骤。").arg(Company->GetNsrsbh()));
+    m_resuming = true;
+    m_newCompany = Company;
+    ui->img_Close->hide();
+}
+
+void TFrmRegisteCompany::ResumeOpenRegistration()
+{
+    if (m_stepIndex != 0 || m_newCompany)
+        return;
+    // The host makes the company current before it shows its registration view; its store says
+    // whether the registration reached the last step.
+    const auto current = GetCurrentCompany();
+    const auto store = GetKjywrInfoManager();
+    const auto access = GetGlobalAccess();
+    if (!current || !store || !access || store->GetRegistrationOpen(current) != 1)
+        return;
+    // A copy: the current-company record changes with every company entered.
+    auto company = access->NewKjywrInfo();
+    if (!company)
+        return;
+    company->Assign(current);
+    ResumeRegistration(company);
+}
+
+void TFrmRegisteCompany::MarkRegistrationOpen(bool Open)
+{
+    // A store that cannot keep the mark only loses the resume at a later start.
+    const auto store = GetKjywrInfoManager();
+    if (!store || store->SetRegistrationOpen(m_newCompany, Open) != 0)
+        LogError(QStringLiteral("[TFrmRegisteCompany.MarkRegistrationOpen]企业注册状态未能记录（%1）。")
+                     .arg(Open ? QStringLiteral("未完成") : QStringLiteral("已完成")));
 }
 
 void TFrmRegisteCompany::FormClose(vcl::TCloseAction& Action)
@@ -316,11 +361,18 @@ void TFrmRegisteCompany::NextStep()
     if (!m_currentFrame->SaveInfo())
         return;
     if (move.finishes) {
+        if (m_newCompany)
+            MarkRegistrationOpen(false);
         setModalResult(vcl::mrOk);
         return;
     }
+    GoToStep(move.nextIndex);
+}
+
+void TFrmRegisteCompany::GoToStep(int Index)
+{
     TFrameRegBase* old = m_currentFrame;
-    m_stepIndex = move.nextIndex;
+    m_stepIndex = Index;
     // From the second step on the header offers no way out.
     ui->lbl_NetConfig->hide();
     ui->img_Close->hide();
@@ -328,9 +380,11 @@ void TFrmRegisteCompany::NextStep()
         ui->imgProcedure->clear();
         PaintFlow(m_stepIndex + 1);
     }
-    old->hide();
-    old->setParent(this);
-    old->hide();
+    if (old) {
+        old->hide();
+        old->setParent(this);
+        old->hide();
+    }
     m_currentFrame = Step(m_stepIndex);
     m_currentFrame->InitFrameUI();
     PlaceFrame(m_currentFrame);
@@ -407,6 +461,12 @@ void TFrmRegisteCompany::pnlHeaderMouseDown()
 void TFrmRegisteCompany::NewCompany(const std::shared_ptr<IKjywrInfo>& Company)
 {
     m_newCompany = Company;
+    if (!m_newCompany)
+        return;
+    // The company is stored from here on, also when entering it fails and the step stays: the
+    // wizard can only go on, and the registration stays open until the last step is saved.
+    ui->img_Close->hide();
+    MarkRegistrationOpen(true);
 }
 
 void TFrmRegisteCompany::ResetSteps()
@@ -416,6 +476,7 @@ void TFrmRegisteCompany::ResetSteps()
     m_stepIndex = 0;
     m_flow.reset();
     m_newCompany.reset();
+    m_resuming = false;
     m_procedureImage = QImage();
     ui->imgProcedure->clear();
     ui->imgProcedure->show();
@@ -430,12 +491,18 @@ qint32 TFrmRegisteCompany::ShowRegiste(void* Reserved, std::shared_ptr<IKjywrInf
 {
     Q_UNUSED(Reserved)
     TTraceScope trace("TFrmRegisteCompany.ShowRegiste");
+    // An out argument: nothing the caller held before is answered.
+    Company.reset();
     return GuardEdge("TFrmRegisteCompany.ShowRegiste", qint32(-1), [&] {
         if (inModalRun())
             throw Exception(QStringLiteral("注册向导已在显示中"));
         // Every showing starts afresh, never on the last step with the old company.
         ResetSteps();
-        const qint32 result = RegisteResult(ShowModal());
+        qint32 result = RegisteResult(ShowModal());
+        // A run ended from outside (the application quitting) after the company was stored is no
+        // cancel by the user: the registration is not finished.
+        if (result == 3 && ClosingLocked())
+            result = -1;
         if (result == 0)
             Company = m_newCompany;
         return result;

@@ -28,9 +28,11 @@ class TFrmRegisteCompany;
 // chooses its own steps and draws the strip; and from the company manager, which puts the steps
 // in (AddStep) before it shows the wizard, without a strip. Closing only hides it.
 //
-// Once the first step has registered and entered a company, the wizard can only go on: its close
-// image is gone and closing it otherwise does nothing, so that no half-set-up company is answered
-// as cancelled.
+// Once the first step has registered a company (entered or not), the wizard can only go on: its
+// close image is gone and closing it otherwise does nothing, so that no half-set-up company is
+// answered as cancelled. The host's store keeps such a registration open until the last step is
+// saved. A wizard told to resume such a registration (ResumeRegistration), or shown while the
+// current company's registration is open, goes on with it from the second step.
 class TFrmRegisteCompany : public Tfrm_KPRXCustomDlg, public INewCompanyReceiver, public IRegisteWizard
 {
     Q_OBJECT
@@ -48,16 +50,21 @@ public:
     // The compact road of the company manager: the tax-info label instead of the strip, the step
     // page 4, and Next run at once.
     void ShowTaxInfoOnly() override;
+    // Goes on with Company's open registration: the steps after the first one when it is shown
+    // (the single step in compact mode), and no way out.
+    void ResumeRegistration(const std::shared_ptr<IKjywrInfo>& Company) override;
     // The wizard's own steps, when none were put in.
     void InitProcedureView();
     // Saves the current step and goes on, or closes with OK after the last one.
     void NextStep();
 
-    // The registration view: shows the wizard afresh (first step, empty fields), modally. 0 with
-    // Company the registered company, 3 when the user cancelled, -1 otherwise. Reserved is not read.
+    // The registration view: shows the wizard afresh (first step, empty fields; the second step
+    // for the current company when its registration is open), modally. 0 with Company the
+    // registered company, 3 when the user cancelled, -1 otherwise. Reserved is not read.
     qint32 ShowRegiste(void* Reserved, std::shared_ptr<IKjywrInfo>& Company);
 
     void NewCompany(const std::shared_ptr<IKjywrInfo>& Company) override;
+    std::shared_ptr<IKjywrInfo> RegisteredCompany() const override { return m_newCompany; }
 
     // The host's skin on the form alone.
     void ApplySkin() override;
@@ -74,8 +81,8 @@ public:
     std::shared_ptr<IKjywrInfo> NewCompanyRecord() const { return m_newCompany; }
     // What the strip was last painted into; null before.
     const QImage& ProcedureImage() const { return m_procedureImage; }
-    // True once the wizard can only go on.
-    bool ClosingLocked() const { return m_stepIndex > 0; }
+    // True once the wizard can only go on: a company is registered, or the steps moved on.
+    bool ClosingLocked() const { return m_stepIndex > 0 || m_newCompany != nullptr; }
 
     QLabel* lblTaxInfo() const;
     QStackedWidget* pgcStep() const;
@@ -103,6 +110,12 @@ private:
     // the default Next image.
     void ResetSteps();
     void PaintFlow(int Step);
+    // Shows the step at Index as the current one; the header's way out and network link go.
+    void GoToStep(int Index);
+    // ResumeRegistration with the current company, when its registration is open in the store.
+    void ResumeOpenRegistration();
+    // The store's mark of m_newCompany's registration; a failure is only logged.
+    void MarkRegistrationOpen(bool Open);
     // Places Frame in the step page shown, as the current step.
     void PlaceFrame(TFrameRegBase* Frame);
     TQmrtPanel* StepPanel() const;
@@ -119,4 +132,5 @@ private:
     std::shared_ptr<IKjywrInfo> m_newCompany;
     QImage m_procedureImage;
     bool m_balloonHints = false;
+    bool m_resuming = false;
 };

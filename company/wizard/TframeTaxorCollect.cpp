@@ -4,6 +4,7 @@
 #include "company/officer/CZYDataCollectChecks.h"
 #include "company/officer/PhoneKeyFilter.h"
 #include "company/wizard/BaseInfoFrameSupport.h"
+#include "company/wizard/INewCompanyReceiver.h"
 
 #include "platform/Gbk.h"
 #include "shell/EdgeGuard.h"
@@ -146,7 +147,11 @@ bool TframeTaxorCollect::RegisterWithPlatform(const QString& name, const QString
         }
         return true;
     }
-    const auto company = GetCurrentCompany();
+    // The wizard's company: before a resumed registration is finished it is not the current one.
+    const INewCompanyReceiver* wizard = NewCompanyReceiver();
+    std::shared_ptr<IKjywrInfo> company = wizard ? wizard->RegisteredCompany() : nullptr;
+    if (!company)
+        company = GetCurrentCompany();
     const QString companyId = company ? QString::number(company->GetId()) : QString();
     QString options = QStringLiteral("SyncType=2");
     qint32 answer = -1;

@@ -74,4 +74,10 @@ public:
     virtual qint32 LoadKjywrInfos(std::shared_ptr<IKjywrInfos>& List, const QString& Nsrsbh,
                                   qint32 Flag) = 0;           // slot 22
     virtual bool GetCurrentCompanyId(QString& Id) = 0;        // slot 25
+    // A company registered by the registration wizard stays open from its first step until the
+    // wizard's last step is saved, also across a killed or cancelled run: 1 open, 0 not (finished,
+    // or not registered by the wizard), -1 when the store cannot tell.
+    virtual qint32 GetRegistrationOpen(const std::shared_ptr<IKjywrInfo>& Company) = 0; // slot 26
+    // 0 once stored, -1 otherwise.
+    virtual qint32 SetRegistrationOpen(const std::shared_ptr<IKjywrInfo>& Company, bool Open) = 0; // slot 27
 };

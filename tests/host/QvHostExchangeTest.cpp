@@ -197,4 +197,32 @@ const THostileCase hostileCases[] = {
 INSTANTIATE_TEST_SUITE_P(QvHost, QvHostHostileReply, ::testing::ValuesIn(hostileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(QvHostExchange, AnOutsideIdOfAnotherFormIsNeitherRegisteredNorEntered)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The message box must come with this text, or the script step fails (status 2).
+    const TRun run = qvhosttest::runScript(
+        dir.path(),
+        QStringLiteral(
+            "box ok 外部程序传入的纳税人识别号格式不正确（只能由数字或字母组成，且不超过20位），未进入企业。\n"
+            "idle\n"
+            "menu 退出\n"),
+        {QStringLiteral("--call-mode"), QStringLiteral("1"), QStringLiteral("--no-company-manager"),
+         QStringLiteral("--nsrsbh"), QStringLiteral("../../evil")});
+    EXPECT_EQ(run.status, QProcess::NormalExit) << run.errors.toStdString();
+    // 0 through the menu, or 3 where a start-up that entered nothing ends qvhost by itself.
+    EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << run.errors.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("ShowInitSubApp_CM: ExecuteRet=False"))) << run.output.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("外部传入的NSRSBH格式不正确，不予使用（10个字符）。")))
+        << run.log.toStdString();
+    EXPECT_FALSE(run.log.contains(QStringLiteral("当前企业：../../evil")));
+    EXPECT_FALSE(run.log.contains(QStringLiteral("RegisterThirdPartCompany")));
+    EXPECT_TRUE(companyNumbers(QDir(dir.path()).filePath(QStringLiteral("data"))).isEmpty()) << "no company row";
+    QDirIterator files(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext())
+        EXPECT_FALSE(files.next().contains(QLatin1String("evil"))) << files.filePath().toStdString();
+}
+
 } // namespace

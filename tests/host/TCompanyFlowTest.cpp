@@ -1,4 +1,4 @@
-#include "tests/host/HostSession.h"
+#include "tests/host/CompanyStoreSession.h"
 
 #include "host/services/config/TSysConfig.h"
 #include "host/services/identity/TIdentityVerification.h"
@@ -643,6 +643,182 @@ TEST_F(TCompanyFlowTest, AsksForDepartmentSettingsOfAFiledCompanyWithoutANumber)
     const QString text = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(text.contains(QStringLiteral("no mode callback registered, passed over")));
     EXPECT_TRUE(text.contains(QStringLiteral("no officer view registered, passed over")));
+}
+
+// A company registered by the wizard whose last step was never saved (a killed or ended run).
+class TCompanyFlowResume : public CompanyStoreSession
+{
+};
+
+enum class TResume
+{
+    Finishes, // the view walks the remaining steps: the last one closes the registration
+    OkOnly, // answers 0 with the company, but the registration stays open
+    OtherCompany, // answers 0 with another company
+    Cancels,
+    Fails,
+};
+
+struct TResumeCase
+{
+    const char* name;
+    bool open;
+    bool password;
+    bool withView;
+    TResume resume;
+    bool result;
+    QStringList calls;
+    QString failure;
+};
+
+void PrintTo(const TResumeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RegistrationResume : public TCompanyFlowResume, public ::testing::WithParamInterface<TResumeCase>
+{
+};
+
+TEST_P(RegistrationResume, RunsTheRemainingStepsBeforeTheCompanyIsEntered)
+{
+    const TResumeCase& c = GetParam();
+    access->SysConfig()->SetValue(QStringLiteral("IsMultiCompanyManage"), false);
+    auto company = add(QStringLiteral("A1"));
+    auto other = add(QStringLiteral("B1"));
+    access->PlatformManager()->SetStartParams({QStringLiteral("nsrsbh=A1")});
+    if (c.open) {
+        ASSERT_EQ(store()->SetRegistrationOpen(company, true), 0);
+    }
+    if (c.password) {
+        auto officers = THostServices::instance().CZYManager();
+        ASSERT_EQ(officers->SetPassword(QStringLiteral("abc12345")), 0);
+        officers->SetLoginPasswordEnabled(true);
+        ASSERT_EQ(officers->Save(), 0);
+    }
+    std::shared_ptr<IKjywrInfo> currentWhileShown;
+    QStringList switchesWhileShown;
+    auto registe = std::make_shared<TRegiste>();
+    registe->answer = [&](std::shared_ptr<IKjywrInfo>& answered) -> qint32 {
+        currentWhileShown = access->GetCurrentCompany();
+        switchesWhileShown = companies()->Calls().filter(QStringLiteral("SwitchCompany"));
+        switch (c.resume) {
+        case TResume::Finishes:
+            EXPECT_EQ(store()->SetRegistrationOpen(currentWhileShown, false), 0);
+            answered = currentWhileShown;
+            return 0;
+        case TResume::OkOnly:
+            answered = currentWhileShown;
+            return 0;
+        case TResume::OtherCompany:
+            answered = other;
+            return 0;
+        case TResume::Cancels:
+            return 3;
+        case TResume::Fails:
+            return -1;
+        }
+        return -1;
+    };
+    if (c.withView)
+        companies()->SetRegisteView(registe);
+    companies()->SetLoginViewer(std::make_shared<TLogin>());
+    companies()->SetCZYDataCollectView(std::make_shared<TOfficer>());
+
+    seen.clear();
+    companies()->ClearCalls();
+    EXPECT_EQ(companies()->Execute(nullptr), c.result);
+    EXPECT_EQ(seen.join(QStringLiteral(" | ")).toStdString(), c.calls.join(QStringLiteral(" | ")).toStdString());
+    EXPECT_EQ(companies()->GetLastError()->GetMessage(), c.failure);
+    const QStringList switches = companies()->Calls().filter(QStringLiteral("SwitchCompany"));
+    EXPECT_EQ(switches.size(), c.result ? 1 : 0) << "entered only once its steps were saved";
+    const auto current = access->GetCurrentCompany();
+    EXPECT_EQ(current ? current->GetId() : 0, c.result ? company->GetId() : 0);
+    if (!seen.contains(QStringLiteral("ShowRegiste")))
+        return;
+    ASSERT_TRUE(currentWhileShown) << "the view finds the company as the current one";
+    EXPECT_EQ(currentWhileShown->GetId(), company->GetId());
+    EXPECT_TRUE(switchesWhileShown.isEmpty()) << "not switched to before its steps";
+    EXPECT_TRUE(hostLog().contains(QStringLiteral("company flow: the registration of A1 did not finish")));
+}
+
+const TResumeCase resumeCases[] = {
+    {"FinishedIsEnteredAsItIs", false, false, true, TResume::Fails, true, {QStringLiteral("Collect")}, {}},
+    {"OpenRunsTheStepsThenEnters",
+     true,
+     false,
+     true,
+     TResume::Finishes,
+     true,
+     {QStringLiteral("ShowRegiste"), QStringLiteral("Collect")},
+     {}},
+    // The log-in comes first: the steps include setting the password.
+    {"OpenAfterTheLogIn",
+     true,
+     true,
+     true,
+     TResume::Finishes,
+     true,
+     {QStringLiteral("ShowLongin"), QStringLiteral("ShowRegiste"), QStringLiteral("Collect")},
+     {}},
+    {"OpenAnsweredWithoutTheLastStep",
+     true,
+     false,
+     true,
+     TResume::OkOnly,
+     false,
+     {QStringLiteral("ShowRegiste")},
+     QStringLiteral("企业注册未完成。")},
+    {"OpenAnsweredWithAnotherCompany",
+     true,
+     false,
+     true,
+     TResume::OtherCompany,
+     false,
+     {QStringLiteral("ShowRegiste")},
+     QStringLiteral("企业注册未完成。")},
+    {"OpenCancelled",
+     true,
+     false,
+     true,
+     TResume::Cancels,
+     false,
+     {QStringLiteral("ShowRegiste")},
+     QStringLiteral("企业注册已取消。")},
+    {"OpenEndedOtherwise",
+     true,
+     false,
+     true,
+     TResume::Fails,
+     false,
+     {QStringLiteral("ShowRegiste")},
+     QStringLiteral("企业注册未完成。")},
+    {"OpenWithoutARegistrationView",
+     true,
+     false,
+     false,
+     TResume::Fails,
+     false,
+     {},
+     QStringLiteral("企业的注册尚未完成，且注册企业的窗口尚未提供，无法进入企业。")},
+};
+INSTANTIATE_TEST_SUITE_P(TCompanyFlow, RegistrationResume, ::testing::ValuesIn(resumeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TCompanyFlowResume, AFirstRegistrationLeftOpenIsNotEntered)
+{
+    auto registe = std::make_shared<TRegiste>();
+    // The view answers a company whose last step was never saved.
+    registe->answer = [&](std::shared_ptr<IKjywrInfo>& answered) -> qint32 {
+        answered = add(QStringLiteral("N1"));
+        EXPECT_EQ(store()->SetRegistrationOpen(answered, true), 0);
+        return 0;
+    };
+    companies()->SetRegisteView(registe);
+    companies()->ClearCalls();
+    EXPECT_FALSE(companies()->Execute(nullptr));
+    EXPECT_EQ(companies()->GetLastError()->GetMessage(), QStringLiteral("企业注册未完成。"));
+    EXPECT_TRUE(companies()->Calls().filter(QStringLiteral("SwitchCompany")).isEmpty());
 }
 
 } // namespace

@@ -290,7 +290,7 @@ TEST_P(TKPRXCompanyManagerBranch, IsCheckedAndOnlyAnAcceptedOneIsSaved)
 {
     const auto& c = GetParam();
     auto company = registerCompany(QStringLiteral("A1"), QStringLiteral("甲"));
-    auto other = registerCompany(QStringLiteral("A1-B"), QStringLiteral("甲二部"));
+    auto other = registerCompany(QStringLiteral("A1B"), QStringLiteral("甲二部"));
     ASSERT_TRUE(company && other);
     // Another department of the same taxpayer, sharing its id, uses number 7.
     auto sibling = std::dynamic_pointer_cast<TKjywrInfo>(other);

@@ -12,6 +12,7 @@
 #include "host/services/store/TPlatformManager.h"
 #include "host/services/store/TSHCAManager.h"
 
+#include "shell/intf/TaxpayerIdRule.h"
 #include "shell/intf/f_KjywrIntf.h"
 #include "shell/intf/f_SHCAMgrIntf.h"
 
@@ -106,7 +107,7 @@ bool TCompanyFlow::Run(const std::shared_ptr<IMessageService>& MsgService)
             if (!logIn())
                 return false;
             company = choose(all);
-            if (!company)
+            if (!company || !finishRegistration(company))
                 return false;
         }
         if (!checks(company))
@@ -136,11 +137,49 @@ std::shared_ptr<IKjywrInfo> TCompanyFlow::registerFirstCompany()
         fail(QStringLiteral("企业注册已取消。"));
         return nullptr;
     }
-    if (answer != 0 || !company) {
+    if (answer != 0 || !company || !registrationFinished(company)) {
         fail(QStringLiteral("企业注册未完成。"));
         return nullptr;
     }
     return company;
+}
+
+bool TCompanyFlow::registrationFinished(const std::shared_ptr<IKjywrInfo>& company)
+{
+    const qint32 open = p_.records->GetRegistrationOpen(company);
+    if (open < 0)
+        log(QStringLiteral("company flow: the registration state cannot be read: ") + p_.records->lastError());
+    return open == 0;
+}
+
+bool TCompanyFlow::finishRegistration(const std::shared_ptr<IKjywrInfo>& company)
+{
+    const qint32 open = p_.records->GetRegistrationOpen(company);
+    if (open < 0)
+        return fail(QStringLiteral("读取企业注册状态失败：") + p_.records->lastError());
+    if (open == 0)
+        return true;
+    log(QStringLiteral("company flow: the registration of %1 did not finish, the wizard's remaining steps run")
+            .arg(company->GetNsrsbh()));
+    auto registe = std::dynamic_pointer_cast<IRegisteView>(p_.companies->View(TCompanyView::Registe));
+    if (!registe) {
+        log(QStringLiteral("company flow: no registration view registered to finish the registration"));
+        return fail(QStringLiteral("企业的注册尚未完成，且注册企业的窗口尚未提供，无法进入企业。"));
+    }
+    // The steps run with the company current, as when it was registered (the wizard goes on
+    // with the open registration of the current company); it is entered only once they were all
+    // saved, and the company current before comes back otherwise.
+    const auto previous = p_.access->GetCurrentCompany();
+    p_.access->SetCurrentCompany(company);
+    std::shared_ptr<IKjywrInfo> registered;
+    const qint32 answer = registe->ShowRegiste(nullptr, registered);
+    const bool finished =
+        answer == 0 && registered && registered->GetId() == company->GetId() && registrationFinished(company);
+    if (!finished) {
+        p_.access->SetCurrentCompany(previous);
+        return fail(answer == 3 ? QStringLiteral("企业注册已取消。") : QStringLiteral("企业注册未完成。"));
+    }
+    return true;
 }
 
 bool TCompanyFlow::logIn()
@@ -171,6 +210,15 @@ std::shared_ptr<IKjywrInfo> TCompanyFlow::choose(const std::shared_ptr<IKjywrInf
         nsrsbh = platform->GetStartParam(QStringLiteral("QYSBH")).trimmed();
 
     if (!nsrsbh.isEmpty()) {
+        // What another program hands over is looked up, and shown, only in the form registration
+        // accepts.
+        if (!taxpayerid::IsValid(nsrsbh)) {
+            log(QStringLiteral("company flow: the taxpayer id of the start parameters is refused (%1 characters)")
+                    .arg(nsrsbh.size()));
+            fail(QStringLiteral(
+                "外部程序传入的纳税人识别号格式不正确（只能由数字或字母组成，且不超过20位），未进入企业。"));
+            return nullptr;
+        }
         std::shared_ptr<IKjywrInfos> matches;
         if (p_.records->LoadKjywrInfos(matches, nsrsbh, 1) != 0) {
             fail(QStringLiteral("读取企业信息失败：") + p_.records->lastError());

@@ -28,7 +28,9 @@ class TSHCAManager;
 //  4. the choice: with a taxpayer id among the start parameters ("nsrsbh", else "QYSBH" of the
 //     first one) its records (several departments: the department picker; several companies:
 //     the company picker); otherwise the company view when there are several companies or
-//     multi-company management is on; a single company is taken as it is;
+//     multi-company management is on; a single company is taken as it is; a chosen company whose
+//     registration did not finish (a killed or ended wizard) goes through the registration view
+//     again, which runs the wizard's remaining steps;
 //  5. the certificate and identity callbacks of the check handler, for a company not registered
 //     in media mode (the certificate check only when it is enabled); in the Shanghai region the
 //     private-key input view answers GetPin for the certificate check;
@@ -64,6 +66,12 @@ private:
     bool fail(const QString& message);
     void log(const QString& line);
     std::shared_ptr<IKjywrInfo> registerFirstCompany();
+    // The store holds company's registration as finished (not open); false also when it cannot
+    // tell.
+    bool registrationFinished(const std::shared_ptr<IKjywrInfo>& company);
+    // The chosen company's registration, when the store holds it open: the registration view runs
+    // the wizard's remaining steps for it first.
+    bool finishRegistration(const std::shared_ptr<IKjywrInfo>& company);
     bool logIn();
     std::shared_ptr<IKjywrInfo> choose(const std::shared_ptr<IKjywrInfos>& all);
     bool checks(const std::shared_ptr<IKjywrInfo>& company);

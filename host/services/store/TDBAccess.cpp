@@ -55,6 +55,10 @@ const char* const SCHEMA[] = {
     " XMZ TEXT NOT NULL DEFAULT ''"
     ")",
     "CREATE INDEX IF NOT EXISTS KJYWRXXBMFB_KJYWRBM ON KJYWRXXBMFB (KJYWRBM)",
+    // The host's own: companies whose registration wizard has not reached its end yet.
+    "CREATE TABLE IF NOT EXISTS KJYWRZCWWC ("
+    " KJYWRID INTEGER PRIMARY KEY"
+    ")",
     // Natural persons of the company.
     "CREATE TABLE IF NOT EXISTS NSRJCXXZB ("
     " NSRID INTEGER PRIMARY KEY AUTOINCREMENT,"

@@ -14,6 +14,7 @@
 #include "host/services/store/TKjywrInfoManager.h"
 #include "host/services/store/TKjywrInfos.h"
 #include "host/services/store/TSHCAManager.h"
+#include "shell/intf/TaxpayerIdRule.h"
 #include "shell/intf/TessalibIntf.h"
 
 #include "shell/intf/f_DebugIntf.h"
@@ -232,6 +233,12 @@ std::shared_ptr<TKjywrInfo> TKPRXCompanyManager::Register(const QString& nsrsbh,
         message = QStringLiteral("纳税人识别号不能为空，企业未注册。");
         return nullptr;
     }
+    // Whoever names the id (a form, another program, the tax authority): it goes on into file
+    // names, requests and every list, so only in the one form accepted from outside.
+    if (!taxpayerid::IsValid(id)) {
+        message = QStringLiteral("纳税人识别号格式不正确（只能由数字或字母组成，且不超过20位），企业未注册。");
+        return nullptr;
+    }
     std::shared_ptr<IKjywrInfos> same;
     if (records_->LoadKjywrInfos(same, id, 0) != 0) {
         message = QStringLiteral("读取企业信息失败：") + records_->lastError();
@@ -376,7 +383,8 @@ void TKPRXCompanyManager::DeleteCompany(const std::shared_ptr<IKjywrInfo>& Compa
     auto& conn = *access->DBAccess()->connection();
     THostSqlResult result;
     if (!RunHostSql(conn, QStringLiteral("DELETE FROM KJYWRXXBMFB WHERE KJYWRID = ?"), {id}, result)
-        || !RunHostSql(conn, QStringLiteral("DELETE FROM KJYWRXXB WHERE KJYWRID = ?"), {id}, result)) {
+        || !RunHostSql(conn, QStringLiteral("DELETE FROM KJYWRXXB WHERE KJYWRID = ?"), {id}, result)
+        || !RunHostSql(conn, QStringLiteral("DELETE FROM KJYWRZCWWC WHERE KJYWRID = ?"), {id}, result)) {
         failed(where, QStringLiteral("删除企业失败：") + result.error);
         return;
     }

@@ -94,14 +94,15 @@ std::shared_ptr<IKjywrInfos> TKjywrInfoManager::NewKjywrInfos()
     return std::make_shared<TKjywrInfos>();
 }
 
-qint32 TKjywrInfoManager::fail(const QString& message)
+qint32 TKjywrInfoManager::fail(const QString& message, const char* where)
 {
     {
         std::lock_guard guard(lock_);
         lastError_ = message;
     }
     if (debugger_)
-        debugger_->LogError(QStringLiteral("[TKjywrInfoManager.LoadKjywrInfos] ") + message, QString(), -1);
+        debugger_->LogError(QStringLiteral("[TKjywrInfoManager.%1] ").arg(QLatin1String(where)) + message, QString(),
+                            -1);
     return -1;
 }
 
@@ -173,6 +174,37 @@ bool TKjywrInfoManager::GetCurrentCompanyId(QString& Id)
         return false;
     Id = QString::number(company->GetId());
     return true;
+}
+
+qint32 TKjywrInfoManager::GetRegistrationOpen(const std::shared_ptr<IKjywrInfo>& Company)
+{
+    const qint32 id = Company ? Company->GetId() : 0;
+    if (id <= 0)
+        return 0;
+    auto access = access_.lock();
+    if (!access)
+        return fail(QStringLiteral("主机服务已关闭，无法读取企业注册状态。"), "GetRegistrationOpen");
+    THostSqlResult result;
+    if (!RunHostSql(*access->DBAccess()->connection(), QStringLiteral("SELECT 1 FROM KJYWRZCWWC WHERE KJYWRID = ?"),
+                    {id}, result))
+        return fail(QStringLiteral("读取企业注册状态失败：") + result.error, "GetRegistrationOpen");
+    return result.rows.empty() ? 0 : 1;
+}
+
+qint32 TKjywrInfoManager::SetRegistrationOpen(const std::shared_ptr<IKjywrInfo>& Company, bool Open)
+{
+    const qint32 id = Company ? Company->GetId() : 0;
+    if (id <= 0)
+        return fail(QStringLiteral("企业尚未保存，没有企业编号，无法记录其注册状态。"), "SetRegistrationOpen");
+    auto access = access_.lock();
+    if (!access)
+        return fail(QStringLiteral("主机服务已关闭，无法记录企业注册状态。"), "SetRegistrationOpen");
+    const QString sql = Open ? QStringLiteral("INSERT OR IGNORE INTO KJYWRZCWWC (KJYWRID) VALUES (?)")
+                             : QStringLiteral("DELETE FROM KJYWRZCWWC WHERE KJYWRID = ?");
+    THostSqlResult result;
+    if (!RunHostSql(*access->DBAccess()->connection(), sql, {id}, result))
+        return fail(QStringLiteral("记录企业注册状态失败：") + result.error, "SetRegistrationOpen");
+    return 0;
 }
 
 QString TKjywrInfoManager::lastError() const

@@ -27,12 +27,15 @@ public:
     qint32 LoadKjywrInfos(std::shared_ptr<IKjywrInfos>& List, const QString& Nsrsbh, qint32 Flag) override;
     // The current company's id as decimal text; false, Id empty, when none is entered.
     bool GetCurrentCompanyId(QString& Id) override;
+    // Kept by company id in KJYWRZCWWC; a company without an id is never open.
+    qint32 GetRegistrationOpen(const std::shared_ptr<IKjywrInfo>& Company) override;
+    qint32 SetRegistrationOpen(const std::shared_ptr<IKjywrInfo>& Company, bool Open) override;
 
     // Host side.
     QString lastError() const;
 
 private:
-    qint32 fail(const QString& message);
+    qint32 fail(const QString& message, const char* where = "LoadKjywrInfos");
 
     const std::weak_ptr<TGlobalAccess> access_;
     const std::shared_ptr<IDebugger> debugger_;

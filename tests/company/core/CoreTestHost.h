@@ -83,8 +83,14 @@ public:
         steps << QStringLiteral("%1@%2").arg(frameName(Frame)).arg(Position);
     }
     void ShowTaxInfoOnly() override { steps << QStringLiteral("ShowTaxInfoOnly"); }
+    void ResumeRegistration(const std::shared_ptr<IKjywrInfo>& Company) override
+    {
+        steps << QStringLiteral("ResumeRegistration %1").arg(Company ? Company->GetNsrsbh() : QString());
+        resumed = Company;
+    }
 
     QStringList steps;
+    std::shared_ptr<IKjywrInfo> resumed;
 };
 
 // The user's answers, given in advance; every dialog the manager opens is written down.
@@ -95,6 +101,8 @@ public:
     {
         calls << QStringLiteral("ShowRegisteCompany");
         InitSteps(wizard);
+        if (onRegiste)
+            onRegiste(wizard);
         return registeAnswer;
     }
     int ShowCompanyMgr(int Mode) override
@@ -148,6 +156,8 @@ public:
     QStringList calls;
     TRecordingWizard wizard;
     int registeAnswer = vcl::mrCancel;
+    // What the wizard does while it is shown (the user walking its steps).
+    std::function<void(TRecordingWizard&)> onRegiste;
     int companyMgrAnswer = vcl::mrCancel;
     int pickIndex = -1;
     int newCompanyAnswer = vcl::mrCancel;

@@ -124,31 +124,12 @@ TEST(TSwitchExchange, BeijingTaxpayerIdOfAnExternalCall)
     TExchangeHost host;
     TExchangeParts parts(TSwitchVariant::Beijing);
     host.platform()->SetStartParams({QStringLiteral("ticket=BJ-TICKET-0001")});
-    EXPECT_EQ(TSwitchExchange::FetchNSRSBHByParamBJ(parts), QStringLiteral("91110108MA01C6QX2H"));
+    EXPECT_EQ(TSwitchExchange::FetchNSRSBHByTicketBJ(parts), QStringLiteral("91110108MA01C6QX2H"));
     EXPECT_EQ(host.access->GetUserConfig()->ReadString(QStringLiteral("CurrentNsrsbh_BJ"),
                                                        QStringLiteral("CurrentNsrsbh"), QStringLiteral("none")),
               QStringLiteral("91110108MA01C6QX2H"));
     EXPECT_TRUE(host.logged(QStringLiteral("根据Tickect[BJ-T***14]获取到的NSRSBH:[91110108MA01C6QX2H]")))
         << host.logLines().join(u'\n').toStdString();
-
-    // A taxpayer id among the start parameters is taken as it is, with nothing exchanged or stored.
-    host.taxsim->ClearRequests();
-    host.access->GetUserConfig()->WriteString(QStringLiteral("CurrentNsrsbh_BJ"), QStringLiteral("CurrentNsrsbh"),
-                                              QStringLiteral("kept"));
-    host.platform()->SetStartParams(
-        {QStringLiteral("nsrsbh=91110105MA00B7N85B"), QStringLiteral("ticket=BJ-TICKET-0001")});
-    EXPECT_EQ(TSwitchExchange::FetchNSRSBHByParamBJ(parts), QStringLiteral("91110105MA00B7N85B"));
-    EXPECT_TRUE(host.taxsim->Requests().isEmpty());
-    EXPECT_TRUE(host.logged(QStringLiteral("外部传入了NSRSBH:[91110105MA00B7N85B]")));
-    EXPECT_EQ(host.access->GetUserConfig()->ReadString(QStringLiteral("CurrentNsrsbh_BJ"),
-                                                       QStringLiteral("CurrentNsrsbh"), QString()),
-              QStringLiteral("kept"));
-
-    // One that registration would not accept is not passed on, and no ticket is tried instead.
-    host.platform()->SetStartParams({QStringLiteral("nsrsbh=../x"), QStringLiteral("ticket=BJ-TICKET-0001")});
-    EXPECT_TRUE(TSwitchExchange::FetchNSRSBHByParamBJ(parts).isEmpty());
-    EXPECT_TRUE(host.taxsim->Requests().isEmpty());
-    EXPECT_TRUE(host.logged(QStringLiteral("外部传入的NSRSBH格式不正确，不予使用（4个字符）。")));
 }
 
 struct TNetCase

@@ -22,6 +22,7 @@
 #include <functional>
 
 using testsupport::findByName;
+using wizardtest::type;
 using wizardtest::WizardHost;
 
 namespace {
@@ -58,15 +59,6 @@ QStringList stepClasses(const TFrmRegisteCompany& wizard)
     for (int i = 0; i < wizard.StepCount(); ++i)
         classes << QString::fromLatin1(wizard.Step(i)->metaObject()->className());
     return classes;
-}
-
-void type(QWidget* root, const char* name, const QString& text)
-{
-    auto* edit = findByName<TYRNEdit>(root, name);
-    if (!edit)
-        return;
-    edit->setFocus();
-    testsupport::typeKeys(edit, text);
 }
 
 void clickNext(TFrmRegisteCompany& wizard)
@@ -334,10 +326,11 @@ TEST(TFrmRegisteCompanyGui, ShowRegisteAnswersOKInCompactModeAndMinusOneOnFailur
         << h.host.logLines().join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(TFrmRegisteCompanyGui, AfterTheFirstStepOnlyNextGoesOnAndAShowingAgainStartsAfresh)
+TEST(TFrmRegisteCompanyGui, AfterTheFirstStepOnlyNextGoesOnAndAShowingAgainFinishesTheOpenRegistration)
 {
     WizardHost h;
     h.platform().SetValue(QStringLiteral("RegionCode"), QStringLiteral("11"));
+    tessalib::SetHostConfigFile(QDir(h.host.dataFolder()).filePath(QStringLiteral("HostConfig.ini")));
     TFrmRegisteCompany wizard;
     std::shared_ptr<IKjywrInfo> company;
     whileShown([&] {
@@ -358,7 +351,36 @@ TEST(TFrmRegisteCompanyGui, AfterTheFirstStepOnlyNextGoesOnAndAShowingAgainStart
     });
     EXPECT_EQ(wizard.ShowRegiste(nullptr, company), -1);
     EXPECT_EQ(company, nullptr);
+    ASSERT_TRUE(GetCurrentCompany());
+    EXPECT_EQ(wizardtest::registrationOpen(GetCurrentCompany()), 1) << "the last step was not saved";
 
+    // The company stays stored and current: a showing again goes on with its registration, from
+    // the second step, and the wizard still cannot be closed.
+    whileShown([&] {
+        EXPECT_EQ(wizard.StepIndex(), 1);
+        EXPECT_EQ(QString::fromLatin1(wizard.CurrentFrame()->metaObject()->className()),
+                  QStringLiteral("TframeTaxInfo"));
+        ASSERT_TRUE(wizard.NewCompanyRecord());
+        EXPECT_EQ(wizard.NewCompanyRecord()->GetNsrsbh(), wizardtest::Id15);
+        EXPECT_FALSE(findByName<QWidget>(&wizard, "img_Close")->isVisible());
+        wizard.close();
+        EXPECT_TRUE(wizard.isVisible());
+        clickNext(wizard);
+        type(wizard.CurrentFrame(), "edt_XM", QStringLiteral("王五"));
+        type(wizard.CurrentFrame(), "edt_SJ", QStringLiteral("13800138000"));
+        clickNext(wizard);
+        ASSERT_EQ(wizard.StepIndex(), 3) << h.messages().join(QLatin1Char('|')).toStdString();
+        clickNext(wizard); // no log-in password
+        clickNext(wizard); // the backup as offered
+    });
+    EXPECT_EQ(wizard.ShowRegiste(nullptr, company), 0) << h.messages().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(company);
+    EXPECT_EQ(company->GetNsrsbh(), wizardtest::Id15);
+    EXPECT_EQ(h.storedCompanies(wizardtest::Id15), 1) << "no second registration";
+    EXPECT_EQ(wizardtest::registrationOpen(company), 0) << "finished with the last step";
+    EXPECT_EQ(h.czy().GetOfficerName(), QStringLiteral("王五"));
+
+    // Nothing is open any more: the next showing starts afresh.
     h.ui().SetNextConfirmAnswers({true});
     whileShown([&] {
         EXPECT_EQ(wizard.StepIndex(), 0);
@@ -371,6 +393,52 @@ TEST(TFrmRegisteCompanyGui, AfterTheFirstStepOnlyNextGoesOnAndAShowingAgainStart
     });
     EXPECT_EQ(wizard.ShowRegiste(nullptr, company), 3);
     EXPECT_EQ(company, nullptr) << "no old company is answered";
+    tessalib::SetHostConfigFile(QString());
+}
+
+TEST(TFrmRegisteCompanyGui, ACompanyRegisteredButNotEnteredCannotBeCancelled)
+{
+    WizardHost h;
+    h.platform().SetValue(QStringLiteral("RegionCode"), QStringLiteral("11"));
+    // The host stores the company but cannot enter it, twice.
+    h.companies().FailNextSwitches(2);
+    h.ui().SetNextConfirmAnswers({true});
+    TFrmRegisteCompany wizard;
+    std::shared_ptr<IKjywrInfo> company;
+    bool quitSeen = false;
+    whileShown([&] {
+        TFrameRegBase* first = wizard.CurrentFrame();
+        type(first, "edtNSRSBH", wizardtest::Id15);
+        type(first, "edtQRNSRSBH", wizardtest::Id15);
+        clickNext(wizard);
+        EXPECT_EQ(wizard.StepIndex(), 0) << "not entered: the step stays";
+        ASSERT_TRUE(wizard.NewCompanyRecord());
+        EXPECT_EQ(wizardtest::registrationOpen(wizard.NewCompanyRecord()), 1);
+        auto* close = findByName<QAbstractButton>(&wizard, "img_Close");
+        EXPECT_FALSE(close->isVisible()) << "no close image once the company is stored";
+        QTest::mouseClick(close, Qt::LeftButton);
+        wizard.close();
+        QTest::keyClick(&wizard, Qt::Key_F4, Qt::AltModifier);
+        EXPECT_TRUE(wizard.isVisible());
+        EXPECT_EQ(wizard.modalResult(), vcl::mrNone);
+        // A second try enters nothing either; the application then quits during the run.
+        clickNext(wizard);
+        EXPECT_EQ(wizard.StepIndex(), 0);
+        quitSeen = true;
+        QCoreApplication::exit(0);
+    });
+    EXPECT_EQ(wizard.ShowRegiste(nullptr, company), -1) << "not cancelled by the user, and not finished";
+    EXPECT_TRUE(quitSeen);
+    EXPECT_EQ(company, nullptr);
+    EXPECT_EQ(h.storedCompanies(wizardtest::Id15), 1);
+    const QStringList confirmations = [&] {
+        QStringList texts;
+        for (const auto& m : h.ui().Messages())
+            if (m.kind == TUIMessage::Confirmation)
+                texts << m.text;
+        return texts;
+    }();
+    EXPECT_TRUE(confirmations.isEmpty()) << "the close question is never asked";
 }
 
 TEST(TFrmRegisteCompanyGui, AFullWalkRegistersTheCompanyTheOfficerAndThePassword)

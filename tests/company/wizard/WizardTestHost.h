@@ -106,10 +106,27 @@ public:
         company = Company;
         ++notices;
     }
+    std::shared_ptr<IKjywrInfo> RegisteredCompany() const override { return company; }
 
     std::shared_ptr<IKjywrInfo> company;
     int notices = 0;
 };
+
+// Types Text into the step's edit of that name (which findByName reports when missing).
+inline void type(QWidget* root, const char* name, const QString& text)
+{
+    auto* edit = testsupport::findByName<TYRNEdit>(root, name);
+    if (!edit)
+        return;
+    edit->setFocus();
+    testsupport::typeKeys(edit, text);
+}
+
+// The host's store on the company's registration: 1 open, 0 not, -1 unknown.
+inline qint32 registrationOpen(const std::shared_ptr<IKjywrInfo>& company)
+{
+    return THostServices::instance().KjywrInfoManager()->GetRegistrationOpen(company);
+}
 
 // The control of the window that has the keyboard focus, by its name; empty for none.
 inline QString focusedName(QWidget* window)
