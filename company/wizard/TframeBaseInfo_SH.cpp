@@ -128,9 +128,7 @@ void TframeBaseInfo_SH::ApplyMode(TShRegisterMode mode)
         id->setReadOnly(true);
         id->setEnabled(!id->text().isEmpty());
         id->setColor(vcl::toQColor(15658734));
-        QPalette pal = id->palette();
-        pal.setColor(QPalette::Disabled, QPalette::Text, vcl::toQColor(8947848));
-        id->setPalette(pal);
+        id->setFontColor(vcl::toQColor(8947848));
     } else {
         basesupport::PlaceRow(ui->lblLineKJYWRBM, ui->lblKJYWRBM, id, sbmm ? 33 : 5, sbmm ? 36 : 8, false);
         basesupport::PlaceRow(ui->lblLineQRNSRSBH, ui->lblQRNSRSBH, ui->edtQRNSRSBH, sbmm ? 65 : 37, sbmm ? 67 : 39,
@@ -140,6 +138,7 @@ void TframeBaseInfo_SH::ApplyMode(TShRegisterMode mode)
         id->setReadOnly(false);
         id->setEnabled(true);
         id->setColor(vcl::toQColor(vcl::clWindow));
+        id->setFontColor(vcl::toQColor(vcl::clWindowText));
     }
 }
 
@@ -148,8 +147,8 @@ void TframeBaseInfo_SH::edtDZBSZHHChange()
     const QString account = ui->edtDZBSZHH->text();
     TYRNEdit* id = ui->edtKJYWRBM;
     if (m_mode == TShRegisterMode::Certificate) {
+        // Only the text: whether the box is enabled was settled when the mode was chosen.
         id->setText(AccountToTaxpayerId(account));
-        id->setEnabled(!id->text().isEmpty());
     } else if (m_mode == TShRegisterMode::Media) {
         if (account.isEmpty()) {
             id->setReadOnly(false);
