@@ -98,12 +98,10 @@ void TframeBaseInfo_SH::ApplyMode(TShRegisterMode mode)
     const int selected = certificate ? 0 : (sbmm ? 1 : 2);
     order.insert(selected + 1, ui->imgActive);
     order.insert(selected + 2, ui->pnlDetail);
-    // A mode the system does not offer takes no room.
+    // Each right below the one before it; a mode the system does not offer keeps its room.
     int top = FirstPanelTop;
     QWidget* previous = nullptr;
     for (QWidget* w : order) {
-        if (!w->isVisibleTo(this))
-            continue;
         if (previous) {
             const bool flush = w == ui->imgActive || w == ui->pnlDetail;
             top = previous->y() + previous->height() + (flush ? 0 : 1);
