@@ -290,6 +290,23 @@ TProbe pickerHeaderText(const char* name, int column)
     };
 }
 
+TProbe pickerHeaderFace(const char* name, int column)
+{
+    return [name, column](QWidget* f) {
+        QHeaderView* header = child<QTableView>(f, name)->horizontalHeader();
+        QImage image(header->viewport()->size(), QImage::Format_ARGB32);
+        image.fill(black);
+        header->viewport()->render(&image);
+        return image.pixelColor(header->sectionViewportPosition(column) + 2, 2);
+    };
+}
+
+// A pixel of the whole form as it shows.
+TProbe shown(int x, int y)
+{
+    return [x, y](QWidget* f) { return f->grab().toImage().pixelColor(x, y); };
+}
+
 // Every company of the host, as a picker is handed its candidates.
 std::shared_ptr<IKjywrInfos> allCompanies()
 {
@@ -304,6 +321,9 @@ std::vector<TColourRow> companyViewRows()
     std::vector<TColourRow> rows = {
         {"pnlSearch", "Color", 16777215, face("pnlSearch")},
         {"chbAll", "HookColor", 32768, stored("chbAll", &TYRNCheckBox::hookColor)},
+        {"lblQYZSCaption", "FontColor", 16777215, text("lblQYZSCaption")},
+        {"lblYSBCaption", "FontColor", 16777215, text("lblYSBCaption")},
+        {"lblWSBCaption", "FontColor", 16777215, text("lblWSBCaption")},
         {"lbl_QYZS", "FontColor", 16777215, text("lbl_QYZS")},
         {"lbl_YSB", "FontColor", 16777215, text("lbl_YSB")},
         {"lbl_WSB", "FontColor", 16777215, text("lbl_WSB")},
@@ -372,6 +392,7 @@ std::vector<TFormCase> formCases()
               [](QWidget* f) { static_cast<TfrmSelectQYXX*>(f)->FillCompanyList(allCompanies()); }},
              {"vstQYXX", "font colour", 5592405, pickerCell("vstQYXX", 1, TCellPart::Text)},
              {"vstQYXX", "header font colour", 3355443, pickerHeaderText("vstQYXX", 1)},
+             {"vstQYXX", "header", 16777215, pickerHeaderFace("vstQYXX", 1)},
              {"btnSave", "FontColor", 16777215, stored("btnSave", &TPNGImageButtonEx::fontColor)},
          }},
         {"TFrmRegisteCompany",
@@ -380,6 +401,9 @@ std::vector<TFormCase> formCases()
              {"lbl_NetConfig", "FontColor", 9474192, text("lbl_NetConfig")},
              {"lblTaxInfo", "FontColor", 623103, text("lblTaxInfo")},
              {"pnlNotRegBottom", "Color", 16315375, face("pnlNotRegBottom")},
+             // A white body inside a one-pixel black frame.
+             {"TFrmRegisteCompany", "frame", 0, shown(0, 270)},
+             {"TFrmRegisteCompany", "body", 16777215, shown(5, 270)},
          }},
         {"TFrameBaseInfo_STD",
          frameInWizard<TFrameBaseInfo_STD>(),
@@ -414,6 +438,7 @@ std::vector<TFormCase> formCases()
          frameInWizard<TframeBaseInfo_SH>(),
          {
              {"lbl4", "FontColor", 4699134, text("lbl4")},
+             {"lblHint", "FontColor", 255, text("lblHint")},
              {"lblKJYWRBM", "FontColor", 6710886, text("lblKJYWRBM")},
              {"pnlNet", "Color (selected)", 15135487, face("pnlNet")},
              {"pnlSBMM", "Color (not selected)", 15790320, face("pnlSBMM")},
@@ -436,6 +461,7 @@ std::vector<TFormCase> formCases()
          frameInWizard<TframeTaxInfo>(),
          {
              {"lblRegInfo", "FontColor", 623103, text("lblRegInfo")},
+             {"pnlBSJCXX", "Color", 16777215, face("pnlBSJCXX")},
              {"lbl10", "FontColor", 6710886, text("lbl10")},
          }},
         {"TframeTaxorCollect",
