@@ -74,10 +74,6 @@ Tfrm_PrivateKeyInput::Tfrm_PrivateKeyInput(QWidget* AOwner)
     }
     ui->btnCancel->setButtonKind(TYRNSpeedButton::mbkCancel);
 
-    QPalette grey = ui->edtKJYWRBM->palette();
-    grey.setColor(QPalette::Text, QColor(0xAA, 0xAA, 0xAA));
-    grey.setColor(QPalette::Disabled, QPalette::Text, QColor(0xAA, 0xAA, 0xAA));
-    ui->edtKJYWRBM->setPalette(grey);
     ui->XPTamberImage1->setPixmap(helpImage(23));
     ui->XPTamberImage1->setAttribute(Qt::WA_Hover);
     ui->XPTamberImage1->installEventFilter(this);

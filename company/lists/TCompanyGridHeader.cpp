@@ -1,5 +1,6 @@
 #include "company/lists/TCompanyGridHeader.h"
 
+#include "ui/draw/FrameDrawing.h"
 #include "ui/draw/VclColor.h"
 
 #include <QMouseEvent>
@@ -55,13 +56,10 @@ void TCompanyGridHeader::paintSection(QPainter* painter, const QRect& rect, int 
         painter->drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
     } else {
         painter->fillRect(rect, vcl::toQColor(RaisedFill));
-        // The raised inner edge: the light line inside the shadow, on the right and bottom.
-        painter->setPen(palette().color(QPalette::Light));
-        painter->drawLine(rect.left(), rect.bottom() - 1, rect.right() - 1, rect.bottom() - 1);
-        painter->drawLine(rect.right() - 1, rect.top(), rect.right() - 1, rect.bottom() - 1);
-        painter->setPen(palette().color(QPalette::Mid));
-        painter->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-        painter->drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
+        // A raised inner edge on the right and bottom sides only is its shadow line: the light
+        // half of that edge lies on the top and left.
+        qmrt::DrawFrameLine(*painter, rect, vcl::toQColor(vcl::clNone), vcl::toQColor(vcl::clBtnShadow),
+                            qmrt::TSides(qmrt::sdRight | qmrt::sdBottom));
     }
     QRect textRect = rect.adjusted(4, 0, -4, 0);
     if (logicalIndex == m_sortColumn) {

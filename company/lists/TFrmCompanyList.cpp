@@ -14,7 +14,6 @@
 #include "ui/controls/TYRNEdit.h"
 #include "ui/controls/TYRNSpeedButton.h"
 #include "ui/draw/FrameStyles.h"
-#include "ui/draw/VclColor.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -22,8 +21,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-constexpr vcl::TColor GridBorderColor = 14737632;
 
 // The enter picture of the "操作" column: a small blue button reading "进入".
 QPixmap enterPicture(const QSize& size)
@@ -75,8 +72,6 @@ TFrmCompanyList::TFrmCompanyList(QWidget* AOwner, TCompanyGrid::TLook Look, cons
     setPosition(vcl::poDesigned);
 
     ui->edtNSRSBH->setAttribute(Qt::WA_InputMethodEnabled, false);
-    ui->pnl_Vst->setBorderOuter(qmrt::fsFlat);
-    ui->pnl_Vst->setFlatColor(vcl::toQColor(GridBorderColor));
     ui->imgEnter->setPixmap(enterPicture(ui->imgEnter->size()));
     ui->imgTJHJ->setPixmap(totalsPicture(ui->imgTJHJ->size()));
     ui->VSTMain->SetLook(Look);

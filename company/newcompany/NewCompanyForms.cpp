@@ -8,13 +8,11 @@
 #include "ui/controls/TQmrtPanel.h"
 #include "ui/dialogs/Tfrm_KPRXCustomDlg.h"
 #include "ui/draw/ButtonFace.h"
-#include "ui/draw/VclColor.h"
 #include "ui/hints/TCustomHint.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 
 namespace newcompanyforms {
 
@@ -57,16 +55,6 @@ void DressForm(Tfrm_KPRXCustomDlg* Form, const QSize& Size, TPNGImageButtonEx* S
         bar->addWidget(button);
     }
     Form->resize(Size);
-}
-
-void SetPromptColour(std::initializer_list<QLineEdit*> Edits)
-{
-    for (QLineEdit* edit : Edits) {
-        QPalette pal = edit->palette();
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            pal.setColor(group, QPalette::PlaceholderText, vcl::toQColor(13158601));
-        edit->setPalette(pal);
-    }
 }
 
 void SetBalloonHints(bool On)

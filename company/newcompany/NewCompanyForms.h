@@ -9,11 +9,9 @@
 #include <QWidget>
 
 #include <exception>
-#include <initializer_list>
 #include <memory>
 
 class IKjywrInfo;
-class QLineEdit;
 class TPNGImageButtonEx;
 class Tfrm_KPRXCustomDlg;
 
@@ -23,9 +21,6 @@ namespace newcompanyforms {
 
 // Title "新增企业", the form's size, and Save and Close in the bottom bar, right-aligned.
 void DressForm(Tfrm_KPRXCustomDlg* Form, const QSize& Size, TPNGImageButtonEx* Save, TPNGImageButtonEx* Close);
-
-// The edits' prompts in the prompt colour (13158601) while they are empty.
-void SetPromptColour(std::initializer_list<QLineEdit*> Edits);
 
 // The application's balloon hint window on or off.
 void SetBalloonHints(bool On);

@@ -21,8 +21,6 @@ Tfrm_NewCompany_SBMM::Tfrm_NewCompany_SBMM(QWidget* AOwner)
     ui->setupUi(pnlDlgClient());
     newcompanyforms::DressForm(this, QSize(508, 260), ui->btnSave, ui->btnCloseSBMS);
     basesupport::SetHelpIcon(ui->img_NSRSBH);
-    // The prompts are placeholders: grey while the field is empty and readable over a password.
-    newcompanyforms::SetPromptColour({ui->edtNSRSBH, ui->edtSBMM});
     basesupport::RefusePaste(ui->edtSBMM);
     connect(ui->btnSave, &QAbstractButton::clicked, this, &Tfrm_NewCompany_SBMM::btnSaveClick);
     connect(ui->btnCloseSBMS, &QAbstractButton::clicked, this, &Tfrm_NewCompany_SBMM::btnCloseSBMSClick);

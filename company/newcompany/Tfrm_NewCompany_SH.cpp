@@ -28,10 +28,7 @@ constexpr int OptionGap = 12;
 void setTextColours(TYRNEdit* edit, vcl::TColor text, vcl::TColor background)
 {
     edit->setColor(vcl::toQColor(background));
-    QPalette pal = edit->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(group, QPalette::Text, vcl::toQColor(text));
-    edit->setPalette(pal);
+    edit->setFontColor(vcl::toQColor(text));
 }
 
 } // namespace

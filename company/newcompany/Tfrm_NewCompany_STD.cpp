@@ -17,8 +17,7 @@
 #include "ui/controls/TYRNRadioButton.h"
 
 namespace {
-// Each option panel with its gap, the room a collapsed one gives back.
-constexpr int OptionSpan = 51;
+// The room a collapsed option panel gives back.
 constexpr int CollapsedShrink = 47;
 } // namespace
 
@@ -60,24 +59,26 @@ void Tfrm_NewCompany_STD::FormClose(vcl::TCloseAction& Action)
 
 void Tfrm_NewCompany_STD::ApplyDeclareMode(int Mode)
 {
-    const auto collapse = [this](TQmrtPanel* panel) {
+    const auto collapse = [this](TQmrtPanel* panel, bool shrink) {
         if (!panel->isVisibleTo(this))
             return;
         panel->setFixedHeight(0);
         panel->hide();
-        resize(width(), height() - CollapsedShrink);
+        if (shrink)
+            resize(width(), height() - CollapsedShrink);
     };
     switch (Mode) {
     case 0:
         SelectNet(true);
         break;
     case 1:
-        collapse(ui->pnlMedia);
+        collapse(ui->pnlMedia, true);
         SelectNet(true);
         break;
     case 2:
-        collapse(ui->pnlNet);
-        m_netCollapsed = true;
+        // The form keeps its height: the media option and the details stay at their places
+        // under the network option's room, and a shorter form would cut the name row off.
+        collapse(ui->pnlNet, false);
         SelectNet(false);
         break;
     default:
@@ -97,10 +98,9 @@ void Tfrm_NewCompany_STD::SelectNet(bool Net)
         ui->pnlDetail->move(ui->pnlDetail->x(), 67);
         ui->pnlMedia->move(ui->pnlMedia->x(), 183);
     } else {
-        const int up = m_netCollapsed ? OptionSpan : 0;
-        ui->img_XZ->move(ui->img_XZ->x(), 100 - up);
-        ui->pnlDetail->move(ui->pnlDetail->x(), 116 - up);
-        ui->pnlMedia->move(ui->pnlMedia->x(), 55 - up);
+        ui->img_XZ->move(ui->img_XZ->x(), 100);
+        ui->pnlDetail->move(ui->pnlDetail->x(), 116);
+        ui->pnlMedia->move(ui->pnlMedia->x(), 55);
     }
     basesupport::ColourModePanel(ui->pnlNet, Net);
     basesupport::ColourModePanel(ui->pnlMedia, !Net);

@@ -37,5 +37,4 @@ private:
     bool Save();
 
     std::unique_ptr<Ui::Tfrm_NewCompany_STD> ui;
-    bool m_netCollapsed = false;
 };

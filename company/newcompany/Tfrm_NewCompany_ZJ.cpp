@@ -20,8 +20,6 @@ Tfrm_NewCompany_ZJ::Tfrm_NewCompany_ZJ(QWidget* AOwner)
 {
     ui->setupUi(pnlDlgClient());
     newcompanyforms::DressForm(this, QSize(508, 260), ui->btnSave, ui->btnCloseSBMS);
-    // The prompts are placeholders: grey while the field is empty and readable over a password.
-    newcompanyforms::SetPromptColour({ui->edtName, ui->edtPassWord});
     basesupport::RefusePaste(ui->edtPassWord);
     connect(ui->btnSave, &QAbstractButton::clicked, this, &Tfrm_NewCompany_ZJ::btnSaveClick);
     connect(ui->btnCloseSBMS, &QAbstractButton::clicked, this, &Tfrm_NewCompany_ZJ::btnCloseSBMSClick);

@@ -24,7 +24,6 @@ namespace {
 constexpr vcl::TColor TextColor = 5592405;
 constexpr vcl::TColor HeaderTextColor = 3355443;
 constexpr vcl::TColor GridLineColor = 13948118;
-constexpr vcl::TColor BorderColor = 13421772;
 constexpr int TextMargin = 2;
 constexpr int Widths[TCompanyPickModel::ColumnCount] = {30, 135, 100, 130, 130, 120, 100, 120, 120, 100};
 
@@ -51,8 +50,6 @@ TfrmSelectQYXX::TfrmSelectQYXX(QWidget* AOwner)
     QFont labelFont = ui->lbl1->font();
     labelFont.setPixelSize(13);
     ui->lbl1->setFont(labelFont);
-    ui->pnlQYXX->setBorderOuter(qmrt::fsFlat);
-    ui->pnlQYXX->setFlatColor(vcl::toQColor(BorderColor));
     ui->btnSave->setPngImg(qmrt::ResourcePixmap(":/ui/images/btn_dlg_normal.png"));
     ui->btnSave->setPngOver(qmrt::ResourcePixmap(":/ui/images/btn_dlg_over.png"));
     ui->btnSave->setPngDown(qmrt::ResourcePixmap(":/ui/images/btn_dlg_down.png"));

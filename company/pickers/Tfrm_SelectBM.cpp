@@ -38,8 +38,6 @@ Tfrm_SelectBM::Tfrm_SelectBM(QWidget* AOwner)
     QFont labelFont = ui->lbl1->font();
     labelFont.setPixelSize(13);
     ui->lbl1->setFont(labelFont);
-    ui->pnl1->setBorderOuter(qmrt::fsFlat);
-    ui->pnl1->setFlatColor(vcl::toQColor(GridColor));
 
     QTableView* grid = ui->VSTMain;
     grid->setModel(m_model);

@@ -211,7 +211,7 @@ void TFrmRegisteCompany::InitProcedureView()
             captions << page.caption;
             AddStep(page.step, int(captions.size()) - 1);
         }
-        m_flow = std::make_unique<TProcedureFlow>(StepCount(), captions);
+        m_flow = std::make_shared<TProcedureFlow>(StepCount(), captions);
     });
 }
 

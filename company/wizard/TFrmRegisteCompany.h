@@ -15,7 +15,7 @@ class QLabel;
 class QStackedWidget;
 class TFrameRegBase;
 class TPNGImageButton;
-class TProcedureFlow;
+class IProcedureFlow;
 class TQmrtPanel;
 
 namespace Ui {
@@ -77,7 +77,7 @@ public:
     TFrameRegBase* Step(int Index) const;
     int StepIndex() const { return m_stepIndex; }
     TFrameRegBase* CurrentFrame() const { return m_currentFrame; }
-    TProcedureFlow* Flow() const { return m_flow.get(); }
+    IProcedureFlow* Flow() const { return m_flow.get(); }
     std::shared_ptr<IKjywrInfo> NewCompanyRecord() const { return m_newCompany; }
     // What the strip was last painted into; null before.
     const QImage& ProcedureImage() const { return m_procedureImage; }
@@ -128,7 +128,7 @@ private:
     std::vector<std::unique_ptr<TFrameRegBase>> m_steps;
     int m_stepIndex = 0;
     TFrameRegBase* m_currentFrame = nullptr;
-    std::unique_ptr<TProcedureFlow> m_flow;
+    std::shared_ptr<IProcedureFlow> m_flow;
     std::shared_ptr<IKjywrInfo> m_newCompany;
     QImage m_procedureImage;
     bool m_balloonHints = false;

@@ -98,12 +98,10 @@ void TframeBaseInfo_SH::ApplyMode(TShRegisterMode mode)
     const int selected = certificate ? 0 : (sbmm ? 1 : 2);
     order.insert(selected + 1, ui->imgActive);
     order.insert(selected + 2, ui->pnlDetail);
-    // A mode the system does not offer takes no room.
+    // Each right below the one before it; a mode the system does not offer keeps its room.
     int top = FirstPanelTop;
     QWidget* previous = nullptr;
     for (QWidget* w : order) {
-        if (!w->isVisibleTo(this))
-            continue;
         if (previous) {
             const bool flush = w == ui->imgActive || w == ui->pnlDetail;
             top = previous->y() + previous->height() + (flush ? 0 : 1);
@@ -128,9 +126,7 @@ void TframeBaseInfo_SH::ApplyMode(TShRegisterMode mode)
         id->setReadOnly(true);
         id->setEnabled(!id->text().isEmpty());
         id->setColor(vcl::toQColor(15658734));
-        QPalette pal = id->palette();
-        pal.setColor(QPalette::Disabled, QPalette::Text, vcl::toQColor(8947848));
-        id->setPalette(pal);
+        id->setFontColor(vcl::toQColor(8947848));
     } else {
         basesupport::PlaceRow(ui->lblLineKJYWRBM, ui->lblKJYWRBM, id, sbmm ? 33 : 5, sbmm ? 36 : 8, false);
         basesupport::PlaceRow(ui->lblLineQRNSRSBH, ui->lblQRNSRSBH, ui->edtQRNSRSBH, sbmm ? 65 : 37, sbmm ? 67 : 39,
@@ -140,6 +136,7 @@ void TframeBaseInfo_SH::ApplyMode(TShRegisterMode mode)
         id->setReadOnly(false);
         id->setEnabled(true);
         id->setColor(vcl::toQColor(vcl::clWindow));
+        id->setFontColor(vcl::toQColor(vcl::clWindowText));
     }
 }
 
@@ -148,8 +145,8 @@ void TframeBaseInfo_SH::edtDZBSZHHChange()
     const QString account = ui->edtDZBSZHH->text();
     TYRNEdit* id = ui->edtKJYWRBM;
     if (m_mode == TShRegisterMode::Certificate) {
+        // Only the text: whether the box is enabled was settled when the mode was chosen.
         id->setText(AccountToTaxpayerId(account));
-        id->setEnabled(!id->text().isEmpty());
     } else if (m_mode == TShRegisterMode::Media) {
         if (account.isEmpty()) {
             id->setReadOnly(false);

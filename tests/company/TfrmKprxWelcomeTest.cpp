@@ -61,3 +61,21 @@ TEST(TfrmKprxWelcome, ShowWelcomeRunsUntilTheFormClosesItself)
     EXPECT_GE(elapsed.elapsed(), 1700);
     EXPECT_FALSE(form.isVisible());
 }
+
+// The picture fills the form to its last row: the panel at the bottom that holds the hidden
+// progress bar shows the picture through it, so no strip of the panel's face is seen there.
+TEST(TfrmKprxWelcome, ThePictureReachesTheBottomRows)
+{
+    TfrmKprxWelcome form;
+    const QImage picture = QImage(QStringLiteral(":/shell/images/welcome.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(picture.size(), QSize(799, 492));
+    const QImage shown = testsupport::renderWidget(&form);
+    ASSERT_EQ(shown.size(), QSize(799, 492));
+    int differing = 0;
+    for (int y = 470; y < 492; ++y)
+        for (int x = 0; x < 799; ++x)
+            differing += shown.pixel(x, y) != picture.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "pixels of the bottom 22 rows that are not the picture's";
+    EXPECT_EQ(shown.pixelColor(400, 491), picture.pixelColor(400, 491));
+    EXPECT_EQ(shown.pixelColor(0, 484), picture.pixelColor(0, 484));
+}

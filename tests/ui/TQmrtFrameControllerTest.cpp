@@ -10,17 +10,20 @@ using namespace qmrt;
 
 namespace {
 
-// Records every property write, in order.
+// Records every property write, in order. Its colour properties take VCL values by name, as the
+// control set's do.
 class TRecordingControl : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(QColor Color READ color WRITE setColor)
-    Q_PROPERTY(QColor FocusColor READ focusColor WRITE setFocusColor)
+    Q_PROPERTY(vcl::TColor Color READ colorVcl WRITE setColorVcl)
+    Q_PROPERTY(vcl::TColor FocusColor READ focusColorVcl WRITE setFocusColorVcl)
     Q_PROPERTY(bool ParentColor READ parentColor WRITE setParentColor)
     Q_PROPERTY(qmrt::TSides FrameSides READ frameSides WRITE setFrameSides)
     Q_PROPERTY(bool FrameVisible READ frameVisible WRITE setFrameVisible)
 
 public:
+    QV_VCL_COLOR(color, setColor)
+    QV_VCL_COLOR(focusColor, setFocusColor)
     QStringList writes;
     QColor color() const { return m_color; }
     void setColor(const QColor& c) { m_color = c, writes << "Color"; }

@@ -366,6 +366,60 @@ TEST(TYRNEdit, BackgroundFollowsEnabledAndReadOnly)
     EXPECT_EQ(px(renderWidget(form.first), 10, form.first->height() / 2), grey);
 }
 
+// The text's colour in the rendered box: the pixel inside the border farthest from the face.
+QColor textInk(TYRNEdit* edit)
+{
+    const QImage image = renderWidget(edit);
+    const QColor face = px(image, 4, 4);
+    QColor best = face;
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+            if (distance(px(image, x, y), face) > distance(best, face))
+                best = px(image, x, y);
+    return best;
+}
+
+// The font colour shows where the box does not draw its text in the state colours: in the
+// prompt, on a read-only box and on a disabled one. The layouts set it by its VCL number.
+TEST(TYRNEdit, FontColourShowsInThePromptAndOnReadOnlyAndDisabledBoxes)
+{
+    const QColor font(0x33, 0x22, 0x11);
+    struct TRow
+    {
+        const char* state;
+        bool readOnly;
+        bool enabled;
+        bool hot;
+        bool prompt;
+        QColor ink;
+    } rows[] = {
+        {"writable", false, true, false, false, QColor(153, 153, 153)},
+        {"writable, hot", false, true, true, false, QColor(51, 51, 51)},
+        {"read-only", true, true, false, false, font},
+        {"read-only, hot", true, true, true, false, font},
+        {"disabled", false, false, false, false, font},
+        {"prompt", false, true, false, true, font},
+    };
+    for (const TRow& row : rows) {
+        TwoBoxes form;
+        TYRNEdit* edit = form.second;
+        ASSERT_TRUE(edit->setProperty("FontColor", 0x112233));
+        EXPECT_EQ(edit->fontColor(), font);
+        if (row.prompt)
+            edit->setPlaceholderText(QStringLiteral("8888888888"));
+        else
+            edit->setText(QStringLiteral("8888888888"));
+        edit->setReadOnly(row.readOnly);
+        edit->setEnabled(row.enabled);
+        if (row.hot)
+            hover(edit);
+        EXPECT_EQ(textInk(edit), row.ink) << row.state;
+    }
+}
+
 TEST(TYRNEdit, ErrorBubbleWhileFocused)
 {
     TwoBoxes form;

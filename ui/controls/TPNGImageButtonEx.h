@@ -2,6 +2,7 @@
 
 #include "ui/controls/TPNGImageButton.h"
 #include "ui/draw/FrameStyles.h"
+#include "ui/draw/VclColor.h"
 
 #include <QColor>
 
@@ -17,11 +18,14 @@ class TPNGImageButtonEx : public TPNGImageButton
     Q_PROPERTY(int CaptionOffsetY READ captionOffsetY WRITE setCaptionOffsetY NOTIFY captionChanged)
     Q_PROPERTY(int FontSpace READ fontSpace WRITE setFontSpace NOTIFY captionChanged)
     // The caption's colour (the layouts' Font.Color); the face and size are the widget's font.
-    Q_PROPERTY(QColor FontColor READ fontColor WRITE setFontColor NOTIFY captionChanged)
+    Q_PROPERTY(vcl::TColor FontColor READ fontColorVcl WRITE setFontColorVcl NOTIFY captionChanged)
     Q_PROPERTY(bool Down READ down WRITE setDown NOTIFY downChanged)
     Q_PROPERTY(int GroupIndex READ groupIndex WRITE setGroupIndex NOTIFY groupIndexChanged)
 
 public:
+    // Layout (VCL) values of the colour properties.
+    QV_VCL_COLOR(fontColor, setFontColor)
+
     explicit TPNGImageButtonEx(QWidget* parent = nullptr);
     ~TPNGImageButtonEx() override;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/draw/VclColor.h"
 
 #include <QColor>
 #include <QScrollBar>
@@ -8,9 +9,12 @@
 class TQmrtFlatScrollBar : public QScrollBar
 {
     Q_OBJECT
-    Q_PROPERTY(QColor ArrowColor READ arrowColor WRITE setArrowColor)
+    Q_PROPERTY(vcl::TColor ArrowColor READ arrowColorVcl WRITE setArrowColorVcl)
 
 public:
+    // Layout (VCL) values of the colour properties.
+    QV_VCL_COLOR(arrowColor, setArrowColor)
+
     TQmrtFlatScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
     ~TQmrtFlatScrollBar() override;
 

@@ -182,7 +182,8 @@ void TQmrtFrameController::ApplyTo(QWidget* control, TChange change)
         client->FrameControllerChanged();
         return;
     }
-    // Only declared properties: setProperty on an unknown name would add a dynamic one.
+    // Only declared properties: setProperty on an unknown name would add a dynamic one. Colours
+    // go as VCL values, which is what a control's colour properties take by name.
     auto write = [control](const char* name, const QVariant& value) {
         const int index = control->metaObject()->indexOfProperty(name);
         if (index >= 0)
@@ -196,13 +197,13 @@ void TQmrtFrameController::ApplyTo(QWidget* control, TChange change)
     };
     const TSetting settings[] = {
         {ccParentColor, "ParentColor", m_parentColor},
-        {ccColor, "Color", m_color},
-        {ccDisabledColor, "DisabledColor", m_disabledColor},
-        {ccFocusColor, "FocusColor", m_focusColor},
-        {ccFlatButtonColor, "FlatButtonColor", m_flatButtonColor},
+        {ccColor, "Color", vcl::fromQColor(m_color)},
+        {ccDisabledColor, "DisabledColor", vcl::fromQColor(m_disabledColor)},
+        {ccFocusColor, "FocusColor", vcl::fromQColor(m_focusColor)},
+        {ccFlatButtonColor, "FlatButtonColor", vcl::fromQColor(m_flatButtonColor)},
         {ccFlatButtons, "FlatButtons", m_flatButtons},
-        {ccFrameColor, "FrameColor", m_frameColor},
-        {ccFrameHotColor, "FrameHotColor", m_frameHotColor},
+        {ccFrameColor, "FrameColor", vcl::fromQColor(m_frameColor)},
+        {ccFrameHotColor, "FrameHotColor", vcl::fromQColor(m_frameHotColor)},
         {ccFrameHotTrack, "FrameHotTrack", m_frameHotTrack},
         {ccFrameHotStyle, "FrameHotStyle", QVariant::fromValue(m_frameHotStyle)},
         {ccFrameSides, "FrameSides", QVariant::fromValue(m_frameSides)},

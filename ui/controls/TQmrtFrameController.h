@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/draw/FrameStyles.h"
+#include "ui/draw/VclColor.h"
 
 #include <QColor>
 #include <QList>
@@ -13,13 +14,13 @@
 class TQmrtFrameController : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QColor Color READ color WRITE setColor NOTIFY settingsChanged)
-    Q_PROPERTY(QColor DisabledColor READ disabledColor WRITE setDisabledColor NOTIFY settingsChanged)
-    Q_PROPERTY(QColor FlatButtonColor READ flatButtonColor WRITE setFlatButtonColor NOTIFY settingsChanged)
+    Q_PROPERTY(vcl::TColor Color READ colorVcl WRITE setColorVcl NOTIFY settingsChanged)
+    Q_PROPERTY(vcl::TColor DisabledColor READ disabledColorVcl WRITE setDisabledColorVcl NOTIFY settingsChanged)
+    Q_PROPERTY(vcl::TColor FlatButtonColor READ flatButtonColorVcl WRITE setFlatButtonColorVcl NOTIFY settingsChanged)
     Q_PROPERTY(bool FlatButtons READ flatButtons WRITE setFlatButtons NOTIFY settingsChanged)
-    Q_PROPERTY(QColor FocusColor READ focusColor WRITE setFocusColor NOTIFY settingsChanged)
-    Q_PROPERTY(QColor FrameColor READ frameColor WRITE setFrameColor NOTIFY settingsChanged)
-    Q_PROPERTY(QColor FrameHotColor READ frameHotColor WRITE setFrameHotColor NOTIFY settingsChanged)
+    Q_PROPERTY(vcl::TColor FocusColor READ focusColorVcl WRITE setFocusColorVcl NOTIFY settingsChanged)
+    Q_PROPERTY(vcl::TColor FrameColor READ frameColorVcl WRITE setFrameColorVcl NOTIFY settingsChanged)
+    Q_PROPERTY(vcl::TColor FrameHotColor READ frameHotColorVcl WRITE setFrameHotColorVcl NOTIFY settingsChanged)
     Q_PROPERTY(qmrt::TFrameStyleEx FrameHotStyle READ frameHotStyle WRITE setFrameHotStyle NOTIFY settingsChanged)
     Q_PROPERTY(bool FrameHotTrack READ frameHotTrack WRITE setFrameHotTrack NOTIFY settingsChanged)
     Q_PROPERTY(qmrt::TSides FrameSides READ frameSides WRITE setFrameSides NOTIFY settingsChanged)
@@ -30,6 +31,14 @@ class TQmrtFrameController : public QObject
     Q_PROPERTY(bool ParentColor READ parentColor WRITE setParentColor NOTIFY settingsChanged)
 
 public:
+    // Layout (VCL) values of the colour properties.
+    QV_VCL_COLOR(color, setColor)
+    QV_VCL_COLOR(disabledColor, setDisabledColor)
+    QV_VCL_COLOR(flatButtonColor, setFlatButtonColor)
+    QV_VCL_COLOR(focusColor, setFocusColor)
+    QV_VCL_COLOR(frameColor, setFrameColor)
+    QV_VCL_COLOR(frameHotColor, setFrameHotColor)
+
     // What a broadcast carries; ccAll writes every setting.
     enum TChange
     {

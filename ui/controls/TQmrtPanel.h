@@ -2,6 +2,7 @@
 
 #include "ui/controls/TQmrtFrameController.h"
 #include "ui/draw/FrameStyles.h"
+#include "ui/draw/VclColor.h"
 
 #include <QColor>
 #include <QList>
@@ -28,22 +29,23 @@ class TQmrtPanel : public QWidget
     Q_PROPERTY(qmrt::TFrameStyleEx BorderOuter READ borderOuter WRITE setBorderOuter NOTIFY frameChanged)
     Q_PROPERTY(qmrt::TSides BorderSides READ borderSides WRITE setBorderSides NOTIFY frameChanged)
     Q_PROPERTY(int BorderWidth READ borderWidth WRITE setBorderWidth NOTIFY frameChanged)
-    Q_PROPERTY(QColor BorderColor READ borderColor WRITE setBorderColor NOTIFY frameChanged)
-    Q_PROPERTY(QColor BorderHighlight READ borderHighlight WRITE setBorderHighlight NOTIFY frameChanged)
-    Q_PROPERTY(QColor BorderShadow READ borderShadow WRITE setBorderShadow NOTIFY frameChanged)
+    Q_PROPERTY(vcl::TColor BorderColor READ borderColorVcl WRITE setBorderColorVcl NOTIFY frameChanged)
+    Q_PROPERTY(vcl::TColor BorderHighlight READ borderHighlightVcl WRITE setBorderHighlightVcl NOTIFY frameChanged)
+    Q_PROPERTY(vcl::TColor BorderShadow READ borderShadowVcl WRITE setBorderShadowVcl NOTIFY frameChanged)
     Q_PROPERTY(QString Caption READ caption WRITE setCaption NOTIFY captionChanged)
-    Q_PROPERTY(QColor Color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(vcl::TColor Color READ colorVcl WRITE setColorVcl NOTIFY colorChanged)
     Q_PROPERTY(bool ParentColor READ parentColor WRITE setParentColor NOTIFY colorChanged)
-    Q_PROPERTY(QColor FlatColor READ flatColor WRITE setFlatColor NOTIFY frameChanged)
+    Q_PROPERTY(vcl::TColor FlatColor READ flatColorVcl WRITE setFlatColorVcl NOTIFY frameChanged)
     Q_PROPERTY(int FlatColorAdjustment READ flatColorAdjustment WRITE setFlatColorAdjustment NOTIFY frameChanged)
     Q_PROPERTY(TQmrtFrameController* FrameController READ frameController WRITE setFrameController NOTIFY
                    frameControllerChanged)
     Q_PROPERTY(bool FullRepaint READ fullRepaint WRITE setFullRepaint NOTIFY optionsChanged)
-    Q_PROPERTY(QColor GradientColorStart READ gradientColorStart WRITE setGradientColorStart NOTIFY faceChanged)
-    Q_PROPERTY(QColor GradientColorStop READ gradientColorStop WRITE setGradientColorStop NOTIFY faceChanged)
+    Q_PROPERTY(
+        vcl::TColor GradientColorStart READ gradientColorStartVcl WRITE setGradientColorStartVcl NOTIFY faceChanged)
+    Q_PROPERTY(vcl::TColor GradientColorStop READ gradientColorStopVcl WRITE setGradientColorStopVcl NOTIFY faceChanged)
     Q_PROPERTY(
         qmrt::TGradientDirection GradientDirection READ gradientDirection WRITE setGradientDirection NOTIFY faceChanged)
-    Q_PROPERTY(QColor GridColor READ gridColor WRITE setGridColor NOTIFY faceChanged)
+    Q_PROPERTY(vcl::TColor GridColor READ gridColorVcl WRITE setGridColorVcl NOTIFY faceChanged)
     Q_PROPERTY(qmrt::TQmrtGridStyle GridStyle READ gridStyle WRITE setGridStyle NOTIFY faceChanged)
     Q_PROPERTY(int GridXSize READ gridXSize WRITE setGridXSize NOTIFY faceChanged)
     Q_PROPERTY(int GridYSize READ gridYSize WRITE setGridYSize NOTIFY faceChanged)
@@ -56,6 +58,16 @@ class TQmrtPanel : public QWidget
     Q_PROPERTY(bool UseGradients READ useGradients WRITE setUseGradients NOTIFY faceChanged)
 
 public:
+    // Layout (VCL) values of the colour properties.
+    QV_VCL_COLOR(borderColor, setBorderColor)
+    QV_VCL_COLOR(borderHighlight, setBorderHighlight)
+    QV_VCL_COLOR(borderShadow, setBorderShadow)
+    QV_VCL_COLOR(color, setColor)
+    QV_VCL_COLOR(flatColor, setFlatColor)
+    QV_VCL_COLOR(gradientColorStart, setGradientColorStart)
+    QV_VCL_COLOR(gradientColorStop, setGradientColorStop)
+    QV_VCL_COLOR(gridColor, setGridColor)
+
     explicit TQmrtPanel(QWidget* parent = nullptr);
     ~TQmrtPanel() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/TQmrtFlatScrollBar.h"
+#include "ui/draw/VclColor.h"
 
 #include <QColor>
 #include <QObject>
@@ -16,7 +17,7 @@ class TQmrtScrollBar : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int ButtonSize READ buttonSize WRITE setButtonSize NOTIFY changed)
-    Q_PROPERTY(QColor Color READ color WRITE setColor NOTIFY changed)
+    Q_PROPERTY(vcl::TColor Color READ colorVcl WRITE setColorVcl NOTIFY changed)
     Q_PROPERTY(int Increment READ increment WRITE setIncrement NOTIFY changed)
     Q_PROPERTY(int Margin READ margin WRITE setMargin NOTIFY changed)
     Q_PROPERTY(bool ParentColor READ parentColor WRITE setParentColor NOTIFY changed)
@@ -31,6 +32,9 @@ class TQmrtScrollBar : public QObject
     Q_PROPERTY(bool AutoScroll READ autoScroll WRITE setAutoScroll NOTIFY changed)
 
 public:
+    // Layout (VCL) values of the colour properties.
+    QV_VCL_COLOR(color, setColor)
+
     // Streamed values: regular, flat (encarta) and hot-track bars.
     enum TScrollBarStyle
     {

@@ -32,21 +32,28 @@
     Q_PROPERTY(int ThumbWidth READ thumbWidth WRITE setThumbWidth NOTIFY appearanceChanged)                            \
     Q_PROPERTY(QPixmap Glyph READ glyph WRITE setGlyph NOTIFY glyphChanged)                                            \
     Q_PROPERTY(QPixmap CheckedGlyph READ checkedGlyph WRITE setCheckedGlyph NOTIFY glyphChanged)                       \
-    Q_PROPERTY(QColor Color READ color WRITE setColor NOTIFY appearanceChanged)                                        \
-    Q_PROPERTY(QColor DisabledColor READ disabledColor WRITE setDisabledColor NOTIFY appearanceChanged)                \
-    Q_PROPERTY(QColor FocusBorderColor READ focusBorderColor WRITE setFocusBorderColor NOTIFY appearanceChanged)       \
-    Q_PROPERTY(QColor FocusInnerColor READ focusInnerColor WRITE setFocusInnerColor NOTIFY appearanceChanged)          \
-    Q_PROPERTY(QColor UnFocusBorderColor READ unFocusBorderColor WRITE setUnFocusBorderColor NOTIFY appearanceChanged) \
-    Q_PROPERTY(QColor UnFocusInnerColor READ unFocusInnerColor WRITE setUnFocusInnerColor NOTIFY appearanceChanged)    \
-    Q_PROPERTY(QColor MouseInBorderColor READ mouseInBorderColor WRITE setMouseInBorderColor NOTIFY appearanceChanged) \
-    Q_PROPERTY(QColor MouseInInnerColor READ mouseInInnerColor WRITE setMouseInInnerColor NOTIFY appearanceChanged)    \
+    Q_PROPERTY(vcl::TColor Color READ colorVcl WRITE setColorVcl NOTIFY appearanceChanged)                             \
+    Q_PROPERTY(vcl::TColor DisabledColor READ disabledColorVcl WRITE setDisabledColorVcl NOTIFY appearanceChanged)     \
     Q_PROPERTY(                                                                                                        \
-        QColor MouseOutBorderColor READ mouseOutBorderColor WRITE setMouseOutBorderColor NOTIFY appearanceChanged)     \
-    Q_PROPERTY(QColor MouseOutInnerColor READ mouseOutInnerColor WRITE setMouseOutInnerColor NOTIFY appearanceChanged) \
-    Q_PROPERTY(QColor CheckedAreaSelectColor READ checkedAreaSelectColor WRITE setCheckedAreaSelectColor NOTIFY        \
+        vcl::TColor FocusBorderColor READ focusBorderColorVcl WRITE setFocusBorderColorVcl NOTIFY appearanceChanged)   \
+    Q_PROPERTY(                                                                                                        \
+        vcl::TColor FocusInnerColor READ focusInnerColorVcl WRITE setFocusInnerColorVcl NOTIFY appearanceChanged)      \
+    Q_PROPERTY(vcl::TColor UnFocusBorderColor READ unFocusBorderColorVcl WRITE setUnFocusBorderColorVcl NOTIFY         \
                    appearanceChanged)                                                                                  \
-    Q_PROPERTY(QColor CheckedAreaSelectBorderColor READ checkedAreaSelectBorderColor WRITE                             \
-                   setCheckedAreaSelectBorderColor NOTIFY appearanceChanged)                                           \
+    Q_PROPERTY(vcl::TColor UnFocusInnerColor READ unFocusInnerColorVcl WRITE setUnFocusInnerColorVcl NOTIFY            \
+                   appearanceChanged)                                                                                  \
+    Q_PROPERTY(vcl::TColor MouseInBorderColor READ mouseInBorderColorVcl WRITE setMouseInBorderColorVcl NOTIFY         \
+                   appearanceChanged)                                                                                  \
+    Q_PROPERTY(vcl::TColor MouseInInnerColor READ mouseInInnerColorVcl WRITE setMouseInInnerColorVcl NOTIFY            \
+                   appearanceChanged)                                                                                  \
+    Q_PROPERTY(vcl::TColor MouseOutBorderColor READ mouseOutBorderColorVcl WRITE setMouseOutBorderColorVcl NOTIFY      \
+                   appearanceChanged)                                                                                  \
+    Q_PROPERTY(vcl::TColor MouseOutInnerColor READ mouseOutInnerColorVcl WRITE setMouseOutInnerColorVcl NOTIFY         \
+                   appearanceChanged)                                                                                  \
+    Q_PROPERTY(vcl::TColor CheckedAreaSelectColor READ checkedAreaSelectColorVcl WRITE setCheckedAreaSelectColorVcl    \
+                   NOTIFY appearanceChanged)                                                                           \
+    Q_PROPERTY(vcl::TColor CheckedAreaSelectBorderColor READ checkedAreaSelectBorderColorVcl WRITE                     \
+                   setCheckedAreaSelectBorderColorVcl NOTIFY appearanceChanged)                                        \
     Q_PROPERTY(QString ExtraTag READ extraTag WRITE setExtraTag)
 
 // What the check box and the radio button share: their common properties and defaults, the hot,
@@ -73,6 +80,20 @@ public:
     bool isHot() const { return m_hot; }
     bool isPressed() const { return m_pressed; }
     bool isSpaceHeld() const { return m_spaceHeld; }
+
+    // Layout (VCL) values of the shared colour properties.
+    QV_VCL_COLOR(color, setColor)
+    QV_VCL_COLOR(disabledColor, setDisabledColor)
+    QV_VCL_COLOR(focusBorderColor, setFocusBorderColor)
+    QV_VCL_COLOR(focusInnerColor, setFocusInnerColor)
+    QV_VCL_COLOR(unFocusBorderColor, setUnFocusBorderColor)
+    QV_VCL_COLOR(unFocusInnerColor, setUnFocusInnerColor)
+    QV_VCL_COLOR(mouseInBorderColor, setMouseInBorderColor)
+    QV_VCL_COLOR(mouseInInnerColor, setMouseInInnerColor)
+    QV_VCL_COLOR(mouseOutBorderColor, setMouseOutBorderColor)
+    QV_VCL_COLOR(mouseOutInnerColor, setMouseOutInnerColor)
+    QV_VCL_COLOR(checkedAreaSelectColor, setCheckedAreaSelectColor)
+    QV_VCL_COLOR(checkedAreaSelectBorderColor, setCheckedAreaSelectBorderColor)
 
     qmrt::TAlignment alignment() const { return m_alignment; }
     void setAlignment(qmrt::TAlignment value) { setField(m_alignment, value); }

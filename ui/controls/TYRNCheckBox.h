@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/TSelectButton.h"
+#include "ui/draw/VclColor.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -16,10 +17,13 @@ class TYRNCheckBox : public TSelectButton<TYRNCheckBox, QCheckBox>
 {
     Q_OBJECT
     TSELECTBUTTON_PROPERTIES
-    Q_PROPERTY(QColor HookColor READ hookColor WRITE setHookColor NOTIFY appearanceChanged)
+    Q_PROPERTY(vcl::TColor HookColor READ hookColorVcl WRITE setHookColorVcl NOTIFY appearanceChanged)
     Q_PROPERTY(THookStyle HookStyle READ hookStyle WRITE setHookStyle NOTIFY appearanceChanged)
 
 public:
+    // Layout (VCL) values of the colour properties.
+    QV_VCL_COLOR(hookColor, setHookColor)
+
     // Streamed values.
     enum THookStyle
     {

@@ -2,6 +2,7 @@
 
 #include "platform/QvPlatformGlobal.h"
 #include "ui/controls/YRNPublic.h"
+#include "ui/draw/VclColor.h"
 #include "ui/hints/TCustomedHint.h"
 
 #include <QColor>
@@ -27,14 +28,20 @@ class TYRNComboBox : public QComboBox
 {
     Q_OBJECT
     Q_PROPERTY(TComboBoxStyle Style READ comboStyle WRITE setComboStyle)
-    Q_PROPERTY(QColor Color READ color WRITE setColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor SelectButtonColor READ selectButtonColor WRITE setSelectButtonColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor SelectBorderColor READ selectBorderColor WRITE setSelectBorderColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor UnSelectButtonColor READ unSelectButtonColor WRITE setUnSelectButtonColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor UnSelectBorderColor READ unSelectBorderColor WRITE setUnSelectBorderColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor OutBackGroudColor READ outBackGroudColor WRITE setOutBackGroudColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor DisableColor READ disableColor WRITE setDisableColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor HintBackGroundColor READ hintBackGroundColor WRITE setHintBackGroundColor NOTIFY colorsChanged)
+    Q_PROPERTY(vcl::TColor Color READ colorVcl WRITE setColorVcl NOTIFY colorsChanged)
+    Q_PROPERTY(
+        vcl::TColor SelectButtonColor READ selectButtonColorVcl WRITE setSelectButtonColorVcl NOTIFY colorsChanged)
+    Q_PROPERTY(
+        vcl::TColor SelectBorderColor READ selectBorderColorVcl WRITE setSelectBorderColorVcl NOTIFY colorsChanged)
+    Q_PROPERTY(vcl::TColor UnSelectButtonColor READ unSelectButtonColorVcl WRITE setUnSelectButtonColorVcl NOTIFY
+                   colorsChanged)
+    Q_PROPERTY(vcl::TColor UnSelectBorderColor READ unSelectBorderColorVcl WRITE setUnSelectBorderColorVcl NOTIFY
+                   colorsChanged)
+    Q_PROPERTY(
+        vcl::TColor OutBackGroudColor READ outBackGroudColorVcl WRITE setOutBackGroudColorVcl NOTIFY colorsChanged)
+    Q_PROPERTY(vcl::TColor DisableColor READ disableColorVcl WRITE setDisableColorVcl NOTIFY colorsChanged)
+    Q_PROPERTY(vcl::TColor HintBackGroundColor READ hintBackGroundColorVcl WRITE setHintBackGroundColorVcl NOTIFY
+                   colorsChanged)
     Q_PROPERTY(bool ActiveHintWhenHidden READ activeHintWhenHidden WRITE setActiveHintWhenHidden)
     Q_PROPERTY(bool AutoCalDropArrayWidth READ autoCalDropArrayWidth WRITE setAutoCalDropArrayWidth)
     Q_PROPERTY(QStringList RelateItems READ relateItems WRITE setRelateItems)
@@ -47,6 +54,16 @@ class TYRNComboBox : public QComboBox
     Q_PROPERTY(QString ExtraTag READ extraTag WRITE setExtraTag)
 
 public:
+    // Layout (VCL) values of the colour properties.
+    QV_VCL_COLOR(color, setColor)
+    QV_VCL_COLOR(selectButtonColor, setSelectButtonColor)
+    QV_VCL_COLOR(selectBorderColor, setSelectBorderColor)
+    QV_VCL_COLOR(unSelectButtonColor, setUnSelectButtonColor)
+    QV_VCL_COLOR(unSelectBorderColor, setUnSelectBorderColor)
+    QV_VCL_COLOR(outBackGroudColor, setOutBackGroudColor)
+    QV_VCL_COLOR(disableColor, setDisableColor)
+    QV_VCL_COLOR(hintBackGroundColor, setHintBackGroundColor)
+
     // Streamed values. csDropDown and csSimple have an edit field; the others are lists.
     enum TComboBoxStyle
     {

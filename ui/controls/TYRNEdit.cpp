@@ -47,6 +47,7 @@ TYRNEdit::TYRNEdit(QWidget* parent)
     , m_borderColor(vcl::toQColor(14210001))
     , m_disableColor(vcl::toQColor(15262947))
     , m_unfocusedColor(vcl::toQColor(14210001))
+    , m_fontColor(vcl::toQColor(vcl::clWindowText))
 {
     setFrame(false);
     setTextMargins(2, 2, 2, 2);
@@ -227,10 +228,24 @@ void TYRNEdit::setHot(bool hot)
     update();
 }
 
+void TYRNEdit::setFontColor(const QColor& value)
+{
+    if (value == m_fontColor && palette().color(QPalette::Disabled, QPalette::Text) == value)
+        return;
+    m_fontColor = value;
+    QPalette pal = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        pal.setColor(group, QPalette::PlaceholderText, value);
+    pal.setColor(QPalette::Disabled, QPalette::Text, value);
+    setPalette(pal);
+    updateTextColor();
+    emit colorsChanged();
+}
+
 void TYRNEdit::updateTextColor()
 {
     QPalette pal = palette();
-    const QColor text = vcl::toQColor(m_hot ? HotTextColor : IdleTextColor);
+    const QColor text = isReadOnly() ? m_fontColor : vcl::toQColor(m_hot ? HotTextColor : IdleTextColor);
     pal.setColor(QPalette::Active, QPalette::Text, text);
     pal.setColor(QPalette::Inactive, QPalette::Text, text);
     setPalette(pal);
@@ -306,6 +321,8 @@ void TYRNEdit::changeEvent(QEvent* event)
     else if (event->type() == QEvent::ReadOnlyChange && testAttribute(Qt::WA_WState_Created))
         // Kept: either way; forms that make a box writable again set Color themselves.
         setColor(vcl::toQColor(DisabledBackground));
+    if (event->type() == QEvent::ReadOnlyChange)
+        updateTextColor();
     QLineEdit::changeEvent(event);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/QvPlatformGlobal.h"
 #include "ui/controls/YRNPublic.h"
 #include "ui/draw/FrameStyles.h"
+#include "ui/draw/VclColor.h"
 #include "ui/hints/TCustomedHint.h"
 
 #include <QColor>
@@ -24,10 +25,11 @@ class TWindowHandle;
 class TYRNEdit : public QLineEdit
 {
     Q_OBJECT
-    Q_PROPERTY(QColor BorderColor READ borderColor WRITE setBorderColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor DisableColor READ disableColor WRITE setDisableColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor UnfocusedColor READ unfocusedColor WRITE setUnfocusedColor NOTIFY colorsChanged)
-    Q_PROPERTY(QColor Color READ color WRITE setColor NOTIFY colorsChanged)
+    Q_PROPERTY(vcl::TColor BorderColor READ borderColorVcl WRITE setBorderColorVcl NOTIFY colorsChanged)
+    Q_PROPERTY(vcl::TColor DisableColor READ disableColorVcl WRITE setDisableColorVcl NOTIFY colorsChanged)
+    Q_PROPERTY(vcl::TColor UnfocusedColor READ unfocusedColorVcl WRITE setUnfocusedColorVcl NOTIFY colorsChanged)
+    Q_PROPERTY(vcl::TColor Color READ colorVcl WRITE setColorVcl NOTIFY colorsChanged)
+    Q_PROPERTY(vcl::TColor FontColor READ fontColorVcl WRITE setFontColorVcl NOTIFY colorsChanged)
     Q_PROPERTY(TInputStyle InputStyle READ inputStyle WRITE setInputStyle NOTIFY inputStyleChanged)
     Q_PROPERTY(int DecimalLength READ decimalLength WRITE setDecimalLength NOTIFY inputStyleChanged)
     Q_PROPERTY(double Value READ value WRITE setValue NOTIFY valueChanged)
@@ -39,6 +41,13 @@ class TYRNEdit : public QLineEdit
     Q_PROPERTY(QString ExtraTag READ extraTag WRITE setExtraTag)
 
 public:
+    // Layout (VCL) values of the colour properties.
+    QV_VCL_COLOR(borderColor, setBorderColor)
+    QV_VCL_COLOR(disableColor, setDisableColor)
+    QV_VCL_COLOR(unfocusedColor, setUnfocusedColor)
+    QV_VCL_COLOR(color, setColor)
+    QV_VCL_COLOR(fontColor, setFontColor)
+
     // Streamed values; do not reorder.
     enum TInputStyle
     {
@@ -76,6 +85,11 @@ public:
     void setUnfocusedColor(const QColor& value);
     QColor color() const;
     void setColor(const QColor& value);
+    // The font's colour. An enabled, writable box draws its text in the state colours instead
+    // (HotTextColor, IdleTextColor); the font's colour shows in the prompt (the placeholder), on a
+    // read-only box, which the platform paints as static text, and on a disabled one.
+    QColor fontColor() const { return m_fontColor; }
+    void setFontColor(const QColor& value);
     TInputStyle inputStyle() const { return m_inputStyle; }
     void setInputStyle(TInputStyle value);
     int decimalLength() const { return m_decimalLength; }
@@ -141,6 +155,7 @@ private:
     QColor m_borderColor;
     QColor m_disableColor;
     QColor m_unfocusedColor;
+    QColor m_fontColor;
     TInputStyle m_inputStyle = ISText;
     int m_decimalLength = 0;
     double m_value = 0;

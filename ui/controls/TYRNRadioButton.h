@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/TSelectButton.h"
+#include "ui/draw/VclColor.h"
 
 #include <QColor>
 #include <QRadioButton>
@@ -15,11 +16,14 @@ class TYRNRadioButton : public TSelectButton<TYRNRadioButton, QRadioButton>
 {
     Q_OBJECT
     TSELECTBUTTON_PROPERTIES
-    Q_PROPERTY(QColor CheckPointColor READ checkPointColor WRITE setCheckPointColor NOTIFY appearanceChanged)
+    Q_PROPERTY(vcl::TColor CheckPointColor READ checkPointColorVcl WRITE setCheckPointColorVcl NOTIFY appearanceChanged)
     Q_PROPERTY(bool TabOnEnter READ tabOnEnter WRITE setTabOnEnter)
     Q_PROPERTY(bool TabStop READ tabStop WRITE setTabStop)
 
 public:
+    // Layout (VCL) values of the colour properties.
+    QV_VCL_COLOR(checkPointColor, setCheckPointColor)
+
     explicit TYRNRadioButton(QWidget* parent = nullptr);
     explicit TYRNRadioButton(const QString& caption, QWidget* parent = nullptr);
     ~TYRNRadioButton() override;

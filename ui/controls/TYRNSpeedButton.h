@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/draw/FrameStyles.h"
+#include "ui/draw/VclColor.h"
 
 #include <QColor>
 #include <QMenu>
@@ -21,26 +22,28 @@ class TYRNSpeedButton : public QWidget
     Q_PROPERTY(qmrt::TAlignment Alignment READ alignment WRITE setAlignment NOTIFY appearanceChanged)
     Q_PROPERTY(bool AllowAllUp READ allowAllUp WRITE setAllowAllUp)
     Q_PROPERTY(QString Caption READ caption WRITE setCaption NOTIFY appearanceChanged)
-    Q_PROPERTY(QColor Color READ color WRITE setColor NOTIFY appearanceChanged)
-    Q_PROPERTY(QColor ColorWhenDown READ colorWhenDown WRITE setColorWhenDown NOTIFY appearanceChanged)
-    Q_PROPERTY(QColor DisableFontColor READ disableFontColor WRITE setDisableFontColor NOTIFY appearanceChanged)
+    Q_PROPERTY(vcl::TColor Color READ colorVcl WRITE setColorVcl NOTIFY appearanceChanged)
+    Q_PROPERTY(vcl::TColor ColorWhenDown READ colorWhenDownVcl WRITE setColorWhenDownVcl NOTIFY appearanceChanged)
+    Q_PROPERTY(
+        vcl::TColor DisableFontColor READ disableFontColorVcl WRITE setDisableFontColorVcl NOTIFY appearanceChanged)
     Q_PROPERTY(TModalColorStyle ColorStyle READ colorStyle WRITE setColorStyle NOTIFY appearanceChanged)
     Q_PROPERTY(bool Down READ down WRITE setDown NOTIFY downChanged)
     Q_PROPERTY(bool Flat READ flat WRITE setFlat NOTIFY appearanceChanged)
-    Q_PROPERTY(QColor FontColor READ fontColor WRITE setFontColor NOTIFY appearanceChanged)
+    Q_PROPERTY(vcl::TColor FontColor READ fontColorVcl WRITE setFontColorVcl NOTIFY appearanceChanged)
     Q_PROPERTY(QPixmap Glyph READ glyph WRITE setGlyph NOTIFY appearanceChanged)
     Q_PROPERTY(QPixmap GlyphNew READ glyphNew WRITE setGlyphNew NOTIFY appearanceChanged)
     Q_PROPERTY(QPixmap GlyphArrow READ glyphArrow WRITE setGlyphArrow NOTIFY appearanceChanged)
     Q_PROPERTY(int GroupIndex READ groupIndex WRITE setGroupIndex NOTIFY appearanceChanged)
-    Q_PROPERTY(QColor BorderFocusColor READ borderFocusColor WRITE setBorderFocusColor NOTIFY appearanceChanged)
+    Q_PROPERTY(
+        vcl::TColor BorderFocusColor READ borderFocusColorVcl WRITE setBorderFocusColorVcl NOTIFY appearanceChanged)
     Q_PROPERTY(bool HasBorder READ hasBorder WRITE setHasBorder NOTIFY appearanceChanged)
     Q_PROPERTY(bool BoldFocusBorder READ boldFocusBorder WRITE setBoldFocusBorder NOTIFY appearanceChanged)
-    Q_PROPERTY(QColor HotTrackColor READ hotTrackColor WRITE setHotTrackColor NOTIFY appearanceChanged)
+    Q_PROPERTY(vcl::TColor HotTrackColor READ hotTrackColorVcl WRITE setHotTrackColorVcl NOTIFY appearanceChanged)
     Q_PROPERTY(TYRNSpeedButtonLayout Layout READ buttonLayout WRITE setButtonLayout NOTIFY appearanceChanged)
-    Q_PROPERTY(QColor LightColor READ lightColor WRITE setLightColor NOTIFY appearanceChanged)
+    Q_PROPERTY(vcl::TColor LightColor READ lightColorVcl WRITE setLightColorVcl NOTIFY appearanceChanged)
     Q_PROPERTY(int NumGlyphs READ numGlyphs WRITE setNumGlyphs NOTIFY appearanceChanged)
     Q_PROPERTY(QMenu* PopupMenu READ popupMenu WRITE setPopupMenu NOTIFY appearanceChanged)
-    Q_PROPERTY(QColor ShadowColor READ shadowColor WRITE setShadowColor NOTIFY appearanceChanged)
+    Q_PROPERTY(vcl::TColor ShadowColor READ shadowColorVcl WRITE setShadowColorVcl NOTIFY appearanceChanged)
     Q_PROPERTY(TYRNSpeedButtonStyle Style READ buttonStyle WRITE setButtonStyle NOTIFY appearanceChanged)
     Q_PROPERTY(bool Transparent READ transparent WRITE setTransparent NOTIFY appearanceChanged)
     Q_PROPERTY(int SkinIndex READ skinIndex WRITE setSkinIndex NOTIFY appearanceChanged)
@@ -49,6 +52,16 @@ class TYRNSpeedButton : public QWidget
     Q_PROPERTY(QString ExtraTag READ extraTag WRITE setExtraTag)
 
 public:
+    // Layout (VCL) values of the colour properties.
+    QV_VCL_COLOR(color, setColor)
+    QV_VCL_COLOR(colorWhenDown, setColorWhenDown)
+    QV_VCL_COLOR(disableFontColor, setDisableFontColor)
+    QV_VCL_COLOR(fontColor, setFontColor)
+    QV_VCL_COLOR(borderFocusColor, setBorderFocusColor)
+    QV_VCL_COLOR(hotTrackColor, setHotTrackColor)
+    QV_VCL_COLOR(lightColor, setLightColor)
+    QV_VCL_COLOR(shadowColor, setShadowColor)
+
     // Streamed values; only mbkCancel looks different.
     enum TModalButtonKind
     {

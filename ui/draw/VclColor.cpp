@@ -48,6 +48,8 @@ QColor toQColor(TColor color)
 
 TColor fromQColor(const QColor& color)
 {
+    if (!color.isValid() || color.alpha() == 0)
+        return clNone;
     return (color.blue() << 16) | (color.green() << 8) | color.red();
 }
 

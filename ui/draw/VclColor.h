@@ -32,9 +32,24 @@ constexpr TColor clInactiveCaptionText = static_cast<TColor>(0xFF000013);
 
 // $00BBGGRR (or a system colour) to QColor; clNone gives a transparent colour.
 QColor toQColor(TColor color);
-// QColor to $00BBGGRR.
+// QColor to $00BBGGRR; an invalid or fully transparent colour gives clNone.
 TColor fromQColor(const QColor& color);
 // The plain RGB value of a colour, system colours resolved (ColorToRGB).
 TColor colorToRGB(TColor color);
 
 } // namespace vcl
+
+// The meta-object side of a colour property that layouts set: the .ui file (and access by
+// property name) gives VCL values, which go through toQColor on their way to the control's own
+// QColor getter and setter. Declare the property as
+//   Q_PROPERTY(vcl::TColor HotTrackColor READ hotTrackColorVcl WRITE setHotTrackColorVcl ...)
+// and put QV_VCL_COLOR(hotTrackColor, setHotTrackColor) among the public members.
+#define QV_VCL_COLOR(getter, setter)                                                                                   \
+    vcl::TColor getter##Vcl() const                                                                                    \
+    {                                                                                                                  \
+        return vcl::fromQColor(getter());                                                                              \
+    }                                                                                                                  \
+    void setter##Vcl(vcl::TColor value)                                                                                \
+    {                                                                                                                  \
+        setter(vcl::toQColor(value));                                                                                  \
+    }

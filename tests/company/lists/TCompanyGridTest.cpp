@@ -464,3 +464,44 @@ TEST(TCompanyGridBalloon, ARemarkShowsOncePerVisitOfItsCell)
     QTest::mouseMove(grid.viewport(), remark.center());
     EXPECT_NE(tessalib::CurrentBalloon(), nullptr);
 }
+
+// The header cells as each look paints them, read off the rendered header: the multi-company
+// manager's raised inner edge on the right and bottom is one shadow line, the company view's flat
+// cell one pale line on each of those sides.
+TEST(TCompanyGridHeader, EachLookPaintsItsFillAndOneEdgeLine)
+{
+    struct TRow
+    {
+        TCompanyGridHeader::TLook look;
+        QColor fill;
+        QColor line;
+    } rows[] = {
+        {TCompanyGridHeader::RaisedLook, QColor(242, 242, 242), QColor(160, 160, 160)}, // 15921906, clBtnShadow
+        {TCompanyGridHeader::FlatLook, QColor(244, 246, 249), QColor(236, 237, 241)}, // 16381684, 15855084
+    };
+    for (const TRow& row : rows) {
+        TListsHost h;
+        h.store(QStringLiteral("91110000MA0000001X"), QStringLiteral("北京甲科技有限公司"));
+        TCompanyGrid grid;
+        grid.resize(900, 200);
+        grid.SetLook(row.look == TCompanyGridHeader::RaisedLook ? TCompanyGrid::CompanyMgrLook
+                                                                : TCompanyGrid::CompanyViewLook);
+        grid.LoadCompanies(allCompanies());
+        TCompanyGridHeader* header = grid.Header();
+        ASSERT_EQ(header->Look(), row.look);
+        QImage image(header->viewport()->size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        header->viewport()->render(&image);
+        const int left = header->sectionViewportPosition(Col::colName);
+        const int right = left + header->sectionSize(Col::colName) - 1;
+        const int bottom = TCompanyGridHeader::Height - 1;
+        const char* look = row.look == TCompanyGridHeader::RaisedLook ? "raised" : "flat";
+        EXPECT_EQ(image.pixelColor(left + 3, 3), row.fill) << look;
+        EXPECT_EQ(image.pixelColor(right, 10), row.line) << look << ": the right edge";
+        EXPECT_EQ(image.pixelColor(right - 1, 10), row.fill) << look << ": one line only on the right";
+        EXPECT_EQ(image.pixelColor(left + 3, bottom), row.line) << look << ": the bottom edge";
+        EXPECT_EQ(image.pixelColor(left + 3, bottom - 1), row.fill) << look << ": one line only at the bottom";
+        EXPECT_EQ(image.pixelColor(left + 3, 0), row.fill) << look << ": no line at the top";
+        EXPECT_EQ(image.pixelColor(left, 10), row.fill) << look << ": no line on the left";
+    }
+}

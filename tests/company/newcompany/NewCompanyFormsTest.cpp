@@ -653,8 +653,10 @@ TEST(TfrmNewCompanySTDLayout, DeclareModesMoveTheDetailsUnderTheSelectedOption)
         int height;
         int detailTop;
     };
+    // Media only keeps the form's height: the details stay at their tops under the network
+    // option's room, and a form 47 pixels shorter would cut their name row off.
     for (const TRow& row : {TRow{0, true, true, true, 325, 67}, TRow{1, true, false, true, 278, 67},
-                            TRow{2, false, true, false, 278, 65}}) {
+                            TRow{2, false, true, false, 325, 116}}) {
         TFormsHost h;
         h.sys().SetValue(QStringLiteral("GetDeclareMode"), row.declareMode);
         TShownForm form(TForm::STD);

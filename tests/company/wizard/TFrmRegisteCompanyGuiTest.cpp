@@ -120,8 +120,8 @@ TEST_P(TFrmRegisteCompanyStepList, ChoosesItsSteps)
                              QStringLiteral("备案办税人员信息"), QStringLiteral("设置登录密码")};
         if (row.backup)
             captions << QStringLiteral("设置数据自动备份");
-        EXPECT_EQ(wizard.Flow()->Names(), captions);
-        EXPECT_EQ(wizard.Flow()->StepCount(), captions.size());
+        EXPECT_EQ(wizard.Flow()->GetInstance()->Names(), captions);
+        EXPECT_EQ(wizard.Flow()->GetInstance()->StepCount(), captions.size());
     }
     wizard.InitProcedureView();
     EXPECT_EQ(wizard.StepCount(), row.classes.size()) << "steps are built only once";
@@ -481,8 +481,8 @@ TEST(TFrmRegisteCompanyGui, AFullWalkRegistersTheCompanyTheOfficerAndThePassword
     EXPECT_EQ(GetCurrentCompany()->GetId(), company->GetId());
     // The strip after the first step: step 2 current.
     ASSERT_FALSE(strip.isNull());
-    EXPECT_EQ(strip.pixelColor(int(27.5 + 50 + 160 + 30 - 27.5), 43), TProcedureFlow::GetActiveColor());
-    EXPECT_EQ(strip.pixelColor(int(27.5 + 50 + 30 - 27.5), 43), TProcedureFlow::GetIdleColor());
+    EXPECT_EQ(strip.pixelColor(int(27.5 + 50 + 160 + 30 - 27.5), 43), QColor(255, 132, 0));
+    EXPECT_EQ(strip.pixelColor(int(27.5 + 50 + 30 - 27.5), 43), QColor(225, 225, 225));
 
     const auto stored = std::make_shared<TCZYManager>(h.access, h.services->Debugger());
     EXPECT_EQ(stored->GetOfficerName(), QStringLiteral("王五"));
