@@ -37,11 +37,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QLockFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -69,10 +73,40 @@ QString runStartup(TShowInitSubApp startup, const QString& text)
     return gbk::toUnicode(QByteArrayView(address, qstrnlen(address, buffer.size())));
 }
 
-// What the module left with the host after it was unloaded; empty when nothing.
-QStringList leftWithTheHost()
+// The module's widgets still alive before it is unloaded, with their class names: the module's stop
+// must destroy them all. Found by where their virtual table lies (the first word of the object),
+// read without calling anything.
+QList<QPair<QWidget*, QString>> moduleWidgets(HMODULE module, const void* moduleAddress)
+{
+    QList<QPair<QWidget*, QString>> found;
+    const HINSTANCE instance = platform::ModuleInstance(moduleAddress);
+    if (!module || !instance)
+        return found;
+    QSet<QWidget*> ofModule;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        const void* table = nullptr;
+        std::memcpy(&table, static_cast<const void*>(widget), sizeof table);
+        if (platform::ModuleInstance(table) == instance)
+            ofModule.insert(widget);
+    }
+    // The tops only: a window's controls go with it.
+    for (QWidget* widget : ofModule) {
+        if (!ofModule.contains(widget->parentWidget()))
+            found.append({widget, QString::fromLatin1(widget->metaObject()->className())});
+    }
+    return found;
+}
+
+// What the module left with the host after it was unloaded; empty when nothing. Widgets is what
+// moduleWidgets found before the unload: those still alive now have no code any more.
+QStringList leftWithTheHost(const QList<QPair<QWidget*, QString>>& widgets)
 {
     QStringList left;
+    const QWidgetList alive = QApplication::allWidgets();
+    for (const auto& [widget, className] : widgets) {
+        if (alive.contains(widget))
+            left << QStringLiteral("window %1").arg(className);
+    }
     auto& host = THostServices::instance();
     if (const auto companies = host.KPRXCompanyManager()) {
         for (int view = 0; view < int(TCompanyView::Count); ++view) {
@@ -459,11 +493,15 @@ int main(int argc, char** argv)
     mainFrame.SetOfficerDataEntry(nullptr);
     mainFrame.SetDepartmentSettingEntry(nullptr);
     mainFrame.SetCompanyViewEntry(nullptr);
+    // What the module handed to be deleted later goes while its code is there; its stop, in the
+    // unload, destroys the rest of its windows.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto widgetsOfModule = moduleWidgets(module, reinterpret_cast<const void*>(servicesFinal));
     platform::FreeLibrary(module);
     taxService.Stop();
     if (platform::Application()->Handle() != applicationHandle.handle())
         std::fprintf(stderr, "qvhost: the module did not give the application window back\n");
-    if (const QStringList left = leftWithTheHost(); !left.isEmpty())
+    if (const QStringList left = leftWithTheHost(widgetsOfModule); !left.isEmpty())
         std::fprintf(stderr, "qvhost: the module left with the host: %s\n",
                      qPrintable(left.join(QStringLiteral(", "))));
     THostServices::instance().IdentityVerification()->SetCodeObserver({});
