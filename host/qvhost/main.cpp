@@ -2,6 +2,7 @@
 #include "host/qvhost/TLocalTaxService.h"
 #include "host/qvhost/TLoginOptions.h"
 #include "host/qvhost/TMainFrame.h"
+#include "host/qvhost/TQuitSignals.h"
 #include "host/qvhost/TScriptRunner.h"
 
 #include "host/services/TDebugger.h"
@@ -127,6 +128,22 @@ QStringList leftWithTheHost(const QList<QPair<QWidget*, QString>>& widgets)
     return left;
 }
 
+// Why the start-up entered no company: the host flow's failure when the module ran it (what the
+// flow logged and the module showed), else only that no company was entered: the module's own road
+// tells the host no more.
+QString startupFailure(bool flowOffered)
+{
+    if (flowOffered) {
+        const auto companies = THostServices::instance().KPRXCompanyManager();
+        if (companies && companies->Calls().contains(QStringLiteral("Execute"))) {
+            const QString message = companies->GetLastError()->GetMessage().trimmed();
+            if (!message.isEmpty())
+                return message;
+        }
+    }
+    return QStringLiteral("未进入企业。");
+}
+
 bool hasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -200,11 +217,19 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qvhost"));
     QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
+    // From here on SIGTERM and SIGINT wait for the event loop, which ends qvhost as 退出 does.
+    TQuitSignals quitSignals;
+    if (!quitSignals.IsInstalled())
+        std::fprintf(stderr, "qvhost: cannot watch SIGTERM and SIGINT: %s\n", std::strerror(errno));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Host program of the company-management module: loads libqvCompanyMgrView.so, hands it the host's "
-        "services and runs the company side of start-up."));
+        "services and runs the company side of start-up.\n\n"
+        "Exit status: 0 when it ends as asked (its menu's 退出, --quit-after, SIGTERM or SIGINT, which end it "
+        "as 退出 does); 1 when it cannot start (data folder, module, tax-authority service); 2 for a wrong "
+        "option or script, or a script step that cannot run; 3 when the start-up enters no company (no main "
+        "window, the reason on standard error); 4 when another qvhost runs on the data folder."));
     QCommandLineOption dataOption(QStringList{QStringLiteral("d"), QStringLiteral("data")},
                                   QStringLiteral("Folder of the host's data: database, configuration and log "
                                                  "(default: %1).")
@@ -324,6 +349,27 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qvhost: cannot create the data folder %s\n", qPrintable(dataFolder));
         return 1;
     }
+    // One qvhost per data folder: a second one would write its records over the first one's. Only a
+    // lock whose process is gone is taken over, however old it is.
+    QLockFile folderLock(QDir(dataFolder).filePath(QStringLiteral("qvhost.lock")));
+    folderLock.setStaleLockTime(0);
+    if (!folderLock.tryLock(0)) {
+        if (folderLock.error() != QLockFile::LockFailedError) {
+            std::fprintf(stderr, "qvhost: cannot lock the data folder %s\n", qPrintable(dataFolder));
+            return 1;
+        }
+        qint64 pid = 0;
+        const QString running = folderLock.getLockInfo(&pid, nullptr, nullptr)
+            ? QStringLiteral("已有 qvhost 在运行（进程 %1）").arg(pid)
+            : QStringLiteral("已有 qvhost 在运行");
+        std::fprintf(stderr, "qvhost: %s\n",
+                     qPrintable(QStringLiteral("数据文件夹 %1 上%2，不能再启动一个。")
+                                    .arg(QDir::toNativeSeparators(dataFolder), running)));
+        return 4;
+    }
+    QFile::setPermissions(QDir(dataFolder).filePath(QStringLiteral("qvhost.lock")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    std::fprintf(stderr, "qvhost: data folder %s\n", qPrintable(QDir::toNativeSeparators(dataFolder)));
     THostServices::instance().Configure(dataFolder, !parser.isSet(noTraceOption));
     THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost started, pid %1, data folder %2")
                                                             .arg(QCoreApplication::applicationPid())
@@ -451,13 +497,20 @@ int main(int argc, char** argv)
     // The quit ends a start-up whose dialogs are still open too: exit, unlike quit, stops every
     // event loop running, the dialogs' own among them, and any started after it.
     bool quitRequested = false;
+    const auto quit = [&quitRequested](const QString& why) {
+        if (quitRequested)
+            return;
+        quitRequested = true;
+        THostServices::instance().Debugger()->WriteHostLine(why);
+        QCoreApplication::exit(0);
+    };
     if (parser.isSet(quitOption)) {
         const int seconds = parser.value(quitOption).toInt();
-        QTimer::singleShot(std::max(0, seconds) * 1000, &app, [&quitRequested] {
-            quitRequested = true;
-            QCoreApplication::exit(0);
-        });
+        QTimer::singleShot(std::max(0, seconds) * 1000, &app,
+                           [quit, seconds] { quit(QStringLiteral("quit after %1 seconds").arg(seconds)); });
     }
+    QObject::connect(&quitSignals, &TQuitSignals::received, &app,
+                     [quit](int signal) { quit(TQuitSignals::SignalName(signal) + QStringLiteral(": qvhost ends")); });
     // The script answers the start-up's windows too.
     TScriptRunner runner(&mainFrame, script);
     if (!script.isEmpty())
@@ -465,13 +518,23 @@ int main(int argc, char** argv)
     for (const QString& notice : setAside)
         globalAccess->UIService()->ShowMessage(notice, 0);
 
+    // Without the export nothing is entered either.
+    QString noCompany = QStringLiteral("模块没有提供启动入口。");
     if (auto startup = bind<TShowInitSubApp>(module, "ShowInitSubApp_CM")) {
+        if (const auto companies = THostServices::instance().KPRXCompanyManager())
+            companies->ClearCalls();
         const QString result =
             runStartup(startup, QStringLiteral("ExecuteType=%1;").arg(parser.value(executeTypeOption)));
         const auto common = globalAccess->CommonFunctions();
-        const QString line = QStringLiteral("ShowInitSubApp_CM: ExecuteRet=%1 returncode=%2")
-                                 .arg(common->GetParamValue(result, QStringLiteral("ExecuteRet")),
-                                      common->GetParamValue(result, QStringLiteral("returncode")));
+        const QString executeRet = common->GetParamValue(result, QStringLiteral("ExecuteRet"));
+        QString line = QStringLiteral("ShowInitSubApp_CM: ExecuteRet=%1 returncode=%2")
+                           .arg(executeRet, common->GetParamValue(result, QStringLiteral("returncode")));
+        if (executeRet == QLatin1String("True")) {
+            noCompany.clear();
+        } else {
+            noCompany = startupFailure(!parser.isSet(noCompanyManagerOption));
+            line += QStringLiteral(" (%1)").arg(noCompany);
+        }
         std::printf("%s\n", line.toLocal8Bit().constData());
         std::fflush(stdout);
         THostServices::instance().Debugger()->WriteHostLine(line);
@@ -480,10 +543,17 @@ int main(int argc, char** argv)
     showCurrentCompany();
 
     // A script that failed during the start-up, or the quit, has ended it: the main loop would not.
+    // A start-up that entered no company leaves nothing to work in: no main window, whose menu
+    // would lead around the log-in.
     int rc = 0;
     if (runner.Failed()) {
         rc = 2;
-    } else if (!quitRequested) {
+    } else if (quitRequested) {
+        rc = 0;
+    } else if (!noCompany.isEmpty()) {
+        std::fprintf(stderr, "qvhost: %s\n", qPrintable(noCompany));
+        rc = 3;
+    } else {
         mainFrame.show();
         rc = app.exec();
     }
