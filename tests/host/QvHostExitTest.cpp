@@ -481,6 +481,41 @@ TEST(QvHostDataFolderLock, ASecondStartIsRefusedUntilTheFirstIsGone)
     EXPECT_EQ(third.log.count(kEnteredLine), 2) << third.log.toStdString();
 }
 
+// The company view answers no company when the person enters the company already in use again;
+// after a password reset made it current, the flow keeps it entered instead of failing.
+TEST(QvHostCompanyView, EnteringTheCompanyInUseAgainKeepsItEntered)
+{
+    QTemporaryDir dir;
+    prepareDataFolder(dir, [](TFixture& f) {
+        twoCompanies(f);
+        f.password();
+        f.person(QStringLiteral("张三"), 201, QStringLiteral("110101199001011234"));
+    });
+    const TRun run = qvhosttest::runScript(dir.path(),
+                                           QStringLiteral("click lbl_ResetConventionPassword\n"
+                                                          "type edtXM1 张三\n"
+                                                          "key edtXM1 Tab\n"
+                                                          "key cboZZLX1 Down\n"
+                                                          "type edtZZHM1 110101199001011234\n"
+                                                          "click btnNext\n"
+                                                          "type edtXMM Qv8#Reset-2026\n"
+                                                          "type edtQRMM Qv8#Reset-2026\n"
+                                                          "click btnNext\n"
+                                                          "click btnOk\n"
+                                                          "type edtConventionPassword Qv8#Reset-2026\n"
+                                                          "key edtConventionPassword Return\n"
+                                                          "cell VSTMain 0 8\n"
+                                                          "idle\n"
+                                                          "menu 退出\n"));
+    expectCleanEnd(run, 0);
+    EXPECT_TRUE(run.log.contains(QStringLiteral("当前企业【91310000000000001X】已登录。"))) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("HOST company flow: the company in use stays entered")))
+        << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("HOST company flow: entered 甲企业 (91310000000000001X)")))
+        << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(kEnteredLine)) << run.log.toStdString();
+}
+
 TEST(QvHostHelp, NamesTheExitStatusesAndTheSignals)
 {
     QProcess help;
