@@ -43,6 +43,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -240,7 +241,7 @@ int main(int argc, char** argv)
         QStringLiteral("file"));
     QCommandLineOption noTraceOption(QStringLiteral("no-trace"), QStringLiteral("Write only error lines to the log."));
     QCommandLineOption quitOption(QStringLiteral("quit-after"),
-                                  QStringLiteral("Close by itself after this many seconds."),
+                                  QStringLiteral("Close by itself after this many seconds (tenths count)."),
                                   QStringLiteral("seconds"));
     QCommandLineOption scriptOption(QStringLiteral("script"),
                                     QStringLiteral("Run the steps of this file through the menu and the windows, "
@@ -505,8 +506,9 @@ int main(int argc, char** argv)
         QCoreApplication::exit(0);
     };
     if (parser.isSet(quitOption)) {
-        const int seconds = parser.value(quitOption).toInt();
-        QTimer::singleShot(std::max(0, seconds) * 1000, &app,
+        // Tenths count too: a test may have to end a window that stays only two seconds.
+        const double seconds = std::clamp(parser.value(quitOption).toDouble(), 0.0, 86400.0);
+        QTimer::singleShot(qRound(seconds * 1000), &app,
                            [quit, seconds] { quit(QStringLiteral("quit after %1 seconds").arg(seconds)); });
     }
     QObject::connect(&quitSignals, &TQuitSignals::received, &app,

@@ -179,39 +179,39 @@ struct TStartupState
     void (*prepare)(TFixture&);
     QStringList options;
     QString steps;
-    int quitAfterSeconds;
+    double quitAfterSeconds;
     int stepSeconds;
 };
 
-// The welcome picture stays about 2.3 seconds from its showing: the quit and the failing step must
-// come within.
+// The welcome picture stays about 2.3 seconds from its showing, which comes about half a second
+// after the start: the quit and the failing step must come within.
 const TStartupState startupStates[] = {
-    {"Welcome", noFixture, {}, QStringLiteral("click Image1\n"), 2, 1},
-    {"WizardBaseInfo", noFixture, {}, QStringLiteral("type edtNSRSBH 110105600037341\n"), 6, 5},
-    {"WizardTaxInfo", noFixture, {}, kToTaxInfo + QStringLiteral("click lblSZD\n"), 6, 5},
-    {"WizardOfficer", noFixture, {}, kToOfficer + QStringLiteral("type edt_XM 张三\n"), 6, 5},
-    {"WizardPassword", noFixture, {}, kToPassword + QStringLiteral("click chkQDDLMM\n"), 6, 5},
-    {"WizardBackup", noFixture, {}, kToBackup + QStringLiteral("click lbl24\n"), 6, 5},
-    {"LoginViewer", oneCompanyWithPassword, {}, QStringLiteral("type edtConventionPassword abc\n"), 4, 1},
+    {"Welcome", noFixture, {}, QStringLiteral("click Image1\n"), 2.5, 1},
+    {"WizardBaseInfo", noFixture, {}, QStringLiteral("type edtNSRSBH 110105600037341\n"), 8, 5},
+    {"WizardTaxInfo", noFixture, {}, kToTaxInfo + QStringLiteral("click lblSZD\n"), 8, 5},
+    {"WizardOfficer", noFixture, {}, kToOfficer + QStringLiteral("type edt_XM 张三\n"), 8, 5},
+    {"WizardPassword", noFixture, {}, kToPassword + QStringLiteral("click chkQDDLMM\n"), 8, 5},
+    {"WizardBackup", noFixture, {}, kToBackup + QStringLiteral("click lbl24\n"), 8, 5},
+    {"LoginViewer", oneCompanyWithPassword, {}, QStringLiteral("type edtConventionPassword abc\n"), 5, 1},
     {"PasswordFormOfTheModulesRoad",
      oneCompanyWithPassword,
      {QStringLiteral("--no-company-manager")},
      QStringLiteral("type edt_PassWord abc\n"),
-     4,
+     5,
      1},
-    {"CompanyView", twoCompanies, {}, QStringLiteral("type edtNSRMC 甲\n"), 4, 1},
+    {"CompanyView", twoCompanies, {}, QStringLiteral("type edtNSRMC 甲\n"), 5, 1},
     {"CompanyPicker",
      companyAndDepartment,
      {QStringLiteral("--nsrsbh"), kCompanyA},
      QStringLiteral("click lbl1\n"),
-     4,
+     5,
      1},
-    {"DepartmentPicker", twoDepartments, {QStringLiteral("--nsrsbh"), kCompanyA}, QStringLiteral("click lbl1\n"), 4, 1},
+    {"DepartmentPicker", twoDepartments, {QStringLiteral("--nsrsbh"), kCompanyA}, QStringLiteral("click lbl1\n"), 5, 1},
     {"CertificatePrompt",
      shanghaiCompany,
      {QStringLiteral("--region"), QStringLiteral("31"), QStringLiteral("--ca-key"), QStringLiteral("present")},
      QStringLiteral("type edtPrivateKey 1\n"),
-     4,
+     5,
      1},
     // After the start-up: the main window with the company entered.
     {"MainWindow", oneCompanyEnteredAtOnce, {}, QStringLiteral("idle\n"), 3, 1},
