@@ -18,7 +18,13 @@ bool gStarted = false;
 constexpr size_t MaxUnitFinalizations = 16;
 std::array<void (*)(), MaxUnitFinalizations> gUnitFinalizations{};
 size_t gUnitFinalizationCount = 0;
+void (*gWindowsFinalization)() = nullptr;
 } // namespace
+
+void SetWindowsFinalization(void (*Proc)())
+{
+    gWindowsFinalization = Proc;
+}
 
 void AddUnitFinalization(void (*Proc)())
 {
@@ -64,6 +70,14 @@ void ModuleStop()
     if (!gStarted)
         return;
     gStarted = false;
+    if (void (*closeWindows)() = gWindowsFinalization) {
+        gWindowsFinalization = nullptr;
+        try {
+            closeWindows();
+        } catch (...) {
+            // The units still let their state go.
+        }
+    }
     RunUnitFinalizations();
     FinalizeFrameworkExports();
     ClearHostInterfaceCache();

@@ -17,6 +17,11 @@ void AddUnitFinalization(void (*Proc)());
 // Runs and forgets the registered finalisations: the module's stop, and tests between two hosts.
 void RunUnitFinalizations();
 
+// The unit that knows the module's windows hands over how they are closed. The stop runs it
+// before every unit finalisation, since the windows use what the units let go, and so that no
+// window whose code lives in the module outlives the module.
+void SetWindowsFinalization(void (*Proc)());
+
 // Detach handler: on reason 0 (process detach) puts the saved module application back as the
 // process-wide application object.
 void RestoreModuleApplication(int Reason);

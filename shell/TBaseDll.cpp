@@ -26,7 +26,11 @@ void TBaseDll::LoadDll()
 
 void TBaseDll::FreeDll()
 {
-    if (handle_ && platform::FreeLibrary(handle_))
+    if (!handle_)
+        return;
+    // Nothing bound may point into the library once it is gone.
+    UnbindFunctions();
+    if (platform::FreeLibrary(handle_))
         handle_ = nullptr;
 }
 

@@ -3,6 +3,7 @@
 
 #include "shell/EdgeGuard.h"
 #include "shell/TraceLog.h"
+#include "ui/dialogs/TModuleWindows.h"
 
 #include "platform/TClock.h"
 
@@ -46,6 +47,7 @@ TfrmKprxWelcome::TfrmKprxWelcome(QWidget* AOwner)
     : QDialog(AOwner, Qt::FramelessWindowHint | Qt::Dialog)
     , ui(std::make_unique<Ui::TfrmKprxWelcome>())
 {
+    TModuleWindows::Join(this);
     initWelcomePicture();
     ui->setupUi(this);
     setFixedSize(799, 492);

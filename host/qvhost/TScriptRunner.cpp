@@ -29,6 +29,13 @@ namespace {
 constexpr int kTickMs = 50;
 constexpr qint64 kStepTimeoutMs = 10000;
 
+qint64 stepTimeoutMs()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("QVHOST_STEP_SECONDS", &ok);
+    return ok && seconds > 0 ? qint64(seconds) * 1000 : kStepTimeoutMs;
+}
+
 // A menu entry or button caption as a person reads it: no accelerator marks, no trailing dots.
 QString plainCaption(QString text)
 {
@@ -86,6 +93,7 @@ TScriptRunner::TScriptRunner(QMainWindow* mainWindow, QList<TStep> steps, QObjec
     : QObject(parent)
     , mainWindow_(mainWindow)
     , steps_(std::move(steps))
+    , stepTimeoutMs_(stepTimeoutMs())
 {
     timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, &TScriptRunner::tick);
@@ -163,6 +171,7 @@ void TScriptRunner::tick()
 {
     if (current_ >= steps_.size()) {
         timer_.stop();
+        writeLog(QStringLiteral("script done"));
         return;
     }
     const TStep& step = steps_[current_];
@@ -182,7 +191,7 @@ void TScriptRunner::tick()
         lastProblem_.clear();
         return;
     }
-    if (timer_.isActive() && now - stepStarted_ > kStepTimeoutMs)
+    if (timer_.isActive() && now - stepStarted_ > stepTimeoutMs_)
         fail(lastProblem_);
 }
 

@@ -27,8 +27,9 @@ class QWidget;
 //   close            closes the active window, as its title bar's close button does
 //   idle             waits until no modal window is open
 //
-// "#" starts a comment line. Each step waits up to ten seconds for what it needs; a step that
-// cannot run ends qvhost with status 2 and says why on standard error.
+// "#" starts a comment line. Each step waits up to ten seconds for what it needs (QVHOST_STEP_SECONDS
+// in the environment sets another limit); a step that cannot run ends qvhost with status 2 and says
+// why on standard error. Once every step has run, the log says "script done".
 class TScriptRunner : public QObject
 {
     Q_OBJECT
@@ -73,5 +74,6 @@ private:
     qint64 stepStarted_ = 0;
     QString lastProblem_;
     QTimer timer_;
+    qint64 stepTimeoutMs_;
     bool failed_ = false;
 };

@@ -2,6 +2,7 @@
 #include "host/qvhost/TLocalTaxService.h"
 #include "host/qvhost/TLoginOptions.h"
 #include "host/qvhost/TMainFrame.h"
+#include "host/qvhost/TQuitSignals.h"
 #include "host/qvhost/TScriptRunner.h"
 
 #include "host/services/TDebugger.h"
@@ -37,11 +38,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QLockFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -69,10 +75,40 @@ QString runStartup(TShowInitSubApp startup, const QString& text)
     return gbk::toUnicode(QByteArrayView(address, qstrnlen(address, buffer.size())));
 }
 
-// What the module left with the host after it was unloaded; empty when nothing.
-QStringList leftWithTheHost()
+// The module's widgets still alive before it is unloaded, with their class names: the module's stop
+// must destroy them all. Found by where their virtual table lies (the first word of the object),
+// read without calling anything.
+QList<QPair<QWidget*, QString>> moduleWidgets(HMODULE module, const void* moduleAddress)
+{
+    QList<QPair<QWidget*, QString>> found;
+    const HINSTANCE instance = platform::ModuleInstance(moduleAddress);
+    if (!module || !instance)
+        return found;
+    QSet<QWidget*> ofModule;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        const void* table = nullptr;
+        std::memcpy(&table, static_cast<const void*>(widget), sizeof table);
+        if (platform::ModuleInstance(table) == instance)
+            ofModule.insert(widget);
+    }
+    // The tops only: a window's controls go with it.
+    for (QWidget* widget : ofModule) {
+        if (!ofModule.contains(widget->parentWidget()))
+            found.append({widget, QString::fromLatin1(widget->metaObject()->className())});
+    }
+    return found;
+}
+
+// What the module left with the host after it was unloaded; empty when nothing. Widgets is what
+// moduleWidgets found before the unload: those still alive now have no code any more.
+QStringList leftWithTheHost(const QList<QPair<QWidget*, QString>>& widgets)
 {
     QStringList left;
+    const QWidgetList alive = QApplication::allWidgets();
+    for (const auto& [widget, className] : widgets) {
+        if (alive.contains(widget))
+            left << QStringLiteral("window %1").arg(className);
+    }
     auto& host = THostServices::instance();
     if (const auto companies = host.KPRXCompanyManager()) {
         for (int view = 0; view < int(TCompanyView::Count); ++view) {
@@ -91,6 +127,22 @@ QStringList leftWithTheHost()
             left << QStringLiteral("company selection");
     }
     return left;
+}
+
+// Why the start-up entered no company: the host flow's failure when the module ran it (what the
+// flow logged and the module showed), else only that no company was entered: the module's own road
+// tells the host no more.
+QString startupFailure(bool flowOffered)
+{
+    if (flowOffered) {
+        const auto companies = THostServices::instance().KPRXCompanyManager();
+        if (companies && companies->Calls().contains(QStringLiteral("Execute"))) {
+            const QString message = companies->GetLastError()->GetMessage().trimmed();
+            if (!message.isEmpty())
+                return message;
+        }
+    }
+    return QStringLiteral("未进入企业。");
 }
 
 bool hasDisplay()
@@ -166,11 +218,19 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qvhost"));
     QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
+    // From here on SIGTERM and SIGINT wait for the event loop, which ends qvhost as 退出 does.
+    TQuitSignals quitSignals;
+    if (!quitSignals.IsInstalled())
+        std::fprintf(stderr, "qvhost: cannot watch SIGTERM and SIGINT: %s\n", std::strerror(errno));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Host program of the company-management module: loads libqvCompanyMgrView.so, hands it the host's "
-        "services and runs the company side of start-up."));
+        "services and runs the company side of start-up.\n\n"
+        "Exit status: 0 when it ends as asked (its menu's 退出, --quit-after, SIGTERM or SIGINT, which end it "
+        "as 退出 does); 1 when it cannot start (data folder, module, tax-authority service); 2 for a wrong "
+        "option or script, or a script step that cannot run; 3 when the start-up enters no company (no main "
+        "window, the reason on standard error); 4 when another qvhost runs on the data folder."));
     QCommandLineOption dataOption(QStringList{QStringLiteral("d"), QStringLiteral("data")},
                                   QStringLiteral("Folder of the host's data: database, configuration and log "
                                                  "(default: %1).")
@@ -181,7 +241,7 @@ int main(int argc, char** argv)
         QStringLiteral("file"));
     QCommandLineOption noTraceOption(QStringLiteral("no-trace"), QStringLiteral("Write only error lines to the log."));
     QCommandLineOption quitOption(QStringLiteral("quit-after"),
-                                  QStringLiteral("Close by itself after this many seconds."),
+                                  QStringLiteral("Close by itself after this many seconds (tenths count)."),
                                   QStringLiteral("seconds"));
     QCommandLineOption scriptOption(QStringLiteral("script"),
                                     QStringLiteral("Run the steps of this file through the menu and the windows, "
@@ -290,6 +350,27 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qvhost: cannot create the data folder %s\n", qPrintable(dataFolder));
         return 1;
     }
+    // One qvhost per data folder: a second one would write its records over the first one's. Only a
+    // lock whose process is gone is taken over, however old it is.
+    QLockFile folderLock(QDir(dataFolder).filePath(QStringLiteral("qvhost.lock")));
+    folderLock.setStaleLockTime(0);
+    if (!folderLock.tryLock(0)) {
+        if (folderLock.error() != QLockFile::LockFailedError) {
+            std::fprintf(stderr, "qvhost: cannot lock the data folder %s\n", qPrintable(dataFolder));
+            return 1;
+        }
+        qint64 pid = 0;
+        const QString running = folderLock.getLockInfo(&pid, nullptr, nullptr)
+            ? QStringLiteral("已有 qvhost 在运行（进程 %1）").arg(pid)
+            : QStringLiteral("已有 qvhost 在运行");
+        std::fprintf(stderr, "qvhost: %s\n",
+                     qPrintable(QStringLiteral("数据文件夹 %1 上%2，不能再启动一个。")
+                                    .arg(QDir::toNativeSeparators(dataFolder), running)));
+        return 4;
+    }
+    QFile::setPermissions(QDir(dataFolder).filePath(QStringLiteral("qvhost.lock")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    std::fprintf(stderr, "qvhost: data folder %s\n", qPrintable(QDir::toNativeSeparators(dataFolder)));
     THostServices::instance().Configure(dataFolder, !parser.isSet(noTraceOption));
     THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost started, pid %1, data folder %2")
                                                             .arg(QCoreApplication::applicationPid())
@@ -417,13 +498,21 @@ int main(int argc, char** argv)
     // The quit ends a start-up whose dialogs are still open too: exit, unlike quit, stops every
     // event loop running, the dialogs' own among them, and any started after it.
     bool quitRequested = false;
+    const auto quit = [&quitRequested](const QString& why) {
+        if (quitRequested)
+            return;
+        quitRequested = true;
+        THostServices::instance().Debugger()->WriteHostLine(why);
+        QCoreApplication::exit(0);
+    };
     if (parser.isSet(quitOption)) {
-        const int seconds = parser.value(quitOption).toInt();
-        QTimer::singleShot(std::max(0, seconds) * 1000, &app, [&quitRequested] {
-            quitRequested = true;
-            QCoreApplication::exit(0);
-        });
+        // Tenths count too: a test may have to end a window that stays only two seconds.
+        const double seconds = std::clamp(parser.value(quitOption).toDouble(), 0.0, 86400.0);
+        QTimer::singleShot(qRound(seconds * 1000), &app,
+                           [quit, seconds] { quit(QStringLiteral("quit after %1 seconds").arg(seconds)); });
     }
+    QObject::connect(&quitSignals, &TQuitSignals::received, &app,
+                     [quit](int signal) { quit(TQuitSignals::SignalName(signal) + QStringLiteral(": qvhost ends")); });
     // The script answers the start-up's windows too.
     TScriptRunner runner(&mainFrame, script);
     if (!script.isEmpty())
@@ -431,13 +520,23 @@ int main(int argc, char** argv)
     for (const QString& notice : setAside)
         globalAccess->UIService()->ShowMessage(notice, 0);
 
+    // Without the export nothing is entered either.
+    QString noCompany = QStringLiteral("模块没有提供启动入口。");
     if (auto startup = bind<TShowInitSubApp>(module, "ShowInitSubApp_CM")) {
+        if (const auto companies = THostServices::instance().KPRXCompanyManager())
+            companies->ClearCalls();
         const QString result =
             runStartup(startup, QStringLiteral("ExecuteType=%1;").arg(parser.value(executeTypeOption)));
         const auto common = globalAccess->CommonFunctions();
-        const QString line = QStringLiteral("ShowInitSubApp_CM: ExecuteRet=%1 returncode=%2")
-                                 .arg(common->GetParamValue(result, QStringLiteral("ExecuteRet")),
-                                      common->GetParamValue(result, QStringLiteral("returncode")));
+        const QString executeRet = common->GetParamValue(result, QStringLiteral("ExecuteRet"));
+        QString line = QStringLiteral("ShowInitSubApp_CM: ExecuteRet=%1 returncode=%2")
+                           .arg(executeRet, common->GetParamValue(result, QStringLiteral("returncode")));
+        if (executeRet == QLatin1String("True")) {
+            noCompany.clear();
+        } else {
+            noCompany = startupFailure(!parser.isSet(noCompanyManagerOption));
+            line += QStringLiteral(" (%1)").arg(noCompany);
+        }
         std::printf("%s\n", line.toLocal8Bit().constData());
         std::fflush(stdout);
         THostServices::instance().Debugger()->WriteHostLine(line);
@@ -446,10 +545,17 @@ int main(int argc, char** argv)
     showCurrentCompany();
 
     // A script that failed during the start-up, or the quit, has ended it: the main loop would not.
+    // A start-up that entered no company leaves nothing to work in: no main window, whose menu
+    // would lead around the log-in.
     int rc = 0;
     if (runner.Failed()) {
         rc = 2;
-    } else if (!quitRequested) {
+    } else if (quitRequested) {
+        rc = 0;
+    } else if (!noCompany.isEmpty()) {
+        std::fprintf(stderr, "qvhost: %s\n", qPrintable(noCompany));
+        rc = 3;
+    } else {
         mainFrame.show();
         rc = app.exec();
     }
@@ -459,11 +565,15 @@ int main(int argc, char** argv)
     mainFrame.SetOfficerDataEntry(nullptr);
     mainFrame.SetDepartmentSettingEntry(nullptr);
     mainFrame.SetCompanyViewEntry(nullptr);
+    // What the module handed to be deleted later goes while its code is there; its stop, in the
+    // unload, destroys the rest of its windows.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto widgetsOfModule = moduleWidgets(module, reinterpret_cast<const void*>(servicesFinal));
     platform::FreeLibrary(module);
     taxService.Stop();
     if (platform::Application()->Handle() != applicationHandle.handle())
         std::fprintf(stderr, "qvhost: the module did not give the application window back\n");
-    if (const QStringList left = leftWithTheHost(); !left.isEmpty())
+    if (const QStringList left = leftWithTheHost(widgetsOfModule); !left.isEmpty())
         std::fprintf(stderr, "qvhost: the module left with the host: %s\n",
                      qPrintable(left.join(QStringLiteral(", "))));
     THostServices::instance().IdentityVerification()->SetCodeObserver({});

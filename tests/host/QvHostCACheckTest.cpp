@@ -70,6 +70,7 @@ struct CACase
     const char* keyState;
     const char16_t* steps;
     bool entered;
+    const char16_t* reason; // why nothing was entered
 };
 
 void PrintTo(const CACase& c, std::ostream* os)
@@ -90,29 +91,35 @@ TEST_P(QvHostCACheck, AsksForThePinBeforeEntering)
     ASSERT_TRUE(dir.isValid());
     prepare(QDir(dir.path()).filePath(QStringLiteral("data")));
     const TRun run = runQvHost(dir.path(), QString::fromLatin1(c.keyState), QString::fromUtf16(c.steps));
-    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    // A start-up that enters no company ends qvhost with status 3 and its reason.
+    EXPECT_EQ(run.exitCode, c.entered ? 0 : 3) << run.errors.toStdString();
+    if (!c.entered) {
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("qvhost: ") + QString::fromUtf16(c.reason)))
+            << run.errors.toStdString();
+    }
     EXPECT_EQ(run.log.contains(companyLine), c.entered) << run.log.toStdString();
     EXPECT_FALSE(run.log.contains(pin)) << "no PIN in the log";
     EXPECT_FALSE(run.errors.contains(pin));
 }
 
 const CACase caCases[] = {
-    {"TheRightPinEntersTheCompany", "present", u"type edtPrivateKey Ca-Pin#4821\nclick btnOk\nidle\nmenu 退出\n", true},
+    {"TheRightPinEntersTheCompany", "present", u"type edtPrivateKey Ca-Pin#4821\nclick btnOk\nidle\nmenu 退出\n", true,
+     u""},
     // The advice on a wrong PIN, then the module's own prompt; the right PIN enters.
     {"AWrongPinIsAdvisedAndAskedAgain", "present",
      u"type edtPrivateKey Ca-Pin#0000\nclick btnOk\nclick btnSaveSBMS\n"
      u"type edtPrivateKey Ca-Pin#4821\nclick btnOk\nidle\nmenu 退出\n",
-     true},
+     true, u""},
     {"AKeyWithoutDriverIsToldAndNotEntered", "no-driver",
      u"type edtPrivateKey Ca-Pin#4821\nclick btnOk\nclick btnSaveSBMS\n"
-     u"box ok CA证书校验未通过，无法进入企业。\nidle\nmenu 退出\n",
-     false},
+     u"box ok CA证书校验未通过，无法进入企业。\n",
+     false, u"CA证书校验未通过，无法进入企业。"},
     {"NoKeyInTheSlotIsAdvisedAndNotEntered", "absent",
      u"type edtPrivateKey Ca-Pin#4821\nclick btnOk\nclick btnSaveSBMS\n"
-     u"box ok CA证书校验未通过，无法进入企业。\nidle\nmenu 退出\n",
-     false},
-    {"CancelledPromptEntersNothing", "present",
-     u"click btnCancel\nbox ok 未输入CA证书密码，无法进入企业。\nidle\nmenu 退出\n", false},
+     u"box ok CA证书校验未通过，无法进入企业。\n",
+     false, u"CA证书校验未通过，无法进入企业。"},
+    {"CancelledPromptEntersNothing", "present", u"click btnCancel\nbox ok 未输入CA证书密码，无法进入企业。\n", false,
+     u"未输入CA证书密码，无法进入企业。"},
 };
 INSTANTIATE_TEST_SUITE_P(QvHost, QvHostCACheck, ::testing::ValuesIn(caCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -127,7 +127,7 @@ TEST(QvHostExchange, TaxpayerIdKnownUnderANewNumberReKeysTheLocalCompanyAndEnter
 }
 
 // A Beijing ticket answered by a service that misbehaves: qvhost shows the one message, keeps its
-// data folder within the exchange's limits and carries on.
+// data folder within the exchange's limits and, with no company entered, ends with status 3.
 struct THostileCase
 {
     const char* name;
@@ -149,10 +149,10 @@ TEST_P(QvHostHostileReply, ShowsOneMessageAndKeepsTheDataFolderSmall)
     taxsimtest::TFakeTaxService service;
     service.SetReply(c.reply());
     const TRun run = qvhosttest::runScript(
-        dir.path(), QStringLiteral("box ok %1\nidle\nmenu 退出\n").arg(c.message),
+        dir.path(), QStringLiteral("box ok %1\n").arg(c.message),
         {QStringLiteral("--service-url"), service.Url(), QStringLiteral("--call-mode"), QStringLiteral("1"),
          QStringLiteral("--no-company-manager"), QStringLiteral("--ticket"), QStringLiteral("BJ-TICKET-0001")});
-    EXPECT_EQ(run.exitCode, 0) << (run.output + run.errors).toStdString();
+    EXPECT_EQ(run.exitCode, 3) << (run.output + run.errors).toStdString();
     EXPECT_EQ(service.Posts(), 1);
     EXPECT_FALSE(entered(run, XINGHE, XINGHE_ID));
     QDirIterator files(dir.path() + QStringLiteral("/data"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);

@@ -7,17 +7,31 @@
 
 #include "tests/common/TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace qvhosttest {
 
-TRun runQvHost(const QStringList& arguments, const QString& logFile)
+namespace {
+
+QString qvhostProgram()
 {
-    QProcess qvhost;
-    qvhost.start(QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvhost")), arguments);
+    return QDir(testsupport::binaryDir()).filePath(QStringLiteral("qvhost"));
+}
+
+QString readLog(const QString& logFile)
+{
+    QFile log(logFile);
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+TRun collect(QProcess& qvhost, const QString& logFile)
+{
     TRun run;
     if (!qvhost.waitForFinished(120000)) {
         ADD_FAILURE() << "qvhost did not end";
@@ -28,19 +42,31 @@ TRun runQvHost(const QStringList& arguments, const QString& logFile)
     run.status = qvhost.exitStatus();
     run.output = QString::fromLocal8Bit(qvhost.readAllStandardOutput());
     run.errors = QString::fromLocal8Bit(qvhost.readAllStandardError());
-    QFile log(logFile);
-    if (log.open(QIODevice::ReadOnly))
-        run.log = QString::fromUtf8(log.readAll());
+    run.log = readLog(logFile);
     return run;
 }
 
-TRun runScript(const QString& folder, const QString& steps, const QStringList& options)
+} // namespace
+
+TRun runQvHost(const QStringList& arguments, const QString& logFile)
+{
+    QProcess qvhost;
+    qvhost.start(qvhostProgram(), arguments);
+    return collect(qvhost, logFile);
+}
+
+QString writeScript(const QString& folder, const QString& steps)
 {
     const QString scriptFile = QDir(folder).filePath(QStringLiteral("steps.txt"));
     QFile f(scriptFile);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(steps.toUtf8()) < 0)
         ADD_FAILURE() << "cannot write the script";
-    f.close();
+    return scriptFile;
+}
+
+TRun runScript(const QString& folder, const QString& steps, const QStringList& options)
+{
+    const QString scriptFile = writeScript(folder, steps);
     return runQvHost(QStringList{QStringLiteral("--data"), QDir(folder).filePath(QStringLiteral("data")),
                                  QStringLiteral("--script"), scriptFile}
                          + options,
@@ -69,6 +95,60 @@ QList<qint32> seedCompanies(const QString& dataFolder, const QStringList& names)
     EXPECT_EQ(officer->Save(), 0);
     host.Reset();
     return ids;
+}
+
+TRunningQvHost::TRunningQvHost(const QStringList& arguments, const QString& logFile, const QStringList& environment)
+    : logFile_(logFile)
+    , process_(std::make_unique<QProcess>())
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& item : environment)
+        env.insert(item.section(QLatin1Char('='), 0, 0), item.section(QLatin1Char('='), 1));
+    process_->setProcessEnvironment(env);
+    process_->start(qvhostProgram(), arguments);
+    if (!process_->waitForStarted(30000))
+        ADD_FAILURE() << "qvhost did not start";
+}
+
+TRunningQvHost::~TRunningQvHost()
+{
+    if (process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished();
+    }
+}
+
+qint64 TRunningQvHost::pid() const
+{
+    return process_->processId();
+}
+
+QString TRunningQvHost::log() const
+{
+    return readLog(logFile_);
+}
+
+bool TRunningQvHost::waitForLog(const QString& text, int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    for (;;) {
+        if (log().contains(text))
+            return true;
+        if (deadline.hasExpired() || process_->state() == QProcess::NotRunning)
+            return log().contains(text);
+        process_->waitForFinished(50);
+    }
+}
+
+void TRunningQvHost::signal(int number)
+{
+    if (const qint64 id = pid(); id > 0)
+        ::kill(static_cast<pid_t>(id), number);
+}
+
+TRun TRunningQvHost::finish()
+{
+    return collect(*process_, logFile_);
 }
 
 } // namespace qvhosttest

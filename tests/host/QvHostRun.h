@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace qvhosttest {
 
 // How a qvhost process ended, and what it left.
@@ -27,5 +29,34 @@ TRun runScript(const QString& folder, const QString& steps, const QStringList& o
 // An installation of the named companies (taxpayer ids 91110000MA0000001X, ...2X, ...) and its
 // officer, as qvhost finds them in dataFolder/data; their ids.
 QList<qint32> seedCompanies(const QString& dataFolder, const QStringList& names);
+
+// The script file folder/steps.txt holding steps.
+QString writeScript(const QString& folder, const QString& steps);
+
+// A qvhost process that runs while the test acts on it: waits for its log, signals it, and
+// collects how it ended. One still running at the end is killed.
+class TRunningQvHost
+{
+public:
+    // environment: "NAME=value" items added to the test's own.
+    TRunningQvHost(const QStringList& arguments, const QString& logFile, const QStringList& environment = {});
+    ~TRunningQvHost();
+    TRunningQvHost(const TRunningQvHost&) = delete;
+    TRunningQvHost& operator=(const TRunningQvHost&) = delete;
+
+    qint64 pid() const;
+    // The log as it stands.
+    QString log() const;
+    // True once the log holds text; false when the process ended or ms passed first.
+    bool waitForLog(const QString& text, int ms = 60000);
+    // Sends the signal (SIGTERM, SIGINT, SIGKILL) to the process.
+    void signal(int number);
+    // Waits for the end (two minutes at most: then the test fails and the process is killed).
+    TRun finish();
+
+private:
+    QString logFile_;
+    std::unique_ptr<QProcess> process_;
+};
 
 } // namespace qvhosttest

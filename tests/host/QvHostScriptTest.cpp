@@ -1,7 +1,9 @@
 // qvhost as a process, driven by its --script option through the real menu and dialogs: every
 // dialog it offers is opened, used, and the program must end with status 0.
 #include "host/qvhost/TMainFrame.h"
+#include "host/services/TGlobalAccess.h"
 #include "host/services/THostServices.h"
+#include "host/services/config/TSysConfig.h"
 #include "host/services/store/TCZYManager.h"
 #include "host/services/store/TKPRXCompanyManager.h"
 #include "host/services/store/TKjywrInfo.h"
@@ -28,17 +30,32 @@ namespace {
 using qvhosttest::seedCompanies;
 using qvhosttest::TRun;
 
-// What the start-up of qvhost shows on an empty data folder, before the main window: the welcome
-// picture closes by itself, then the registration wizard, which the user leaves, so the host says
-// no company was entered.
-constexpr const char16_t* kStartupSteps = u"click img_Close\n"
-                                          u"box ok 软件设置还未完成，是否确认要退出系统？\n"
-                                          u"box ok 企业注册已取消。\n";
+// What the start-up of qvhost shows on a data folder of one company without its tax officer, before
+// the main window: the company is entered, and the officer dialog that follows is closed unfilled.
+constexpr const char16_t* kStartupSteps = u"click edt_XM\n"
+                                          u"close\n";
 
-// startupSteps answer what the start-up shows before the main window.
+// A start-up that enters no company ends qvhost: the dialogs of the menu need one entered.
+void seedCompanyWithoutOfficer(const QString& dataFolder)
+{
+    auto& host = THostServices::instance();
+    host.Reset();
+    host.Configure(QDir(dataFolder).filePath(QStringLiteral("data")));
+    QString message;
+    EXPECT_TRUE(host.KPRXCompanyManager()->Register(QStringLiteral("91110000MA00000009"), QStringLiteral("壬企业"),
+                                                    QString(), 1, message))
+        << message.toStdString();
+    EXPECT_TRUE(host.GlobalAccess()->SysConfig()->SetValue(QStringLiteral("IsMultiCompanyManage"), false));
+    host.Reset();
+}
+
+// startupSteps answer what the start-up shows before the main window; with the default ones the
+// data folder gets its company first.
 TRun runQvHost(const QString& dataFolder, const QString& steps, const char16_t* startupSteps = kStartupSteps,
                const QStringList& options = {})
 {
+    if (startupSteps == kStartupSteps)
+        seedCompanyWithoutOfficer(dataFolder);
     return qvhosttest::runScript(dataFolder, QString::fromUtf16(startupSteps) + steps, options);
 }
 
@@ -80,9 +97,10 @@ struct TDialogUse
 const TDialogUse dialogUses[] = {
     {"OfficerThenMenuQuit", u"办税人员信息", kOfficerSteps, u"menu 退出\n", true},
     {"OfficerThenCloseButton", u"办税人员信息", kOfficerSteps, u"close\n", true},
-    // The department settings without a company stay hidden: the main window hears of them.
+    // The department settings of a company not filed for department declaration stay hidden: the
+    // main window hears of them.
     {"DepartmentSettingThenMenuQuit", u"分部门申报设置", u"menu 分部门申报设置\nidle\n", u"menu 退出\n", false},
-    // The company view of an installation without companies, left by its close button.
+    // The company view of an installation of one company, left by its close button.
     {"CompanyViewThenMenuQuit", u"企业管理", u"menu 企业管理\nclick sbtn_Close\nidle\n", u"menu 退出\n", false},
 };
 
@@ -144,7 +162,7 @@ TEST(QvHostScript, AStepThatCannotRunEndsWithStatusTwoNamingItsLine)
     const TRun run = runQvHost(dir.path(), QStringLiteral("menu 办税人员信息\nclick btnNowhere\n"));
     EXPECT_EQ(run.status, QProcess::NormalExit) << run.errors.toStdString();
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 5 (click btnNowhere): no control \"btnNowhere\"")))
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 4 (click btnNowhere): no control \"btnNowhere\"")))
         << run.errors.toStdString();
     EXPECT_TRUE(storedOfficer(dir.path()).name.isEmpty());
 }
@@ -166,9 +184,9 @@ TEST(QvHostScript, AnUnreadableScriptIsRefusedBeforeStart)
     ASSERT_TRUE(dir.isValid());
     const TRun run = runQvHost(dir.path(), QStringLiteral("menu 办税人员信息\npress btnSave\n"));
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 5: unknown step \"press\"")))
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("script line 4: unknown step \"press\"")))
         << run.errors.toStdString();
-    EXPECT_TRUE(run.log.isEmpty()) << "nothing started";
+    EXPECT_FALSE(run.log.contains(QStringLiteral("qvhost started"))) << "nothing started";
 }
 
 namespace {

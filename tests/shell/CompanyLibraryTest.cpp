@@ -57,6 +57,8 @@ TEST(CompanyLibrary, BindsTheExportsTheLibraryHas)
     EXPECT_EQ(lib.ChangeNsrsbh, nullptr) << "an export the library lacks stays empty";
     lib.FreeDll();
     EXPECT_EQ(lib.Handle(), nullptr);
+    EXPECT_EQ(lib.CACommonCheck, nullptr) << "no export address outlives the library";
+    EXPECT_EQ(lib.FreeCACommonCheck, nullptr);
 }
 
 TEST(CompanyLibrary, CheckObjectComesFromTheLibraryBesideTheProgram)

@@ -1,4 +1,5 @@
 #include "ui/dialogs/TFormShadow.h"
+#include "ui/dialogs/TModuleWindows.h"
 
 #include "platform/Desktop.h"
 
@@ -56,6 +57,7 @@ TFormShadow::TFormShadow(QWidget* owner)
                   | Qt::NoDropShadowWindowHint)
     , m_shadowColor(vcl::toQColor(vcl::clBlack))
 {
+    TModuleWindows::Join(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -4,6 +4,7 @@
 #include "ui/controls/TPNGImageButtonEx.h"
 #include "ui/controls/TQmrtPanel.h"
 #include "ui/dialogs/TFormShadow.h"
+#include "ui/dialogs/TModuleWindows.h"
 #include "ui/draw/VclColor.h"
 
 #include "shell/EdgeGuard.h"
@@ -17,13 +18,13 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QPointer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
@@ -97,6 +98,7 @@ Tfrm_CustomDlgNew::Tfrm_CustomDlgNew(QWidget* AOwner, bool guardSkin)
     : QDialog(AOwner, Qt::Dialog | Qt::FramelessWindowHint)
     , ui(std::make_unique<Ui::Tfrm_CustomDlgNew>())
 {
+    TModuleWindows::Join(this);
     initDialogImages();
     ui->setupUi(this);
     // A module dialog closing never ends the host.
@@ -133,6 +135,11 @@ Tfrm_CustomDlgNew::~Tfrm_CustomDlgNew()
         m_modalRun = nullptr;
     }
     FormDestroy();
+}
+
+TFormShadow* Tfrm_CustomDlgNew::shadow() const
+{
+    return m_shadow.data();
 }
 
 TQmrtPanel* Tfrm_CustomDlgNew::pnlBody() const
@@ -179,7 +186,7 @@ TQmrtPanel* Tfrm_CustomDlgNew::pnl_bottom() const
 void Tfrm_CustomDlgNew::FormCreate(bool guardSkin)
 {
     // The dialog owns its shadow; the shadow only follows it.
-    m_shadow = std::make_unique<TFormShadow>();
+    m_shadow = new TFormShadow();
     m_shadow->AttachOwner(this);
     // Qualified: a virtual call from the constructor reaches this class only.
     if (!guardSkin) {
@@ -194,7 +201,7 @@ void Tfrm_CustomDlgNew::FormCreate(bool guardSkin)
 
 void Tfrm_CustomDlgNew::FormDestroy()
 {
-    m_shadow.reset();
+    delete m_shadow.data();
 }
 
 bool Tfrm_CustomDlgNew::InMainThread()
@@ -439,7 +446,8 @@ void Tfrm_CustomDlgNew::done(int r)
 
 void Tfrm_CustomDlgNew::FormShow()
 {
-    m_shadow->setActive(true);
+    if (m_shadow)
+        m_shadow->setActive(true);
 }
 
 void Tfrm_CustomDlgNew::FormClose(vcl::TCloseAction& Action)

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -78,7 +79,7 @@ public:
     void MaximizeToWorkArea();
     bool isNormalState() const;
 
-    TFormShadow* shadow() const { return m_shadow.get(); }
+    TFormShadow* shadow() const;
 
     // The components of the layout, by their names.
     TQmrtPanel* pnlBody() const;
@@ -136,7 +137,8 @@ private:
     void followDrag(const QMouseEvent* mouse);
 
     std::unique_ptr<Ui::Tfrm_CustomDlgNew> ui;
-    std::unique_ptr<TFormShadow> m_shadow;
+    // The dialog frees it; the module's stop may have freed it first.
+    QPointer<TFormShadow> m_shadow;
     std::unique_ptr<platform::TWindowHandle> m_handle;
     vcl::TPosition m_position = vcl::poDesktopCenter;
     int m_modalResult = vcl::mrNone;

@@ -3,6 +3,7 @@
 #include "platform/Gbk.h"
 #include "platform/Messages.h"
 #include "platform/TWindowHandle.h"
+#include "ui/dialogs/TModuleWindows.h"
 #include "ui/draw/VclColor.h"
 #include "ui/hints/TPostionCheckThread.h"
 
@@ -38,6 +39,7 @@ TControlMsgHint::TControlMsgHint(QWidget* owner)
     , m_fontColor(vcl::toQColor(4281852))
     , m_bkColor(vcl::toQColor(15724798))
 {
+    TModuleWindows::Join(this);
     setObjectName(QStringLiteral("ControlMsgHint"));
     setWindowTitle(QStringLiteral("ControlMsgHint"));
     setAttribute(Qt::WA_TranslucentBackground);

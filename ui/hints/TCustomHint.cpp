@@ -1,5 +1,6 @@
 #include "ui/hints/TCustomHint.h"
 
+#include "ui/dialogs/TModuleWindows.h"
 #include "ui/draw/VclColor.h"
 #include "ui/hints/Tfrm_QVKPRXHint.h"
 
@@ -33,7 +34,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-THintFilter* gFilter = nullptr;
+// Guarded: the module's stop may free it.
+QPointer<THintFilter> gFilter;
 
 TCustomHint* applicationHint()
 {
@@ -87,8 +89,10 @@ TCustomHint::TCustomHint(QWidget* owner)
     : QWidget(owner,
               Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint
                   | Qt::WindowDoesNotAcceptFocus)
-    , m_style(std::make_unique<Tfrm_QVKPRXHint>())
+    , m_style(new Tfrm_QVKPRXHint(this))
 {
+    TModuleWindows::Join(this);
+    m_style->hide();
     setObjectName(QStringLiteral("TCustomHint"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     // Where the screen cannot be copied the balloon's corners are left see-through.
@@ -116,14 +120,15 @@ void TCustomHint::SetBalloonHints(bool Enable, platform::TApplication* App)
         gOwner = App ? App->OwnerWidget() : nullptr;
         if (!gFilter && qApp) {
             gFilter = new THintFilter;
+            // On the host's application: it must go when the module stops.
+            TModuleWindows::Join(gFilter);
             qApp->installEventFilter(gFilter);
         }
         applicationHint();
     } else if (gFilter) {
         // Hints come back as Qt shows them, instead of staying off for the whole host.
         qApp->removeEventFilter(gFilter);
-        delete gFilter;
-        gFilter = nullptr;
+        delete gFilter.data();
     }
     gBalloonHints = Enable;
 }

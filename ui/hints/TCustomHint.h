@@ -55,7 +55,7 @@ public:
     const QImage& image() const { return m_image; }
     const TDrawHint& layout() const { return m_layout; }
     const TDrawFrame& painter() const { return m_painter; }
-    Tfrm_QVKPRXHint* styleForm() const { return m_style.get(); }
+    Tfrm_QVKPRXHint* styleForm() const { return m_style; }
     // How long a balloon stays, from the style sheet.
     int hidePause() const;
 
@@ -66,7 +66,8 @@ protected:
 private:
     bool NewStyle() const;
 
-    std::unique_ptr<Tfrm_QVKPRXHint> m_style;
+    // A hidden child: it goes with this window, whoever frees it.
+    Tfrm_QVKPRXHint* m_style;
     TDrawFrame m_painter;
     TDrawHint m_layout;
     QImage m_image;

@@ -3,6 +3,7 @@
 #include "host/services/TDebugger.h"
 #include "host/services/TGlobalAccess.h"
 #include "host/services/config/TSysConfig.h"
+#include "host/services/config/TUserConfig.h"
 #include "host/services/identity/TIdentityVerification.h"
 #include "host/services/store/TCZYManager.h"
 #include "host/services/store/TKPRXCompanyManager.h"
@@ -259,7 +260,26 @@ std::shared_ptr<IKjywrInfo> TCompanyFlow::choose(const std::shared_ptr<IKjywrInf
             log(QStringLiteral("company flow: no company view registered, the first company is taken"));
             return all->GetItem(0);
         }
+        // The view answers none when it is closed, and also when the user enters the company in
+        // use once more (a password reset on the way may have made it current): only an enter
+        // click writes its moment under XNCJ/ClickEnter, and then that company stays entered.
+        const auto config = p_.access->UserConfig();
+        const auto enterClick = [&config] {
+            return config ? config->ReadString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"), QString())
+                          : QString();
+        };
+        const QString clickBefore = enterClick();
         auto chosen = view->Select(all);
+        if (!chosen && enterClick() != clickBefore) {
+            if (const auto current = p_.access->GetCurrentCompany()) {
+                for (qint32 i = 0; i < all->Count() && !chosen; ++i) {
+                    if (all->GetItem(i)->GetId() == current->GetId())
+                        chosen = all->GetItem(i);
+                }
+                if (chosen)
+                    log(QStringLiteral("company flow: the company in use stays entered"));
+            }
+        }
         if (!chosen)
             fail(QStringLiteral("未选择企业。"));
         return chosen;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+// SIGTERM and SIGINT as requests to end qvhost, handled in the GUI thread: the handler only writes
+// the signal's number to a pipe (nothing else is safe in a handler), and a socket notifier on the
+// pipe's other end reports it where the event loop runs, a module dialog's own loop included. A
+// signal that arrives while no loop runs waits in the pipe. The handlers stay until the object
+// goes; then the signals' default actions are back.
+class TQuitSignals : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TQuitSignals(QObject* parent = nullptr);
+    ~TQuitSignals() override;
+    TQuitSignals(const TQuitSignals&) = delete;
+    TQuitSignals& operator=(const TQuitSignals&) = delete;
+
+    // False when the pipe could not be made: the signals then keep their default actions.
+    bool IsInstalled() const { return notifier_ != nullptr; }
+    // "SIGTERM", "SIGINT".
+    static QString SignalName(int Signal);
+
+Q_SIGNALS:
+    void received(int Signal);
+
+private:
+    void readPipe();
+
+    QSocketNotifier* notifier_ = nullptr;
+};
