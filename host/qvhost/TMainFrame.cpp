@@ -30,7 +30,7 @@ TMainFrame::TMainFrame(QWidget* parent)
     companyViewAction->setEnabled(false);
     connect(companyViewAction, &QAction::triggered, this, [this] {
         if (companyViewEntry)
-            companyViewEntry();
+            runEntry(QStringLiteral("企业管理"), companyViewEntry);
     });
     officerAction = company->addAction(QStringLiteral("办税人员信息(&O)..."));
     officerAction->setEnabled(false);
@@ -42,8 +42,10 @@ TMainFrame::TMainFrame(QWidget* parent)
     departmentAction = company->addAction(QStringLiteral("分部门申报设置(&B)..."));
     departmentAction->setEnabled(false);
     connect(departmentAction, &QAction::triggered, this, [this] {
-        if (departmentEntry)
-            departmentEntry();
+        if (!departmentEntry)
+            return;
+        runEntry(QStringLiteral("分部门申报设置"), departmentEntry);
+        showStatus(QStringLiteral("分部门申报设置已关闭"));
     });
     company->addSeparator();
     company->addAction(QStringLiteral("退出(&X)"), this, &QWidget::close);
@@ -75,6 +77,25 @@ void TMainFrame::SetDepartmentSettingEntry(std::function<void()> entry)
 HWND TMainFrame::handle() const
 {
     return windowHandle->handle();
+}
+
+void TMainFrame::runEntry(const QString& name, std::function<void()> entry)
+{
+    // A copy: the entry may be replaced while its dialog runs.
+    const QString outer = runningEntry;
+    runningEntry = name;
+    entry();
+    runningEntry = outer;
+}
+
+QString TMainFrame::copyDataStatus(quintptr code, const QString& text) const
+{
+    // The module sends 1316 as it opens a dialog of the menu entry that is running.
+    if (code == 1316)
+        return runningEntry.isEmpty() ? QStringLiteral("模块打开了一个窗口")
+                                      : QStringLiteral("已打开%1").arg(runningEntry);
+    return text.isEmpty() ? QStringLiteral("收到模块的消息（代码 %1）").arg(code)
+                          : QStringLiteral("收到模块的消息（代码 %1）：%2").arg(code).arg(text);
 }
 
 void TMainFrame::showStatus(const QString& text)
@@ -122,7 +143,7 @@ LRESULT TMainFrame::WndProc(UINT msg, WPARAM wParam, LPARAM lParam)
         // The text ends at its terminating zero.
         const QString text = gbk::toUnicode(
             QByteArrayView(received.bytes.constData(), qstrnlen(received.bytes.constData(), received.bytes.size())));
-        showStatus(QStringLiteral("[%1] %2").arg(received.code).arg(text));
+        showStatus(copyDataStatus(received.code, text));
         log(QStringLiteral("copy-data %1: %2").arg(received.code).arg(text));
         return 1;
     }

@@ -46,6 +46,10 @@ Q_SIGNALS:
 private:
     LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
     void log(const QString& text);
+    // Runs a menu entry, naming it for the copy-data its dialog sends.
+    void runEntry(const QString& name, std::function<void()> entry);
+    // The status line for a copy-data message, in words.
+    QString copyDataStatus(quintptr code, const QString& text) const;
 
     QLabel* status = nullptr;
     QAction* officerAction = nullptr;
@@ -54,6 +58,7 @@ private:
     std::function<bool()> officerEntry;
     std::function<void()> departmentEntry;
     std::function<void()> companyViewEntry;
+    QString runningEntry;
     QList<TCopyData> copyData;
     QList<int> states;
     int helpCount = 0;

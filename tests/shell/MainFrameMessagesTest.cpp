@@ -116,7 +116,42 @@ TEST(MainFrameMessages, CopyDataCarriesTheAnsiTextWithItsZero)
     EXPECT_EQ(empty.sender, HWND(0x5150));
     const auto& text = frame.copyDataReceived()[1];
     EXPECT_EQ(text.bytes, QByteArray("\xb2\xbf\xc3\xc5\xc9\xe8\xd6\xc3", 9));
-    EXPECT_EQ(frame.statusText(), QStringLiteral("[7] 部门设置"));
+    EXPECT_EQ(frame.statusText(), QStringLiteral("收到模块的消息（代码 7）：部门设置"));
+}
+
+// The status bar says in words what the module's copy-data meant, never a bare code.
+TEST(MainFrameMessages, CopyDataOfAMenuEntryIsShownInWords)
+{
+    tessalib::SetMainFrameHandle(0);
+    TMainFrame frame;
+    QString duringView;
+    frame.SetCompanyViewEntry([&] {
+        SendMainFrameCopyData(1316, QString());
+        duringView = frame.statusText();
+    });
+    QString duringDepartment;
+    frame.SetDepartmentSettingEntry([&] {
+        SendMainFrameCopyData(1316, QString());
+        duringDepartment = frame.statusText();
+    });
+    const auto actions = frame.findChildren<QAction*>();
+    auto trigger = [&](const QString& text) {
+        for (QAction* a : actions) {
+            if (a->text().startsWith(text))
+                return a->trigger(), true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(trigger(QStringLiteral("企业管理")));
+    EXPECT_EQ(duringView, QStringLiteral("已打开企业管理"));
+    ASSERT_TRUE(trigger(QStringLiteral("分部门申报设置")));
+    EXPECT_EQ(duringDepartment, QStringLiteral("已打开分部门申报设置"));
+    EXPECT_EQ(frame.statusText(), QStringLiteral("分部门申报设置已关闭"));
+    SendMainFrameCopyData(1316, QString());
+    EXPECT_EQ(frame.statusText(), QStringLiteral("模块打开了一个窗口"));
+    SendMainFrameCopyData(9, QString());
+    EXPECT_EQ(frame.statusText(), QStringLiteral("收到模块的消息（代码 9）"));
+    EXPECT_FALSE(frame.statusText().contains(QLatin1Char('[')));
 }
 
 TEST(MainFrameMessages, SelectPromptLineLeadsAList)
