@@ -128,12 +128,11 @@ bool TframeDBBackup::Save()
         ShowHostMessage(QStringLiteral("无法连接主程序的平台服务，自动备份未设置。"));
         return false;
     }
-    // Versions compare as numbers, and a host too old is told about, not passed over.
+    // Versions compare as numbers, and a host too old is told about, not passed over; the step
+    // still counts as done, so the tip is written as after a hand-over.
     if (!HostTakesBackupSettings(platform->GetHostVersion())) {
         ShowHostMessage(QStringLiteral("当前主程序版本过低，无法设置自动备份。"));
-        return true;
-    }
-    if (!SetAutoDBSaveRestoreEx(BackupSettingsText(settings))) {
+    } else if (!SetAutoDBSaveRestoreEx(BackupSettingsText(settings))) {
         ShowHostMessage(QStringLiteral("自动备份设置未能保存，请检查备份路径后重试。"));
         return false;
     }

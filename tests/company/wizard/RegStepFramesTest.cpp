@@ -415,8 +415,9 @@ TEST_P(TframeDBBackupSave, HandsTheSettingsToTheHostLibrary)
         EXPECT_EQ(stored.autoDelete, row.autoDelete);
         EXPECT_EQ(stored.saveLastCnt, QString::fromLatin1(row.count));
     }
+    // Written whenever the step is done, also when a host too old was passed over.
     EXPECT_EQ(h.userConfig().ReadString(QStringLiteral("SysConfig"), QStringLiteral("DBBackupTip"), QString()),
-              row.stored ? QStringLiteral("1") : QString());
+              row.saved ? QStringLiteral("1") : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
