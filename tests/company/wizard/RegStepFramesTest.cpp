@@ -436,6 +436,14 @@ INSTANTIATE_TEST_SUITE_P(
                                  u"自动备份设置未能保存，请检查备份路径后重试。"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The kept count's highest value, and the lowest while old backups are deleted (the count edit
+// takes digits only).
+INSTANTIATE_TEST_SUITE_P(
+    Edges, TframeDBBackupSave,
+    ::testing::Values(TBackupRow{"KeepsExactly100", "V3.1.000", "100", true, false, true, true, nullptr},
+                      TBackupRow{"KeepsOneWhileDeleting", "V3.1.000", "1", true, false, true, true, nullptr}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(TframeDBBackup, ReminderByRegionAndTheDefaultFolder)
 {
     struct TRow
