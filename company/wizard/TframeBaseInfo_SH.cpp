@@ -159,9 +159,12 @@ void TframeBaseInfo_SH::edtDZBSZHHChange()
 
 TShBaseInfo TframeBaseInfo_SH::Input() const
 {
+    // A certificate account's id is its part before the "-", whole: the id edit only shows it, and
+    // its length limit, meant for typing, would cut a longer one into an id that passes.
+    const QString account = ui->edtDZBSZHH->text();
     return TShBaseInfo{m_mode,
-                       ui->edtDZBSZHH->text(),
-                       ui->edtKJYWRBM->text(),
+                       account,
+                       m_mode == TShRegisterMode::Certificate ? AccountToTaxpayerId(account) : ui->edtKJYWRBM->text(),
                        ui->edtQRNSRSBH->text(),
                        ui->edtPrivateKey->text(),
                        ui->edtKJYWRMC->text()};

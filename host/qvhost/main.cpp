@@ -26,6 +26,7 @@
 #include "shell/intf/TessalibIntf.h"
 #include "shell/intf/f_KjywrIntf.h"
 
+#include "platform/Desktop.h"
 #include "platform/Gbk.h"
 #include "platform/Library.h"
 #include "platform/SysString.h"
@@ -168,6 +169,13 @@ bool configureInstallation(const QCommandLineParser& parser, TGlobalAccess& acce
                            const std::array<const QCommandLineOption*, 6>& options)
 {
     const auto& [region, caKey, caKeyOwner, caPinFile, caDriverUrl, caAssistantUrl] = options;
+    // The dialogs open these addresses in the browser: only web pages, refused before anything is kept.
+    for (const QCommandLineOption* option : {caDriverUrl, caAssistantUrl}) {
+        if (parser.isSet(*option) && !platform::IsWebAddress(parser.value(*option))) {
+            std::fprintf(stderr, "qvhost: --%s takes an http or https address\n", qPrintable(option->names().first()));
+            return false;
+        }
+    }
     if (parser.isSet(*region)
         && !access.PlatformManager()->SetValue(QStringLiteral("RegionCode"), parser.value(*region))) {
         std::fprintf(stderr, "qvhost: the region code cannot be stored\n");

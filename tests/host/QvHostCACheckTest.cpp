@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -150,3 +151,61 @@ TEST(QvHostCACheck, TheRememberedPinIsOfferedAtTheNextStartAndSealedAtRest)
         EXPECT_FALSE(f.readAll().contains(pin.toUtf8())) << name.toStdString();
     }
 }
+
+namespace {
+
+struct CALinkCase
+{
+    const char* name;
+    const char* option;
+    const char* address;
+    bool kept; // qvhost keeps it for the dialogs; otherwise it ends with status 2 and keeps nothing
+};
+
+void PrintTo(const CALinkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QvHostCALinks : public ::testing::TestWithParam<CALinkCase>
+{
+};
+
+} // namespace
+
+// The download addresses the certificate dialogs open: web pages only, whatever their letter case.
+TEST_P(QvHostCALinks, KeepsOnlyWebAddresses)
+{
+    const CALinkCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = QDir(dir.path()).filePath(QStringLiteral("data"));
+    const QString option = QString::fromLatin1(c.option);
+    const QString address = QString::fromLatin1(c.address);
+    const TRun run =
+        qvhosttest::runQvHost({QStringLiteral("--data"), data, QStringLiteral("--region"), QStringLiteral("31"), option,
+                               address, QStringLiteral("--quit-after"), QStringLiteral("1")},
+                              QDir(data).filePath(QStringLiteral("qvhost.log")));
+    EXPECT_EQ(run.exitCode, c.kept ? 0 : 2) << run.errors.toStdString();
+    if (!c.kept) {
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("qvhost: %1 takes an http or https address").arg(option)))
+            << run.errors.toStdString();
+    }
+    QSettings links(QDir(data).filePath(QStringLiteral("Config/SHCA.ini")), QSettings::IniFormat);
+    const QString key = option == QLatin1String("--ca-driver-url") ? QStringLiteral("Links/DriverDownload")
+                                                                   : QStringLiteral("Links/AssistantDownload");
+    EXPECT_EQ(links.value(key).toString(), c.kept ? address : QString());
+}
+
+const CALinkCase caLinkCases[] = {
+    {"DriverOverHttps", "--ca-driver-url", "https://ca.example.cn/driver.html", true},
+    {"AssistantOverHttp", "--ca-assistant-url", "http://ca.example.cn/tool", true},
+    {"DriverInUpperCase", "--ca-driver-url", "HTTP://ca.example.cn/driver.html", true},
+    {"DriverAsAFileOfAHost", "--ca-driver-url", "file://ca.example.cn/driver.exe", false},
+    {"AssistantOverFtp", "--ca-assistant-url", "ftp://ca.example.cn/tool.exe", false},
+    {"AssistantAsScript", "--ca-assistant-url", "javascript:alert(1)", false},
+    {"DriverWithoutScheme", "--ca-driver-url", "ca.example.cn/driver.html", false},
+    {"DriverWithoutHost", "--ca-driver-url", "https:///driver.html", false},
+};
+INSTANTIATE_TEST_SUITE_P(QvHost, QvHostCALinks, ::testing::ValuesIn(caLinkCases),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
 using namespace qmrt;
 
 namespace {
@@ -118,6 +121,83 @@ TEST(Gradient, CloseColoursStillReachTheBoxCorners)
     const QImage image = paint(30, 20, gdSquareBox, QColor(100, 100, 101), QColor(100, 100, 100));
     EXPECT_EQ(countUnpainted(image), 0);
 }
+
+namespace {
+
+struct TBandProbe
+{
+    int x;
+    int y;
+    int grey;
+};
+
+struct TBandCase
+{
+    const char* name;
+    TGradientDirection direction;
+    int size; // width and height
+    int bands;
+    std::vector<TBandProbe> probes;
+};
+
+void PrintTo(const TBandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GradientBands : public ::testing::TestWithParam<TBandCase>
+{
+};
+
+} // namespace
+
+// A band is at least Bands steps long up to eight, and 255 div Bands + 1 beyond (256 div Bands + 1
+// in the box fill). White to black in 64 rows steps 261120 (in 16.16) a row from black at the
+// bottom; the box of 129 pixels steps the colour 257102 and the edges 64527 from the centre.
+TEST_P(GradientBands, HoldEachColourForTheBandLength)
+{
+    const TBandCase& c = GetParam();
+    QImage image(c.size, c.size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    PaintGradient(painter, image.rect(), c.direction, Qt::white, Qt::black, c.bands);
+    painter.end();
+    for (const TBandProbe& p : c.probes) {
+        EXPECT_EQ(image.pixel(p.x, p.y), qRgb(p.grey, p.grey, p.grey)) << p.x << "," << p.y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bands, GradientBands,
+    ::testing::Values(
+        // Eight rows a band: the first ends at row 56, the eighth (rows 7 to 0) is 56 steps in.
+        TBandCase{"EightRowsForEightBands", gdHorizontalEnd, 64, 8, {{3, 56, 0}, {3, 55, 31}, {3, 0, 223}}},
+        // 255 div 9 + 1 = 29 rows: black to row 35, then 29 and 58 steps in.
+        TBandCase{"TwentyNineRowsForNineBands",
+                  gdHorizontalEnd,
+                  64,
+                  9,
+                  {{3, 35, 0}, {3, 34, 115}, {3, 6, 115}, {3, 5, 231}, {3, 0, 231}}},
+        // 255 div 16 + 1 = 16 rows, not the box fill's 17.
+        TBandCase{"SixteenRowsForSixteenBands",
+                  gdHorizontalEnd,
+                  64,
+                  16,
+                  {{3, 48, 0}, {3, 47, 63}, {3, 16, 127}, {3, 15, 191}}},
+        // 255 div 255 + 1 = 2 rows: row 0 shares the band that begins 62 steps in.
+        TBandCase{
+            "TwoRowsForTheMostBands", gdHorizontalEnd, 64, 255, {{3, 62, 0}, {3, 61, 7}, {3, 1, 247}, {3, 0, 247}}},
+        // Eight steps: the centre band reaches column 56 of the 129-pixel square.
+        TBandCase{"BoxEightStepsForEightBands", gdSquareBox, 129, 8, {{56, 64, 0}, {55, 64, 31}, {72, 64, 0}}},
+        // 256 div 9 + 1 = 29 steps.
+        TBandCase{"BoxTwentyNineStepsForNineBands", gdSquareBox, 129, 9, {{35, 64, 0}, {34, 64, 113}, {64, 93, 0}}},
+        // 256 div 16 + 1 = 17 steps, not the linear fill's 16.
+        TBandCase{"BoxSeventeenStepsForSixteenBands",
+                  gdSquareBox,
+                  129,
+                  16,
+                  {{47, 64, 0}, {46, 64, 66}, {30, 64, 66}, {29, 64, 133}, {64, 81, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Gradient, EmptyRectanglePaintsNothing)
 {

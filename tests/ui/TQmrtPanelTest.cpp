@@ -237,6 +237,25 @@ TEST(TQmrtPanel, ThemeAwareGradientUsesTheCaptionColours)
     EXPECT_GT(qGreen(image.pixel(10, 0)), 230);
 }
 
+// Untouched gradient properties run from white at the top to the button face (240, 240, 240) on the
+// bottom row, 61440 (in 16.16) a row: the top row is one step short of white.
+TEST(TQmrtPanel, DefaultGradientRunsFromWhiteToTheButtonFace)
+{
+    TQmrtPanel panel;
+    panel.resize(20, 16);
+    panel.setUseGradients(true);
+    panel.setThemeAware(false);
+    const QImage image = renderWidget(&panel);
+    for (int y = 0; y < 16; ++y) {
+        const int grey = (240 * 65536 + (15 - y) * 61440) >> 16;
+        for (int x : {0, 10, 19}) {
+            EXPECT_EQ(image.pixel(x, y), qRgb(grey, grey, grey)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(image.pixel(10, 0), qRgb(254, 254, 254));
+    EXPECT_EQ(image.pixel(10, 15), rgbOf(vcl::clBtnFace));
+}
+
 TEST(TQmrtPanel, GridDotsAtEveryCell)
 {
     TQmrtPanel panel;

@@ -104,6 +104,7 @@ struct LinkCase
     const char* name;
     QString address;
     bool opens;
+    QString opened = {}; // the address as the browser gets it, when not as configured
 };
 
 class CADialogLinks : public ::testing::TestWithParam<LinkCase>
@@ -139,7 +140,8 @@ TEST_P(CADialogLinks, OpenOnlyAWebAddress)
               texts({QStringLiteral("Tfrm_NoDriver"), QStringLiteral("Tfrm_CANumberErr 0"),
                      QStringLiteral("Tfrm_CANumberErr 2")}));
     const QString refused = QStringLiteral("未配置有效的下载地址，请联系服务提供商。");
-    EXPECT_EQ(texts(browser.opened), texts(c.opens ? QStringList{c.address, c.address, c.address} : QStringList{}));
+    const QString opened = c.opened.isEmpty() ? c.address : c.opened;
+    EXPECT_EQ(texts(browser.opened), texts(c.opens ? QStringList{opened, opened, opened} : QStringList{}));
     EXPECT_EQ(texts(d.h.messages()), texts(c.opens ? QStringList{} : QStringList{refused, refused, refused}));
 }
 
@@ -149,6 +151,11 @@ const LinkCase linkCases[] = {
     {"NoneSet", QString(), false},
     {"Ftp", QStringLiteral("ftp://ca.example.cn/driver.exe"), false},
     {"LocalFile", QStringLiteral("file:///usr/bin/xterm"), false},
+    {"FileOfAHost", QStringLiteral("file://ca.example.cn/driver.exe"), false},
+    {"Script", QStringLiteral("javascript:alert(1)"), false},
+    {"ScriptWithAHost", QStringLiteral("javascript://ca.example.cn/%0Aalert(1)"), false},
+    {"NoScheme", QStringLiteral("ca.example.cn/driver.exe"), false},
+    {"HttpInUpperCase", QStringLiteral("HTTP://ca.example.cn/tool"), true, QStringLiteral("http://ca.example.cn/tool")},
     {"NotAnAddress", QStringLiteral("cmd.exe /c calc"), false},
 };
 INSTANTIATE_TEST_SUITE_P(CADialogs, CADialogLinks, ::testing::ValuesIn(linkCases),

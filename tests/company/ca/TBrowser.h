@@ -19,10 +19,11 @@ public:
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("ftp"), this, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("javascript"), this, "open");
     }
     ~TBrowser() override
     {
-        for (const char* scheme : {"http", "https", "ftp", "file"})
+        for (const char* scheme : {"http", "https", "ftp", "file", "javascript"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
     QStringList opened;

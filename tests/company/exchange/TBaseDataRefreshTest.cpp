@@ -61,6 +61,7 @@ struct TFailureCase
     const char* name;
     TTaxSimFailure failure;
     const char* message; // the message, or what it begins with when it ends in "…"
+    const char* traceLine; // the error trace's line of the failed step
 };
 
 class RefreshFailure : public ::testing::TestWithParam<TFailureCase>
@@ -86,6 +87,7 @@ TEST_P(RefreshFailure, OneClearMessageAfterTheSplashAndNothingChanged)
         EXPECT_EQ(messages[0], expected);
     }
     EXPECT_TRUE(host.shownOverSplash.isEmpty()) << "the splash goes first";
+    EXPECT_TRUE(host.logged(QString::fromUtf8(c.traceLine))) << host.logLines().join(u'\n').toStdString();
     EXPECT_EQ(host.rows(), before);
     for (const QString& f : host.files())
         EXPECT_FALSE(f.contains(QLatin1String("evil"))) << f.toStdString();
@@ -93,20 +95,28 @@ TEST_P(RefreshFailure, OneClearMessageAfterTheSplashAndNothingChanged)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, RefreshFailure,
-    ::testing::Values(TFailureCase{"Refused", TTaxSimFailure::Refuse, "下载失败：连接税务局服务失败：…"},
-                      TFailureCase{"TooLate", TTaxSimFailure::Slow, "下载失败：连接税务局服务失败：…"},
-                      TFailureCase{"Code9999", TTaxSimFailure::Code9999, "下载失败：局端系统维护中，请稍后再试。"},
-                      TFailureCase{"ErrorCode", TTaxSimFailure::ErrorCode,
-                                   "下载失败：企业信息查询失败：纳税人状态为非正常户。"},
-                      TFailureCase{"NoArchive", TTaxSimFailure::NotArchive, "解析企业信息文件失败。"},
-                      TFailureCase{"TruncatedArchive", TTaxSimFailure::TruncatedArchive, "解压缩企业信息文件失败。"},
-                      TFailureCase{"HostileEntry", TTaxSimFailure::HostileEntry, "解压缩企业信息文件失败。"},
-                      TFailureCase{"NoReplyFile", TTaxSimFailure::NoReplyFile, "获取企业信息失败。"},
-                      TFailureCase{"ReplyNameInUpperCase", TTaxSimFailure::ReplyNameCase, "获取企业信息失败。"},
-                      TFailureCase{"MalformedXml", TTaxSimFailure::MalformedXml,
-                                   "当前获取的企业信息异常，无法保存，请联系主管税务机关处理。"},
-                      TFailureCase{"WrongDeclaredEncoding", TTaxSimFailure::WrongEncoding,
-                                   "当前获取的企业信息异常，无法保存，请联系主管税务机关处理。"}),
+    ::testing::Values(
+        TFailureCase{"Refused", TTaxSimFailure::Refuse, "下载失败：连接税务局服务失败：…", "网络获取企业信息失败。"},
+        TFailureCase{"TooLate", TTaxSimFailure::Slow, "下载失败：连接税务局服务失败：…", "网络获取企业信息失败。"},
+        TFailureCase{"Code9999", TTaxSimFailure::Code9999, "下载失败：局端系统维护中，请稍后再试。",
+                     "网络获取企业信息失败。"},
+        TFailureCase{"ErrorCode", TTaxSimFailure::ErrorCode, "下载失败：企业信息查询失败：纳税人状态为非正常户。",
+                     "网络获取企业信息失败。"},
+        TFailureCase{"NoArchive", TTaxSimFailure::NotArchive, "解析企业信息文件失败。", "解析企业信息文件失败。"},
+        TFailureCase{"TruncatedArchive", TTaxSimFailure::TruncatedArchive, "解压缩企业信息文件失败。",
+                     "解压缩企业信息文件失败。"},
+        TFailureCase{"HostileEntry", TTaxSimFailure::HostileEntry, "解压缩企业信息文件失败。",
+                     "解压缩企业信息文件失败。"},
+        TFailureCase{"NoReplyFile", TTaxSimFailure::NoReplyFile, "获取企业信息失败。", "网络获取企业基础信息失败。"},
+        TFailureCase{"ReplyNameInUpperCase", TTaxSimFailure::ReplyNameCase, "获取企业信息失败。",
+                     "网络获取企业基础信息失败。"},
+        TFailureCase{
+            "MalformedXml", TTaxSimFailure::MalformedXml, "当前获取的企业信息异常，无法保存，请联系主管税务机关处理。",
+            "[TCompanyMgr.UpdateNSRSBHWhenThirdPartCall]当前获取的企业信息异常，无法保存，请联系主管税务机关处理。"},
+        TFailureCase{
+            "WrongDeclaredEncoding", TTaxSimFailure::WrongEncoding,
+            "当前获取的企业信息异常，无法保存，请联系主管税务机关处理。",
+            "[TCompanyMgr.UpdateNSRSBHWhenThirdPartCall]当前获取的企业信息异常，无法保存，请联系主管税务机关处理。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // jbxx.xml as the download delivers it, whatever taxsim would have made.
@@ -260,6 +270,25 @@ TEST(TBaseDataRefresh, AFailingSecondUpdateReKeysNothing)
     EXPECT_TRUE(host.logged(QStringLiteral("update KJYWRXXB set KJYWRBM = :NEWBM where KJYWRBM = :OLDBM; "
                                            "update KJYWRXXBMFB set KJYWRBM = :NEWBM where KJYWRBM = :OLDBM")))
         << host.logLines().join(u'\n').toStdString();
+}
+
+TEST(TBaseDataRefresh, ALookupTheDatabaseCannotRunEndsWithoutAFullStop)
+{
+    TExchangeHost host;
+    host.addCompany(OLD_ID, DJXH);
+    const auto before = host.rows();
+    deliver(host, jbxx(entry(row(OLD_ID, NEW_ID, DJXH))));
+    // A damaged company table: the serial number's column is gone.
+    ASSERT_TRUE(host.sql(QStringLiteral("alter table KJYWRXXB rename column DJXH to DJXH_LOST")));
+    SplashStatus(QStringLiteral("正在登录，请稍后..."));
+    TExchangeParts parts;
+    EXPECT_FALSE(TBaseDataRefresh::Run(parts, NEW_ID));
+    EXPECT_EQ(host.messages(), QStringList{QStringLiteral("获取企业信息失败")});
+    EXPECT_TRUE(host.shownOverSplash.isEmpty());
+    EXPECT_TRUE(host.logged(QStringLiteral("select * from KJYWRXXB where DJXH = :DJXH")))
+        << host.logLines().join(u'\n').toStdString();
+    ASSERT_TRUE(host.sql(QStringLiteral("alter table KJYWRXXB rename column DJXH_LOST to DJXH")));
+    EXPECT_EQ(host.rows(), before);
 }
 
 TEST(TBaseDataRefresh, ACompanyTheHostCannotSwitchToIsNotReKeyed)

@@ -7,6 +7,7 @@
 #include "host/services/store/TKPRXInfos.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,10 @@ struct TFailureCase
     TSwitchVariant variant;
     TTaxSimFailure failure;
     const char* message; // the one message; empty: the exchange succeeds
+    bool replySaved = true; // the reply is saved as Response_<its code>_<prefix>.dat in the work folder
+    // A folder put in the place of this file of the work folder (%1: the file prefix), so that
+    // writing it fails.
+    const char* blocked = "";
 };
 
 class SwitchFailure : public ::testing::TestWithParam<TFailureCase>
@@ -211,6 +216,10 @@ TEST_P(SwitchFailure, OneClearMessageAfterTheSplashAndNothingChanged)
     const auto before = host.rows();
     const bool beijing = c.variant == TSwitchVariant::Beijing;
     ASSERT_TRUE(host.taxsim->SetFailure(c.failure));
+    const QString prefix = host.access->GetCommonFunctions()->GetFilePrefix();
+    if (*c.blocked) {
+        ASSERT_TRUE(QDir().mkpath(host.workDir() + QString::fromLatin1(c.blocked).arg(prefix)));
+    }
     SplashStatus(QStringLiteral("正在登录，请稍后..."));
 
     TExchangeParts parts(c.variant);
@@ -235,6 +244,11 @@ TEST_P(SwitchFailure, OneClearMessageAfterTheSplashAndNothingChanged)
     }
     EXPECT_EQ(host.rows(), before);
     expectOnlyRepliesLeft(host);
+    // The saved reply is named by the code the reply gives.
+    EXPECT_EQ(
+        !host.files().filter(QRegularExpression(QStringLiteral("^Work/Response_\\d+_%1\\.dat$").arg(prefix))).isEmpty(),
+        c.replySaved)
+        << host.files().join(u'\n').toStdString();
     // Nothing lands beside the work folder, whatever the reply names.
     for (const QString& f : host.files()) {
         EXPECT_TRUE(f.startsWith(QLatin1String("Work/")) || f.startsWith(QLatin1String("Temp/"))
@@ -247,9 +261,17 @@ TEST_P(SwitchFailure, OneClearMessageAfterTheSplashAndNothingChanged)
 INSTANTIATE_TEST_SUITE_P(
     Failures, SwitchFailure,
     ::testing::Values(
-        TFailureCase{"Refused", TSwitchVariant::Beijing, TTaxSimFailure::Refuse, "连接税务局受理服务器失败！"},
-        TFailureCase{"TooLate", TSwitchVariant::Beijing, TTaxSimFailure::Slow, "获取局端请求失败！"},
-        TFailureCase{"Code9999", TSwitchVariant::Beijing, TTaxSimFailure::Code9999, "局端反馈信息错误！"},
+        TFailureCase{"Refused", TSwitchVariant::Beijing, TTaxSimFailure::Refuse, "连接税务局受理服务器失败！", false},
+        TFailureCase{"TooLate", TSwitchVariant::Beijing, TTaxSimFailure::Slow, "获取局端请求失败！", false},
+        TFailureCase{"Code9999", TSwitchVariant::Beijing, TTaxSimFailure::Code9999, "局端反馈信息错误！", false},
+        TFailureCase{"RequestNotWritten", TSwitchVariant::Beijing, TTaxSimFailure::None, "组织请求报文出错！", false,
+                     "TaxMLBw_BJDS_JY_6058_Request_V1.0.xml"},
+        TFailureCase{"RequestNotWrittenZhejiang", TSwitchVariant::Zhejiang, TTaxSimFailure::None, "组织请求报文出错！",
+                     false, "TaxMLBw_ZJDS_JY_6071_Request_V1.0.xml"},
+        TFailureCase{"RequestNotPacked", TSwitchVariant::Beijing, TTaxSimFailure::None, "系统异常，压缩报文失败！",
+                     false, "Request_6058_%1.dat"},
+        TFailureCase{"RequestNotEnciphered", TSwitchVariant::Zhejiang, TTaxSimFailure::None, "加密失败！", false,
+                     "Request_6071_%1_Encrpt.dat"},
         TFailureCase{"NoArchive", TSwitchVariant::Beijing, TTaxSimFailure::NotArchive, "系统异常，解压缩失败！"},
         TFailureCase{"NoArchiveToDecipher", TSwitchVariant::Zhejiang, TTaxSimFailure::NotArchive, "文件解密失败！"},
         TFailureCase{"TruncatedArchive", TSwitchVariant::Beijing, TTaxSimFailure::TruncatedArchive,
@@ -270,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "账户已被锁定，请联系主管税务机关。"},
         TFailureCase{"UnknownTicket", TSwitchVariant::Beijing, TTaxSimFailure::None, "票据无效或已过期，请重新登录。"},
         TFailureCase{"HostileActionCode", TSwitchVariant::Beijing, TTaxSimFailure::HostileActionCode,
-                     "局端反馈信息错误！"},
+                     "局端反馈信息错误！", false},
         TFailureCase{"HostileEntry", TSwitchVariant::Beijing, TTaxSimFailure::HostileEntry, "系统异常，解压缩失败！"},
         TFailureCase{"HostileTaxpayerId", TSwitchVariant::Beijing, TTaxSimFailure::None, "局端反馈信息错误！"}),
     [](const auto& info) { return std::string(info.param.name); });

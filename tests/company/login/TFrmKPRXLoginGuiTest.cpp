@@ -387,7 +387,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, TFrmKPRXLoginStoredLock,
                                                      "1分59秒后重新登录"},
                                          TStoredCase{"NothingStored", nullptr, 0, nullptr},
                                          TStoredCase{"UnreadableSecondsLockInFull", "12x", 0, "4分59秒后重新登录"},
-                                         TStoredCase{"OverlongLockIsCapped", "99999", 0, "4分59秒后重新登录"}),
+                                         TStoredCase{"OverlongLockIsCapped", "99999", 0, "4分59秒后重新登录"},
+                                         // One second left still locks, and its tick ends the lock.
+                                         TStoredCase{"OneSecondLeftLocks", "120", 119'000, "登 录"},
+                                         TStoredCase{"NoSecondLeftUnlocks", "120", 120'000, nullptr}),
                          [](const testing::TestParamInfo<TStoredCase>& info) { return std::string(info.param.name); });
 
 TEST(TFrmKPRXLoginGui, RightPasswordRemembersAndIsOfferedNextTime)

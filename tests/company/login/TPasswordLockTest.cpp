@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PasswordLockResume,
                                          TResumeCase{"ClockSetBackAYear", 120, -365LL * 86'400'000, 120},
                                          TResumeCase{"NegativeStoredValueStaysUnlocked", -5, -1'000, -5},
                                          TResumeCase{"StoredValueAboveTheLockCountsAsTheLock", 99'999, 100'000, 200},
-                                         TResumeCase{"NothingStored", 0, 0, 0}),
+                                         TResumeCase{"NothingStored", 0, 0, 0},
+                                         TResumeCase{"OneSecondLeft", 120, 119'999, 1},
+                                         TResumeCase{"NoSecondLeft", 120, 120'000, 0}),
                          [](const testing::TestParamInfo<TResumeCase>& info) { return std::string(info.param.name); });
 
 TEST(PasswordLock, NoStoredValueWrapsRoundIntoALock)

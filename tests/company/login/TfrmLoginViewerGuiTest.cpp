@@ -943,10 +943,10 @@ TEST_P(TfrmLoginViewerLinks, OpenWebPagesOnlyOverHttp)
     h.access->SysConfig()->SetValue(QStringLiteral("GetWebBaseURL"), c.base);
     TUrlRecorder recorder;
     // Without handlers the offscreen platform opens no page at all, as a machine without a browser.
+    const char* const schemes[] = {"http", "https", "file", "ftp", "javascript"};
     if (c.browser) {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+        for (const char* scheme : schemes)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
     }
     {
         OpenViewer v;
@@ -954,9 +954,8 @@ TEST_P(TfrmLoginViewerLinks, OpenWebPagesOnlyOverHttp)
             QTest::mouseClick(v.get<TPNGImageState>("imgLogin"), Qt::LeftButton, {}, QPoint(30, 2));
         v.clickLink(c.link);
     }
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    for (const char* scheme : schemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     EXPECT_EQ(recorder.opened.size(), c.opened.isEmpty() ? 0 : 1);
     if (!c.opened.isEmpty() && !recorder.opened.isEmpty()) {
         EXPECT_EQ(recorder.opened[0].toString(), c.opened);
@@ -993,6 +992,15 @@ INSTANTIATE_TEST_SUITE_P(
                   QString(),
                   {QStringLiteral("当前注册URL为空，无法打开对应网站。")}},
         TLinkCase{"NotAWebAddress", "lblRegiste", QStringLiteral("file:///etc"), QString(), {}},
+        TLinkCase{"AFileOfAHost", "lblRegiste", QStringLiteral("file://tax.example"), QString(), {}},
+        TLinkCase{"FtpOfAHost", "lblResetIdentityPassword", QStringLiteral("ftp://tax.example"), QString(), {}},
+        TLinkCase{"ScriptWithAHost", "lblRegister", QStringLiteral("javascript://tax.example"), QString(), {}},
+        TLinkCase{"NoScheme", "lblRegiste", QStringLiteral("tax.example"), QString(), {}},
+        TLinkCase{"HttpInUpperCase",
+                  "lblResetIdentityPassword",
+                  QStringLiteral("HTTP://127.0.0.1:8080"),
+                  QStringLiteral("http://127.0.0.1:8080/wjmm.html"),
+                  {}},
         TLinkCase{"NoBrowserForPassword",
                   "lblResetIdentityPassword",
                   QStringLiteral("http://127.0.0.1:8080"),

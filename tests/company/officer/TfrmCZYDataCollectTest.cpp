@@ -225,6 +225,9 @@ const TSaveRefusal refusals[] = {
     {"MobileEmpty", u"张三", "", "edt_SJ", u"请输入手机号码。"},
     {"MobileOfTenDigits", u"张三", "1380013800", "edt_SJ", u"请填写办税人员正确的11位手机号码（只能填写数字）。"},
     {"MobilePastedWithLetter", u"张三", "1380013800x", "edt_SJ", u"请填写办税人员正确的11位手机号码（只能填写数字）。"},
+    {"MobileBlank", u"张三", "   ", "edt_SJ", u"请输入手机号码。"},
+    {"ElevenDigitsThatAreNoMobile", u"张三", "23800138000", "edt_SJ",
+     u"请填写办税人员正确的11位手机号码（只能填写数字）。"},
 };
 INSTANTIATE_TEST_SUITE_P(Checks, TfrmCZYDataCollectRefusal, ::testing::ValuesIn(refusals),
                          [](const auto& info) { return std::string(info.param.label); });

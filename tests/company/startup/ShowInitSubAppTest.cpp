@@ -148,12 +148,12 @@ QString callShowInitSubApp(const QByteArray& text, bool* guardIntact = nullptr)
 }
 
 // In the start-up table's order.
-const QStringList allRegistrations{QStringLiteral("SetRegisteView 1"),        QStringLiteral("SetCompanyMgrView 1"),
-                                   QStringLiteral("SetSelectQYXXView 1"),     QStringLiteral("SetBranchSetView 1"),
-                                   QStringLiteral("SetLoginViewer 1"),        QStringLiteral("SetSelectBMView 1"),
-                                   QStringLiteral("SetCZYDataCollectView 1"), QStringLiteral("SetModeCallback 1"),
-                                   QStringLiteral("SetWelcomeView 1"),
-                                   QStringLiteral("SetPrivateKeyInputView 1")};
+const QStringList allRegistrations{
+    QStringLiteral("SetRegisteView 1"),        QStringLiteral("SetCompanyMgrView 1"),
+    QStringLiteral("SetSelectQYXXView 1"),     QStringLiteral("SetBranchSetView 1"),
+    QStringLiteral("SetLoginViewer 1"),        QStringLiteral("SetSelectBMView 1"),
+    QStringLiteral("SetCZYDataCollectView 1"), QStringLiteral("SetModeCallback 1"),
+    QStringLiteral("SetWelcomeView 1"),        QStringLiteral("SetPrivateKeyInputView 1")};
 
 struct StartCase
 {
@@ -171,6 +171,7 @@ struct StartCase
     bool toolStarted;
     bool entered;
     QList<int> states; // posted by the mode callback
+    QStringList traced; // the start-up's own trace lines: the skipped work, the switch tool
 };
 
 void PrintTo(const StartCase& c, std::ostream* os)
@@ -229,6 +230,14 @@ TEST_P(ShowInitSubAppCM, RunsTheStartUpAndReportsIt)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(h.mainFrame.statesReceived(), c.states);
+    const QStringList ownLines{QStringLiteral("LEVEL0 未获取标志位，取消ShowInitSubApp_CM业务逻辑的执行。"),
+                               QStringLiteral("LEVEL0 启动2.1升级切换工具")};
+    QStringList traced;
+    for (const QString& line : h.host.logLines()) {
+        if (ownLines.contains(line))
+            traced << line.mid(7);
+    }
+    EXPECT_EQ(texts(traced), texts(c.traced));
 
     // The module's stop hands every registration back.
     RunUnitFinalizations();
@@ -256,7 +265,8 @@ const StartCase startCases[] = {
      {},
      false,
      false,
-     {}},
+     {},
+     {QStringLiteral("未获取标志位，取消ShowInitSubApp_CM业务逻辑的执行。")}},
     {"NewStyleWithAnotherExecuteTypeSkipsTheWork",
      "ExecuteType=0;",
      false,
@@ -270,7 +280,8 @@ const StartCase startCases[] = {
      {},
      false,
      false,
-     {}},
+     {},
+     {QStringLiteral("未获取标志位，取消ShowInitSubApp_CM业务逻辑的执行。")}},
     {"TheDueSwitchToolStarts",
      "ExecuteType=1;",
      false,
@@ -284,7 +295,8 @@ const StartCase startCases[] = {
      {},
      true,
      false,
-     {}},
+     {},
+     {QStringLiteral("启动2.1升级切换工具")}},
     {"AFinishedSwitchRunsTheCompanyFlow",
      "ExecuteType=1;",
      true,
@@ -298,7 +310,8 @@ const StartCase startCases[] = {
      {},
      false,
      true,
-     {2}},
+     {2},
+     {QStringLiteral("启动2.1升级切换工具")}},
     {"ASwitchToolThatCannotStartRunsTheCompanyFlow",
      "",
      false,
@@ -312,7 +325,8 @@ const StartCase startCases[] = {
      {},
      false,
      true,
-     {2}},
+     {2},
+     {QStringLiteral("启动2.1升级切换工具")}},
     {"WithoutHostCompanyManagerTheCoreEnters",
      "ExecuteType=1;",
      false,
@@ -326,6 +340,7 @@ const StartCase startCases[] = {
      {},
      false,
      true,
+     {},
      {}},
     {"WithoutHostCompanyManagerACancelledWizardFails",
      "ExecuteType=1;",
@@ -340,6 +355,7 @@ const StartCase startCases[] = {
      {QStringLiteral("软件设置还未完成，是否确认要退出系统？")},
      false,
      false,
+     {},
      {}},
     {"AFailedHostFlowShowsItsErrorAndFails",
      "ExecuteType=1;",
@@ -354,7 +370,8 @@ const StartCase startCases[] = {
      {QStringLiteral("未找到纳税人识别号为91310000000000009Z的企业。")},
      false,
      false,
-     {2}},
+     {2},
+     {}},
     {"AFailedHostFlowInSpecialModeWithNewStyleStillSucceeds",
      "ExecuteType=1;",
      true,
@@ -368,7 +385,8 @@ const StartCase startCases[] = {
      {QStringLiteral("未找到纳税人识别号为91310000000000009Z的企业。")},
      false,
      false,
-     {2}},
+     {2},
+     {}},
     {"ACallersTextWithoutTrailingSeparator",
      "ExecuteType=1",
      false,
@@ -382,7 +400,8 @@ const StartCase startCases[] = {
      {},
      false,
      true,
-     {2}},
+     {2},
+     {}},
     {"AFailureAfterATextWithoutTrailingSeparatorFillsTheRoom",
      "a=1",
      false,
@@ -396,7 +415,8 @@ const StartCase startCases[] = {
      {QStringLiteral("未找到纳税人识别号为91310000000000009Z的企业。")},
      false,
      false,
-     {2}},
+     {2},
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(Startup, ShowInitSubAppCM, ::testing::ValuesIn(startCases),
                          [](const auto& info) { return std::string(info.param.name); });

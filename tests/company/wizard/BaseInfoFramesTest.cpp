@@ -104,6 +104,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "edtKJYWRMC"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Each side of the id's length, the trimmed and case-sensitive confirmation, and the name's length.
+INSTANTIATE_TEST_SUITE_P(
+    Edges, TFrameBaseInfoSTDCheck,
+    ::testing::Values(
+        TCheckRow{"TwentyOneWithALeadingBlankIsCut",
+                  nullptr,
+                  {{"edtNSRSBH", QStringLiteral(" ") + wizardtest::Id20}, {"edtQRNSRSBH", wizardtest::Id20}},
+                  u"您输入的纳税人识别号格式不正确，只允许输入数字或字母。",
+                  "edtNSRSBH"},
+        TCheckRow{"ConfirmationDiffersOnlyInCase",
+                  nullptr,
+                  {{"edtNSRSBH", wizardtest::Id18}, {"edtQRNSRSBH", QStringLiteral("91350100m000100Y43")}},
+                  u"您两次输入的纳税人识别号不一致，请重新输入。",
+                  "edtQRNSRSBH"},
+        TCheckRow{"ConfirmationMatchesWhenTrimmed",
+                  "rbMedia",
+                  {{"edtNSRSBH", id15}, {"edtQRNSRSBH", QStringLiteral(" ") + id15 + QStringLiteral(" ")}},
+                  u"请输入纳税人名称。",
+                  "edtKJYWRMC"},
+        TCheckRow{"MediaNameOf201Bytes",
+                  "rbMedia",
+                  {{"edtNSRSBH", id15}, {"edtQRNSRSBH", id15}, {"edtKJYWRMC", chinese(100) + u'a'}},
+                  u"您输入的纳税人名称已大于200位。",
+                  "edtKJYWRMC"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 class TframeBaseInfoSBMMCheck : public ::testing::TestWithParam<TCheckRow>
 {
 };
@@ -133,6 +159,26 @@ INSTANTIATE_TEST_SUITE_P(
                                 u"您输入的申报密码长度不能大于20位。",
                                 "edtSBMM"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Blank fields and each side of the password's 20 bytes.
+INSTANTIATE_TEST_SUITE_P(Edges, TframeBaseInfoSBMMCheck,
+                         ::testing::Values(TCheckRow{"BlankId",
+                                                     nullptr,
+                                                     {{"edtNSRSBH", QStringLiteral("   ")},
+                                                      {"edtSBMM", QStringLiteral("abc")}},
+                                                     u"请输入纳税人识别号。",
+                                                     "edtNSRSBH"},
+                                           TCheckRow{"BlankPassword",
+                                                     nullptr,
+                                                     {{"edtNSRSBH", id15}, {"edtSBMM", QStringLiteral("   ")}},
+                                                     u"请输入申报密码。",
+                                                     "edtSBMM"},
+                                           TCheckRow{"PasswordOf21Bytes",
+                                                     nullptr,
+                                                     {{"edtNSRSBH", id15}, {"edtSBMM", chinese(10) + u'a'}},
+                                                     u"您输入的申报密码长度不能大于20位。",
+                                                     "edtSBMM"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 class TframeBaseInfoZJCheck : public ::testing::TestWithParam<TCheckRow>
 {
@@ -167,6 +213,33 @@ INSTANTIATE_TEST_SUITE_P(Rows, TframeBaseInfoZJCheck,
                                                u"您输入的网税系统用户密码长度不能大于100位。",
                                                "edtPassWord"}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// Blank fields and each side of the 100 bytes of user name and password.
+INSTANTIATE_TEST_SUITE_P(
+    Edges, TframeBaseInfoZJCheck,
+    ::testing::Values(
+        TCheckRow{"BlankUserName", nullptr, {{"edtName", QStringLiteral("   ")}}, u"请输入网税系统用户名。", "edtName"},
+        TCheckRow{"UserNameOf101Bytes",
+                  nullptr,
+                  {{"edtName", chinese(50) + u'a'}},
+                  u"您输入的网税系统用户名长度不能大于100位。",
+                  "edtName"},
+        TCheckRow{"UserNameOf100BytesPasses",
+                  nullptr,
+                  {{"edtName", chinese(50)}},
+                  u"请输入网税系统用户密码。",
+                  "edtPassWord"},
+        TCheckRow{"BlankPassword",
+                  nullptr,
+                  {{"edtName", QStringLiteral("zj_user")}, {"edtPassWord", QStringLiteral("   ")}},
+                  u"请输入网税系统用户密码。",
+                  "edtPassWord"},
+        TCheckRow{"PasswordOf101Bytes",
+                  nullptr,
+                  {{"edtName", QStringLiteral("zj_user")}, {"edtPassWord", chinese(50) + u'a'}},
+                  u"您输入的网税系统用户密码长度不能大于100位。",
+                  "edtPassWord"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 class TframeBaseInfoSHCheck : public ::testing::TestWithParam<TCheckRow>
 {
@@ -209,6 +282,57 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"edtQRNSRSBH", QStringLiteral("310101000000001")}},
                                 u"您两次输入的纳税人识别号不一致，请重新输入。",
                                 "edtQRNSRSBH"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Blank fields, the derived id's length as typed, the name's length and the project number in
+// each mode that checks it.
+INSTANTIATE_TEST_SUITE_P(
+    Edges, TframeBaseInfoSHCheck,
+    ::testing::Values(
+        TCheckRow{"CertificateBlankAccount",
+                  nullptr,
+                  {{"edtDZBSZHH", QStringLiteral("   ")}},
+                  u"请输入网上报税账号。",
+                  "edtDZBSZHH"},
+        TCheckRow{"CertificateIdOf21AsTyped",
+                  nullptr,
+                  {{"edtDZBSZHH", QStringLiteral(" ") + wizardtest::Id20 + QStringLiteral("-1")},
+                   {"edtPrivateKey", QStringLiteral("12345678")}},
+                  u"您输入的网上报税账号长度不能大于20位。",
+                  "edtDZBSZHH"},
+        TCheckRow{
+            "CertificateIdOf21Characters",
+            nullptr,
+            {{"edtDZBSZHH", wizardtest::Id20 + QStringLiteral("1-1")}, {"edtPrivateKey", QStringLiteral("12345678")}},
+            u"您输入的网上报税账号格式不正确，只允许输入数字或字母或'-'。",
+            "edtDZBSZHH"},
+        TCheckRow{"CertificateBlankPrivateKey",
+                  nullptr,
+                  {{"edtDZBSZHH", QStringLiteral("310101000000000-1")}, {"edtPrivateKey", QStringLiteral("   ")}},
+                  u"请输入私钥密码。",
+                  "edtPrivateKey"},
+        TCheckRow{
+            "MediaBlankId", "rbMedia", {{"edtKJYWRBM", QStringLiteral("   ")}}, u"请输入纳税人识别号。", "edtKJYWRBM"},
+        TCheckRow{"MediaNameOf201Bytes",
+                  "rbMedia",
+                  {{"edtKJYWRBM", QStringLiteral("310101000000000")},
+                   {"edtQRNSRSBH", QStringLiteral("310101000000000")},
+                   {"edtKJYWRMC", chinese(100) + u'a'}},
+                  u"您输入的纳税人名称已大于200位。",
+                  "edtKJYWRMC"},
+        TCheckRow{"MediaConfirmationDiffers",
+                  "rbMedia",
+                  {{"edtKJYWRBM", QStringLiteral("310101000000000")},
+                   {"edtQRNSRSBH", QStringLiteral("310101000000001")},
+                   {"edtKJYWRMC", QStringLiteral("上海某公司")}},
+                  u"您两次输入的纳税人识别号不一致，请重新输入。",
+                  "edtQRNSRSBH"},
+        TCheckRow{
+            "DeclarePasswordProjectNumber",
+            "rbSBMM",
+            {{"edtKJYWRBM", QStringLiteral("31010100000000W")}, {"edtQRNSRSBH", QStringLiteral("31010100000000W")}},
+            u"外建企业请输入14位项目编号即可，请重新输入。",
+            "edtKJYWRBM"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Lengths count the text as typed, emptiness and the "W" rule the trimmed text, either case.
@@ -367,6 +491,38 @@ INSTANTIATE_TEST_SUITE_P(
                    {QStringLiteral("SetNsrsbh 310101000000000"), QStringLiteral("SetName 上海某公司"),
                     QStringLiteral("SetNetMode 0"), QStringLiteral("SetKind 0")},
                    "310101000000000"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The pass side of each edge: 200 bytes of name, 20 of declaration password, and a fifteenth
+// character beside "W".
+INSTANTIATE_TEST_SUITE_P(
+    Edges, WizardBaseInfoSetters,
+    ::testing::Values(TSetterRow{"StandardMediaNameOf200Bytes",
+                                 0,
+                                 "rbMedia",
+                                 {{"edtNSRSBH", QStringLiteral("110105600037341")},
+                                  {"edtQRNSRSBH", QStringLiteral("110105600037341")},
+                                  {"edtKJYWRMC", chinese(100)}},
+                                 {QStringLiteral("SetNsrsbh 110105600037341"),
+                                  QStringLiteral("SetName ") + chinese(100), QStringLiteral("SetNetMode 0"),
+                                  QStringLiteral("SetKind 0")},
+                                 "110105600037341"},
+                      TSetterRow{"DeclarePasswordOf20Bytes",
+                                 1,
+                                 nullptr,
+                                 {{"edtNSRSBH", QStringLiteral("91350100M000100Y43")}, {"edtSBMM", chinese(10)}},
+                                 {QStringLiteral("SetNsrsbh 91350100M000100Y43"), QStringLiteral("SetPassword"),
+                                  QStringLiteral("SetNetMode 1"), QStringLiteral("SetKind 0")},
+                                 "91350100M000100Y43"},
+                      TSetterRow{"ShanghaiMediaFifteenthCharacterBesideW",
+                                 3,
+                                 "rbMedia",
+                                 {{"edtKJYWRBM", QStringLiteral("31010100000000X")},
+                                  {"edtQRNSRSBH", QStringLiteral("31010100000000X")},
+                                  {"edtKJYWRMC", QStringLiteral("上海某公司")}},
+                                 {QStringLiteral("SetNsrsbh 31010100000000X"), QStringLiteral("SetName 上海某公司"),
+                                  QStringLiteral("SetNetMode 0"), QStringLiteral("SetKind 0")},
+                                 "31010100000000X"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(WizardBaseInfoRegistration, RefusedRegistrationShowsTheManagersTextAndStays)

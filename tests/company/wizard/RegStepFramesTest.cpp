@@ -174,6 +174,18 @@ INSTANTIATE_TEST_SUITE_P(
                                   u"更新办税员信息失败：办税员平台服务暂不可用。", nullptr}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Blank fields count as empty; the mobile edit takes no blanks at all.
+INSTANTIATE_TEST_SUITE_P(
+    Edges, TframeTaxorCollectSave,
+    ::testing::Values(TOfficerRow{"BlankName", u"   ", "13800138000", false, TPlatformManager::TBsyUserFailure::None,
+                                  false, u"请输入姓名。", "edt_XM"},
+                      TOfficerRow{"BlankMobile", u"张三", "   ", false, TPlatformManager::TBsyUserFailure::None, false,
+                                  u"请输入手机号码。", "edt_SJ"},
+                      TOfficerRow{"ElevenDigitsThatAreNoMobile", u"张三", "23800138000", false,
+                                  TPlatformManager::TBsyUserFailure::None, false,
+                                  u"请填写办税人员正确的11位手机号码（只能填写数字）。", "edt_SJ"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(TframeTaxorCollect, MobileTakesDigitsOnlyPhoneAlsoDashes)
 {
     WizardHost h;
@@ -287,6 +299,14 @@ INSTANTIATE_TEST_SUITE_P(
         TPasswordRow{"TooShort", "Ab1", "Ab1", u"密码长度须为8-20位。", nullptr},
         TPasswordRow{"OneKindOnly", "abcdefgh", "abcdefgh", u"密码须由字母、数字和符号中的至少两种组成。", nullptr}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// One character short of the host's eight, and a confirmation that differs only in case.
+INSTANTIATE_TEST_SUITE_P(Edges, TframePWDSetRefusal,
+                         ::testing::Values(TPasswordRow{"SevenCharacters", "Abc#123", "Abc#123",
+                                                        u"密码长度须为8-20位。", nullptr},
+                                           TPasswordRow{"ConfirmationDiffersOnlyInCase", "Abc#2024", "abc#2024",
+                                                        u"密码不一致", "edt_QRPassWord"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(TframePWDSet, APasswordAsTypedIsStoredAndVerifies)
 {
@@ -435,6 +455,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TBackupRow{"KeepsNoneWithoutDeleting", "V3.1.000", "0", false, false, true, true, nullptr},
                       TBackupRow{"HostRefuses", "V3.1.000", "10", true, true, false, false,
                                  u"自动备份设置未能保存，请检查备份路径后重试。"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The kept count's highest value, and the lowest while old backups are deleted (the count edit
+// takes digits only).
+INSTANTIATE_TEST_SUITE_P(
+    Edges, TframeDBBackupSave,
+    ::testing::Values(TBackupRow{"KeepsExactly100", "V3.1.000", "100", true, false, true, true, nullptr},
+                      TBackupRow{"KeepsOneWhileDeleting", "V3.1.000", "1", true, false, true, true, nullptr}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(TframeDBBackup, ReminderByRegionAndTheDefaultFolder)
