@@ -4,12 +4,13 @@
 #include "shell/TraceLog.h"
 #include "shell/intf/HostIntf.h"
 
+#include "platform/Desktop.h"
+
 #include "ui/controls/TPNGImageButtonEx.h"
+#include "ui/dialogs/Tfrm_KPRXCustomDlg.h"
 #include "ui/draw/ResourcePixmap.h"
 
-#include <QDesktopServices>
 #include <QLabel>
-#include <QUrl>
 
 namespace cadialogs {
 
@@ -28,17 +29,14 @@ QString LinkAddress(const char* Key)
 void OpenLink(const char* Key)
 {
     const QString address = LinkAddress(Key);
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (address.isEmpty() || !url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!platform::IsWebAddress(address)) {
         LogError(QStringLiteral("[cadialogs.OpenLink]下载地址%1不可用：%2")
                      .arg(QString::fromLatin1(Key), address.isEmpty() ? QStringLiteral("未设置") : address));
         if (const auto ui = GetUIService())
             ui->ShowMessage(QStringLiteral("未配置有效的下载地址，请联系服务提供商。"), 0);
         return;
     }
-    QDesktopServices::openUrl(url);
+    Tfrm_KPRXCustomDlg::OpenWebPageOrShowAddress("cadialogs.OpenLink", address);
 }
 
 void SetLabelFonts(QWidget* Root, int PixelSize)

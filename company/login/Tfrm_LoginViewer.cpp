@@ -10,7 +10,6 @@
 #include "company/login/Tfrm_DownloadApp.h"
 #include "company/login/Tfrm_LoginTips.h"
 #include "company/reset/TResetLinkGuard.h"
-#include "platform/Desktop.h"
 #include "platform/Gbk.h"
 #include "platform/Messages.h"
 #include "shell/EdgeGuard.h"
@@ -45,7 +44,6 @@ const QString kAccountPrompt = QStringLiteral("身份证件号码/手机号码/�
 const QString kPasswordPrompt = QStringLiteral("密码");
 const QString kLocalPrompt = QStringLiteral("请输入密码");
 const QString kQRFailed = QStringLiteral("获取二维码失败，请点击刷新进行重试。");
-const QString kPageNotOpened = QStringLiteral("未能打开浏览器，请在浏览器中打开以下网址：\n");
 const QString kAccountRefused = QStringLiteral("账号登录未通过，请核对账号和密码后重试。");
 constexpr vcl::TColor kPromptColor = 13158601;
 // Bytes of a received image shown in the log when it cannot be read.
@@ -773,13 +771,7 @@ void Tfrm_LoginViewer::OpenWebLink(const char* Tag, const QString& Page, const Q
             ShowHostMessage(EmptyMessage);
             return;
         }
-        const QString address = base + Page;
-        if (platform::OpenWebPage(address))
-            return;
-        LogError(QStringLiteral("[%1]网页未能打开：").arg(QLatin1String(Tag)) + address);
-        // A refused address is no page to point the user to; a page that no browser opened is.
-        if (platform::IsWebAddress(address))
-            ShowHostMessage(kPageNotOpened + address);
+        OpenWebPageOrShowAddress(Tag, base + Page);
     });
 }
 

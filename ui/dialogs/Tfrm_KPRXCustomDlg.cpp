@@ -3,9 +3,11 @@
 
 #include "ui/controls/TQmrtPanel.h"
 
+#include "platform/Desktop.h"
 #include "platform/TWindowHandle.h"
 #include "shell/HostAccess.h"
 #include "shell/MainFrameMessages.h"
+#include "shell/TraceLog.h"
 #include "shell/intf/TessalibIntf.h"
 #include "shell/intf/f_UIIntf.h"
 
@@ -88,6 +90,17 @@ void Tfrm_KPRXCustomDlg::ShowHostMessage(const QString& Text)
 {
     if (const auto uiService = GetUIService())
         uiService->ShowMessage(Text, 0);
+}
+
+bool Tfrm_KPRXCustomDlg::OpenWebPageOrShowAddress(const char* Tag, const QString& Address)
+{
+    if (platform::OpenWebPage(Address))
+        return true;
+    LogError(QStringLiteral("[%1]网页未能打开：").arg(QLatin1String(Tag)) + Address);
+    // A refused address is no page to point the user to; a page that no browser opened is.
+    if (platform::IsWebAddress(Address))
+        ShowHostMessage(QStringLiteral("未能打开浏览器，请在浏览器中打开以下网址：\n") + Address);
+    return false;
 }
 
 void Tfrm_KPRXCustomDlg::FocusControl(const char* ObjectName)

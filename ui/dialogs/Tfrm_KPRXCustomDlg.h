@@ -47,6 +47,10 @@ public:
 
     // A message through the host's message service; nothing when the host has none.
     static void ShowHostMessage(const QString& Text);
+    // Opens an http or https page in the browser. When none opened it, that is logged under Tag
+    // and the user is shown the address to open by hand; an address of another kind is only
+    // logged. False when the page did not open.
+    static bool OpenWebPageOrShowAddress(const char* Tag, const QString& Address);
 
 protected:
     // Restored when minimised and raised and activated when not active. The window system decides

@@ -161,6 +161,28 @@ const LinkCase linkCases[] = {
 INSTANTIATE_TEST_SUITE_P(CADialogs, CADialogLinks, ::testing::ValuesIn(linkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Without a browser that takes the page, each link tells the user which address to open by hand.
+TEST(CADialogs, ALinkNoBrowserOpensNamesItsAddress)
+{
+    DialogHost d;
+    const QString address = QStringLiteral("https://ca.example.cn/download/driver.html");
+    d.setLink(cadialogs::DriverDownloadKey, address);
+    d.setLink(cadialogs::AssistantDownloadKey, address);
+    TDialogDriver driver({[](QWidget* w) {
+                              clickLabel(w, "Label6");
+                              TDialogDriver::confirm()(w);
+                          },
+                          [](QWidget* w) {
+                              clickLabel(w, "Label14");
+                              TDialogDriver::confirm()(w);
+                          }});
+    ShowNoDriverDialog();
+    ShowCAErrorDialog(2);
+    ASSERT_EQ(driver.seen.size(), 2u);
+    const QString told = QStringLiteral("未能打开浏览器，请在浏览器中打开以下网址：\n") + address;
+    EXPECT_EQ(texts(d.h.messages()), texts({told, told}));
+}
+
 // Every line the three dialogs show, as the certificate dialogs' description gives them.
 TEST(CADialogs, EveryVisibleLineIsTheDescribedText)
 {
