@@ -108,6 +108,8 @@ struct TListsHost
             {company->GetId(), access->DeclareInfoService()->GetCurrentPeriod(), state});
     }
     void enter(const std::shared_ptr<TKjywrInfo>& company) { company->InitContext(); }
+    // Every company of the host, as its flow hands them to a view.
+    std::shared_ptr<IKjywrInfos> all() const { return companies->GetKjywrInfos(); }
     // The officer's data an installation keeps once collected.
     void storeOfficer()
     {

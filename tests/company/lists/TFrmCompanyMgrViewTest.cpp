@@ -87,14 +87,22 @@ void whileShown(TFrmCompanyMgrView& view, const std::function<void(TFrmCompanyMg
     });
 }
 
-std::shared_ptr<IKjywrInfo> runSelect(TFrmCompanyMgrView& view,
-                                      const std::function<void(TFrmCompanyMgrView&, TCompanyGrid*)>& inside)
+// The host's Select with List.
+std::shared_ptr<IKjywrInfo> runSelectWith(TFrmCompanyMgrView& view, const std::shared_ptr<IKjywrInfos>& List,
+                                          const std::function<void(TFrmCompanyMgrView&, TCompanyGrid*)>& inside)
 {
     bool seen = false;
     whileShown(view, inside, &seen);
-    auto chosen = view.ViewIntf()->Select(nullptr);
+    auto chosen = view.ViewIntf()->Select(List);
     EXPECT_TRUE(seen);
     return chosen;
+}
+
+// The host's Select as its flow makes it, handing every company it has.
+std::shared_ptr<IKjywrInfo> runSelect(TFrmCompanyMgrView& view,
+                                      const std::function<void(TFrmCompanyMgrView&, TCompanyGrid*)>& inside)
+{
+    return runSelectWith(view, THostServices::instance().KPRXCompanyManager()->GetKjywrInfos(), inside);
 }
 
 QString label(QWidget* form, const char* name)
@@ -135,12 +143,34 @@ TEST(TFrmCompanyMgrViewGui, SearchByKeysThenTheEnterImageChoosesTheCompany)
         h.access->UserConfig()->ReadString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"), QString()).isEmpty());
     EXPECT_EQ(h.currentId(), h.a->GetId()) << "the view only chooses; the host switches";
 
-    // The next showing lists every company again, whatever List the host gives.
-    const auto closed = runSelect(view, [&](TFrmCompanyMgrView&, TCompanyGrid* grid) {
+    // Without a list the view reads the host's.
+    const auto closed = runSelectWith(view, nullptr, [&](TFrmCompanyMgrView&, TCompanyGrid* grid) {
         EXPECT_EQ(grid->ShownCount(), 1) << "the search fields keep their text";
+        EXPECT_EQ(grid->CompanyAt(0)->GetId(), h.b->GetId());
     });
     EXPECT_EQ(closed, nullptr);
     EXPECT_EQ(view.modalResult(), vcl::mrCancel);
+}
+
+// The host's flow hands its list of every company: the rows are those very records, not a second
+// read of them, and the hidden view keeps none of them once its run has ended.
+TEST(TFrmCompanyMgrViewGui, TheRowsAreTheRecordsHandedAndAreLetGoAfterTheRun)
+{
+    TViewHost h;
+    TFrmCompanyMgrView view;
+    auto list = h.all();
+    ASSERT_EQ(list->Count(), 3);
+    std::vector<std::weak_ptr<IKjywrInfo>> handed;
+    for (qint32 i = 0; i < list->Count(); ++i)
+        handed.push_back(list->GetItem(i));
+    runSelectWith(view, list, [&](TFrmCompanyMgrView&, TCompanyGrid* grid) {
+        ASSERT_EQ(grid->ShownCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(grid->CompanyAt(row), list->GetItem(row)) << row;
+    });
+    list.reset();
+    for (size_t i = 0; i < handed.size(); ++i)
+        EXPECT_TRUE(handed[i].expired()) << i;
 }
 
 namespace {
