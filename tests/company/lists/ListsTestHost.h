@@ -108,6 +108,12 @@ struct TListsHost
             {company->GetId(), access->DeclareInfoService()->GetCurrentPeriod(), state});
     }
     void enter(const std::shared_ptr<TKjywrInfo>& company) { company->InitContext(); }
+    // The host lists its companies by taxpayer id from now on, so that a fixture can make the first
+    // listed company another than the one of the smallest id.
+    void listByNsrsbh()
+    {
+        THostServices::instance().KjywrInfoManager()->SetListOrder(TKjywrInfoManager::TListOrder::ByNsrsbh);
+    }
     // Every company of the host, as its flow hands them to a view.
     std::shared_ptr<IKjywrInfos> all() const { return companies->GetKjywrInfos(); }
     // The officer's data an installation keeps once collected.

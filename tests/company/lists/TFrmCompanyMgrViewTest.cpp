@@ -11,6 +11,7 @@
 #include "host/services/config/TSysConfig.h"
 #include "host/services/config/TUserConfig.h"
 #include "host/services/store/TPlatformManager.h"
+#include "platform/TApplication.h"
 #include "tests/common/TestSupport.h"
 #include "tests/company/lists/ListsTestHost.h"
 
@@ -172,6 +173,91 @@ TEST(TFrmCompanyMgrViewGui, TheRowsAreTheRecordsHandedAndAreLetGoAfterTheRun)
     for (size_t i = 0; i < handed.size(); ++i)
         EXPECT_TRUE(handed[i].expired()) << i;
 }
+
+// The host lists by taxpayer id here, so the first listed company is not the one of the smallest
+// id; it is the declared one.
+TEST(TFrmCompanyMgrViewGui, TotalsCountTheFirstListedCompanyWhenItIsDeclared)
+{
+    TListsHost h;
+    h.listByNsrsbh();
+    const auto smallestId = h.store(QStringLiteral("91110000000000003"), QStringLiteral("企业丙"));
+    const auto listedFirst = h.store(QStringLiteral("91110000000000001"), QStringLiteral("企业甲"));
+    h.store(QStringLiteral("91110000000000002"), QStringLiteral("企业乙"));
+    ASSERT_LT(smallestId->GetId(), listedFirst->GetId());
+    h.declare(listedFirst, TDeclareInfo::StateSent);
+    TFrmCompanyMgrView view;
+    runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
+        ASSERT_EQ(grid->ShownCount(), 3);
+        ASSERT_EQ(grid->CompanyAt(0)->GetId(), listedFirst->GetId()) << "listed in the host's order";
+        ASSERT_NE(grid->FocusedCompany(), nullptr);
+        EXPECT_EQ(grid->FocusedCompany()->GetId(), listedFirst->GetId()) << "the first listed row is focused";
+        EXPECT_EQ(label(&v, "lbl_QYZS"), QStringLiteral("3"));
+        EXPECT_EQ(label(&v, "lbl_YSB"), QStringLiteral("1"));
+        EXPECT_EQ(label(&v, "lbl_WSB"), QStringLiteral("2"));
+        EXPECT_EQ(grid->Proxy()->index(0, Col::colDeclareState).data().toString(),
+                  TDeclareInfo::stateText(TDeclareInfo::StateSent));
+        EXPECT_EQ(grid->Proxy()->index(2, Col::colDeclareState).data().toString(), QStringLiteral("未申报"));
+    });
+}
+
+namespace {
+
+struct LimitCase
+{
+    const char* name;
+    bool limitOn;
+    int maximum; // of the system parameters; the host has three companies
+    bool refused;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const LimitCase limitCases[] = {
+    {"AtTheMaximumRefused", true, 3, true},
+    {"OneBelowTheMaximumAllowed", true, 4, false},
+    {"AboveTheMaximumRefused", true, 2, true},
+    {"LimitOffAllowedAtTheMaximum", false, 3, false},
+};
+
+class TFrmCompanyMgrViewLimit : public ::testing::TestWithParam<LimitCase>
+{
+};
+
+} // namespace
+
+TEST_P(TFrmCompanyMgrViewLimit, AddingStopsAtTheMaximumNumberOfCompanies)
+{
+    const LimitCase& c = GetParam();
+    TViewHost h;
+    EXPECT_TRUE(h.access->SysConfig()->SetValue(QStringLiteral("IsCompanyLimitOn"), c.limitOn));
+    EXPECT_TRUE(h.access->SysConfig()->SetValue(QStringLiteral("GetMaxCompanyCount"), c.maximum));
+    TFrmCompanyMgrView view;
+    QString opened;
+    runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid*) {
+        // Whatever form the click opens is closed again.
+        QTimer closer;
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* form = QApplication::activeModalWidget();
+            if (!form || form == &v)
+                return;
+            opened = QLatin1String(form->metaObject()->className());
+            QTest::mouseClick(findByName<QAbstractButton>(form, "btnCloseSBMS"), Qt::LeftButton);
+        });
+        closer.start(0);
+        clickButton(&v, "btnAdd");
+    });
+    EXPECT_EQ(opened.isEmpty(), c.refused) << opened.toStdString();
+    EXPECT_EQ(h.messages(),
+              c.refused ? QStringList{QStringLiteral("为保证系统正常运行，最多可添加%1户企业").arg(c.maximum)}
+                        : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Add, TFrmCompanyMgrViewLimit, ::testing::ValuesIn(limitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 
@@ -598,4 +684,29 @@ TEST(ShowCompMgrCM, WithoutTheHostsCompanyManagerItSaysSo)
     EXPECT_EQ(h.messages(), QStringList{QStringLiteral("系统异常，请联系服务提供商。")});
     EXPECT_EQ(h.host.logLines().filter(QStringLiteral("ShowCompMgr_CM KPRXCompanyManager = nil)")).size(), 1);
     EXPECT_EQ(h.currentId(), h.a->GetId());
+}
+
+// A handle given becomes the application window's, which sends the copy-data message; 0 keeps
+// the handle there is.
+TEST(ShowCompMgrCM, AHandleGivenBecomesTheApplicationsAndZeroKeepsIt)
+{
+    TViewHost h;
+    struct TRestore
+    {
+        HWND handle = platform::Application()->Handle();
+        ~TRestore() { platform::Application()->SetHandle(handle); }
+    } restore;
+    const HWND given = 0x7A01;
+    ASSERT_NE(restore.handle, given);
+    ShowCompMgr_CM(given, 0, 0);
+    EXPECT_EQ(platform::Application()->Handle(), given);
+    ShowCompMgr_CM(0, 0, 0);
+    EXPECT_EQ(platform::Application()->Handle(), given);
+    const auto& sent = h.mainFrame.copyDataReceived();
+    ASSERT_EQ(sent.size(), 2);
+    for (const auto& message : sent) {
+        EXPECT_EQ(message.code, 1316u);
+        EXPECT_EQ(message.sender, given);
+    }
+    EXPECT_EQ(h.currentId(), h.a->GetId()) << "no view chose a company";
 }
