@@ -102,6 +102,18 @@ struct TListsHost
         });
         EXPECT_TRUE(removed);
     }
+    // The stored remark changed behind the records' backs: a later save of the record writes it over.
+    void setStoredRemark(qint32 id, const QString& remark)
+    {
+        const bool changed = access->DBAccess()->connection()->withDatabase([&](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("UPDATE KJYWRXXB SET BZ = ? WHERE KJYWRID = ?"));
+            q.addBindValue(remark);
+            q.addBindValue(id);
+            return q.exec() && q.numRowsAffected() == 1;
+        });
+        EXPECT_TRUE(changed);
+    }
     void declare(const std::shared_ptr<TKjywrInfo>& company, qint32 state)
     {
         TDeclareInfoService::AddDeclaration(

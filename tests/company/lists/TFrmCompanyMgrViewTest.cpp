@@ -21,11 +21,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using testsupport::findByName;
@@ -104,6 +106,21 @@ std::shared_ptr<IKjywrInfo> runSelect(TFrmCompanyMgrView& view,
                                       const std::function<void(TFrmCompanyMgrView&, TCompanyGrid*)>& inside)
 {
     return runSelectWith(view, THostServices::instance().KPRXCompanyManager()->GetKjywrInfos(), inside);
+}
+
+// Until the view's drop shadow is up and the view active again: the offscreen platform activates
+// the shadow when it shows, which would take the focus from an edit going on.
+void settle(QWidget& view)
+{
+    // Without translucent windows there is no shadow to wait for.
+    (void)QTest::qWaitFor(
+        [] {
+            const auto tops = QApplication::topLevelWidgets();
+            return std::any_of(tops.begin(), tops.end(),
+                               [](QWidget* w) { return w->isVisible() && w->inherits("TFormShadow"); });
+        },
+        1000);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
 }
 
 QString label(QWidget* form, const char* name)
@@ -492,6 +509,81 @@ TEST_P(TFrmCompanyMgrViewRemark, EditorSavesTheRemarkOfItsRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Remark, TFrmCompanyMgrViewRemark, ::testing::ValuesIn(remarkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct RemarkKeyCase
+{
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool ends; // the key ends the edit
+    bool saved; // and the typed text is saved
+    int focusedAfter; // the grid's focused row once the key is handled; the edit began on row 1
+};
+
+void PrintTo(const RemarkKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const RemarkKeyCase remarkKeyCases[] = {
+    {"EnterSaves", Qt::Key_Return, Qt::NoModifier, true, true, 1},
+    {"EscapeDropsTheEdit", Qt::Key_Escape, Qt::NoModifier, true, false, 1},
+    {"UpSavesAndGoesUp", Qt::Key_Up, Qt::NoModifier, true, true, 0},
+    {"DownSavesAndGoesDown", Qt::Key_Down, Qt::NoModifier, true, true, 2},
+    {"ShiftUpStaysInTheEdit", Qt::Key_Up, Qt::ShiftModifier, false, false, 1},
+    {"ControlDownStaysInTheEdit", Qt::Key_Down, Qt::ControlModifier, false, false, 1},
+    {"AltUpStaysInTheEdit", Qt::Key_Up, Qt::AltModifier, false, false, 1},
+};
+
+class TFrmCompanyMgrViewRemarkKeys : public ::testing::TestWithParam<RemarkKeyCase>
+{
+};
+
+} // namespace
+
+TEST_P(TFrmCompanyMgrViewRemarkKeys, TheKeyEndsKeepsOrDropsTheEdit)
+{
+    const RemarkKeyCase& c = GetParam();
+    TViewHost h;
+    h.b->SetRemark(QStringLiteral("旧"));
+    ASSERT_EQ(h.b->Save(QStringLiteral("SAVETYPE=UPDATE;")), 0);
+    TFrmCompanyMgrView view;
+    const QString elsewhere = QStringLiteral("别处改的");
+    runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
+        settle(v);
+        clickAt(grid, grid->CellRect(1, Col::colName).center());
+        clickAt(grid, grid->CellRect(1, Col::colRemark).center());
+        QPointer<QLineEdit> editor = grid->findChild<QLineEdit*>(QStringLiteral("edtRemark"));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }, 1000));
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        typeText(editor, QStringLiteral("新备注"));
+        // Any save from here on writes the stored row over.
+        h.setStoredRemark(h.b->GetId(), elsewhere);
+        QTest::keyClick(editor, c.key, c.modifiers);
+        QTest::qWait(50);
+        const bool open = editor && editor->isVisible();
+        EXPECT_EQ(open, !c.ends);
+        EXPECT_EQ(grid->currentIndex().row(), c.focusedAfter);
+        EXPECT_EQ(h.stored(h.b->GetId())->GetRemark(), c.saved ? QStringLiteral("新备注") : elsewhere);
+        EXPECT_EQ(grid->CompanyAt(1)->GetRemark(), c.saved ? QStringLiteral("新备注") : QStringLiteral("旧"));
+        if (open) {
+            // The edit goes on: what is typed is still there, and Enter keeps it.
+            EXPECT_TRUE(editor->hasFocus());
+            EXPECT_EQ(editor->text(), QStringLiteral("新备注"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::qWait(0);
+            EXPECT_EQ(h.stored(h.b->GetId())->GetRemark(), QStringLiteral("新备注"));
+        }
+    });
+    EXPECT_TRUE(h.messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TFrmCompanyMgrViewRemarkKeys, ::testing::ValuesIn(remarkKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
