@@ -337,6 +337,26 @@ TEST(TCompanyMgr, ShortCutEntersTheSmallestIdWhicheverIsListedFirst)
     EXPECT_EQ(h.access->GetCurrentCompany()->GetId(), first->GetId());
 }
 
+// The multi-company manager is handed the company manager itself as what it asks before entering
+// and for adding.
+TEST(TCompanyMgr, TheMultiCompanyManagerIsHandedTheManagerAsItsCore)
+{
+    CoreHost h;
+    auto company = h.addCompany(QStringLiteral("91110000000000001A"), QStringLiteral("甲"), 0);
+    TCompanyMgr* manager = CompanyManager();
+    ASSERT_NE(manager, nullptr);
+    bool enterable = false;
+    h.dialogs->companyMgrAnswer = vcl::mrOk;
+    h.dialogs->onCompanyMgr = [&](IMutilCompanyMgrCore& core) {
+        core.SetEnterTick(4321);
+        enterable = core.CanEnterCompany(company, 0, false);
+    };
+    EXPECT_TRUE(manager->ShowMutilCompanyMgr());
+    EXPECT_EQ(h.dialogs->companyMgrCore, static_cast<IMutilCompanyMgrCore*>(manager));
+    EXPECT_EQ(manager->GetEnterTick(), 4321);
+    EXPECT_TRUE(enterable) << "a company registered in media mode needs no check";
+}
+
 TEST(TCompanyMgr, ShortCutShowsTheHostsRefusalToEnter)
 {
     CoreHost h;
