@@ -326,9 +326,14 @@ TEST(TCompanyMgr, ShortCutEntersTheSmallestIdWhicheverIsListedFirst)
 {
     CoreHost h;
     h.setSys("IsMultiCompanyManage", false);
-    auto first = h.addCompany(QStringLiteral("91110000000000001A"), QStringLiteral("甲"));
-    auto second = h.addCompany(QStringLiteral("91110000000000002B"), QStringLiteral("乙"));
+    // Listed by taxpayer id: the company of the smallest id comes second.
+    THostServices::instance().KjywrInfoManager()->SetListOrder(TKjywrInfoManager::TListOrder::ByNsrsbh);
+    auto first = h.addCompany(QStringLiteral("91110000000000002B"), QStringLiteral("乙"));
+    auto second = h.addCompany(QStringLiteral("91110000000000001A"), QStringLiteral("甲"));
     ASSERT_LT(first->GetId(), second->GetId());
+    std::shared_ptr<IKjywrInfos> listed;
+    ASSERT_EQ(THostServices::instance().KjywrInfoManager()->LoadKjywrInfos(listed, QString(), 1), 0);
+    ASSERT_EQ(listed->GetItem(0)->GetId(), second->GetId());
     TCompanyMgr* manager = CompanyManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->DoLogInByShortCut());
