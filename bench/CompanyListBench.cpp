@@ -187,37 +187,6 @@ void BM_LoadCompaniesVsBare(benchmark::State& state)
 }
 BENCHMARK(BM_LoadCompaniesVsBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The host's one company view, shown and painted once, then hidden again: what the host's Select
-// costs before the user sees the rows.
-void openView(TFrmCompanyMgrView& view, QImage& canvas)
-{
-    view.show();
-    view.render(&canvas);
-    view.hide();
-}
-
-void BM_OpenCompanyViewVsBare(benchmark::State& state)
-{
-    auto& data = TCompanyDatabase::With(int(state.range(0)));
-    TFrmCompanyMgrView view;
-    QImage canvas(view.size() + QSize(250, 0), QImage::Format_ARGB32_Premultiplied);
-    openView(view, canvas);
-    double bare = 0;
-    double open = 0;
-    for (auto _ : state) {
-        const double t0 = threadSeconds();
-        benchmark::DoNotOptimize(readBare(data.bare()).checksum);
-        const double t1 = threadSeconds();
-        openView(view, canvas);
-        const double t2 = threadSeconds();
-        bare += t1 - t0;
-        open += t2 - t1;
-    }
-    state.counters["vsBare"] = open / bare;
-    state.counters["rows"] = view.Grid()->ShownCount();
-}
-BENCHMARK(BM_OpenCompanyViewVsBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
 // Runs Then once Widget has had its first paint event handled.
 class TAfterFirstPaint : public QObject
 {
@@ -283,6 +252,30 @@ void BM_FirstOpenCompanyViewVsBare(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_FirstOpenCompanyViewVsBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The host's one view opened again by a Select that hands no list: the view reads the host's
+// companies itself and paints them once.
+void BM_OpenCompanyViewVsBare(benchmark::State& state)
+{
+    auto& data = TCompanyDatabase::With(int(state.range(0)));
+    TFrmCompanyMgrView view;
+    selectOnce(view, nullptr);
+    double bare = 0;
+    double open = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        const double t0 = threadSeconds();
+        benchmark::DoNotOptimize(readBare(data.bare()).checksum);
+        const double t1 = threadSeconds();
+        rows = selectOnce(view, nullptr);
+        const double t2 = threadSeconds();
+        bare += t1 - t0;
+        open += t2 - t1;
+    }
+    state.counters["vsBare"] = open / bare;
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_OpenCompanyViewVsBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The reference of the memory case: a minimal table model over the same rows, each row the texts
 // of the grid's nine columns as the grid shows them, read with the host's statement and shown in a
