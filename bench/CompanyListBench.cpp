@@ -1,6 +1,8 @@
 // Loading the host's companies, and the company view over them, measured against reading the same
 // rows with a bare SQLite query: the *VsBare cases run both in turns and report the ratio. A search
-// over the rows shown is timed on its own: it must refresh the grid within a frame (16 ms).
+// over the rows shown is timed on its own: it must refresh the grid within a frame (16 ms). The
+// peak memory of the view open over the host's list is measured against a minimal table model over
+// the same rows, each side in a process of its own.
 #include "company/lists/TCompanyGrid.h"
 #include "company/lists/TFrmCompanyMgrView.h"
 
@@ -15,17 +17,25 @@
 #include "host/services/store/TKjywrInfo.h"
 #include "host/services/store/TKjywrInfoManager.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
+#include <QEventLoop>
+#include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <ctime>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -58,6 +68,7 @@ public:
     // A connection of its own to the host's database file, for the bare reads.
     sqlite3* bare() const { return bare_; }
     int count() const { return count_; }
+    QString folder() const { return dir_.path(); }
 
 private:
     explicit TCompanyDatabase(int count)
@@ -176,36 +187,256 @@ void BM_LoadCompaniesVsBare(benchmark::State& state)
 }
 BENCHMARK(BM_LoadCompaniesVsBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The host's one company view, shown and painted once, then hidden again: what the host's Select
-// costs before the user sees the rows.
-void openView(TFrmCompanyMgrView& view, QImage& canvas)
+// Runs Then once Widget has had its first paint event handled.
+class TAfterFirstPaint : public QObject
 {
-    view.show();
-    view.render(&canvas);
-    view.hide();
+public:
+    TAfterFirstPaint(QWidget* Widget, std::function<void()> Then)
+        : then_(std::move(Then))
+    {
+        Widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && then_) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, std::exchange(then_, {}));
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+// The host's Select on a view made at start-up and never shown yet, over the list the host's flow
+// loaded: from the call until the rows have been painted once, the view then closed. The flow's
+// own load is the host's and is not counted. The rows shown.
+int selectOnce(TFrmCompanyMgrView& view, const std::shared_ptr<IKjywrInfos>& list)
+{
+    int rows = -1;
+    TAfterFirstPaint painted(view.Grid()->viewport(), [&view, &rows] {
+        rows = view.Grid()->ShownCount();
+        view.setModalResult(vcl::mrCancel);
+    });
+    view.ViewIntf()->Select(list);
+    return rows;
 }
 
+void BM_FirstOpenCompanyViewVsBare(benchmark::State& state)
+{
+    auto& data = TCompanyDatabase::With(int(state.range(0)));
+    std::shared_ptr<IKjywrInfos> list;
+    THostServices::instance().KjywrInfoManager()->LoadKjywrInfos(list, QString(), 1);
+    double bare = 0;
+    double open = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = std::make_unique<TFrmCompanyMgrView>();
+        state.ResumeTiming();
+        const double t0 = threadSeconds();
+        benchmark::DoNotOptimize(readBare(data.bare()).checksum);
+        const double t1 = threadSeconds();
+        rows = selectOnce(*view, list);
+        const double t2 = threadSeconds();
+        bare += t1 - t0;
+        open += t2 - t1;
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+    state.counters["vsBare"] = open / bare;
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_FirstOpenCompanyViewVsBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The host's one view opened again by a Select that hands no list: the view reads the host's
+// companies itself and paints them once.
 void BM_OpenCompanyViewVsBare(benchmark::State& state)
 {
     auto& data = TCompanyDatabase::With(int(state.range(0)));
     TFrmCompanyMgrView view;
-    QImage canvas(view.size() + QSize(250, 0), QImage::Format_ARGB32_Premultiplied);
-    openView(view, canvas);
+    selectOnce(view, nullptr);
     double bare = 0;
     double open = 0;
+    int rows = 0;
     for (auto _ : state) {
         const double t0 = threadSeconds();
         benchmark::DoNotOptimize(readBare(data.bare()).checksum);
         const double t1 = threadSeconds();
-        openView(view, canvas);
+        rows = selectOnce(view, nullptr);
         const double t2 = threadSeconds();
         bare += t1 - t0;
         open += t2 - t1;
     }
     state.counters["vsBare"] = open / bare;
-    state.counters["rows"] = view.Grid()->ShownCount();
+    state.counters["rows"] = rows;
 }
 BENCHMARK(BM_OpenCompanyViewVsBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The reference of the memory case: a minimal table model over the same rows, each row the texts
+// of the grid's nine columns as the grid shows them, read with the host's statement and shown in a
+// plain table view.
+class TMinimalCompanyModel : public QAbstractTableModel
+{
+public:
+    static constexpr int Columns = 9;
+
+    void Load(sqlite3* db)
+    {
+        beginResetModel();
+        rows_.clear();
+        const QByteArray sql =
+            QStringLiteral("SELECT %1 FROM KJYWRXXB WHERE YXBZ = 1 ORDER BY KJYWRID").arg(TKjywrInfo::COLUMNS).toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
+        const auto text = [stmt](int column) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                     sqlite3_column_bytes(stmt, column));
+        };
+        // Columns of the host's statement: 1 taxpayer id, 2 name, 17 to 20 the department's state,
+        // number, name and whether it is on, 21 the remark.
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const bool filed = sqlite3_column_int(stmt, 17) == 1;
+            const bool enabled = sqlite3_column_int(stmt, 20) != 0;
+            QStringList row;
+            row.reserve(Columns);
+            row << QString() << QString::number(rows_.size()) << text(1) << text(2)
+                << (filed && enabled ? QLatin1Char('[') + text(18) + QLatin1Char(']') + text(19) : QString())
+                << (!filed        ? QStringLiteral("未备案")
+                        : enabled ? QStringLiteral("已启用")
+                                  : QStringLiteral("未启用"))
+                << QStringLiteral("未申报") << text(21) << QString();
+            rows_.push_back(std::move(row));
+        }
+        sqlite3_finalize(stmt);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : Columns; }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        return rows_[size_t(index.row())][index.column()];
+    }
+
+private:
+    std::vector<QStringList> rows_;
+};
+
+// What the kernel counts for this process: resident now and its high-water mark, in bytes.
+struct TResident
+{
+    qint64 now = 0;
+    qint64 peak = 0;
+};
+
+TResident resident()
+{
+    TResident r;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return r;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() < 2)
+            continue;
+        if (words[0] == "VmRSS:")
+            r.now = words[1].toLongLong() * 1024;
+        else if (words[0] == "VmHWM:")
+            r.peak = words[1].toLongLong() * 1024;
+    }
+    return r;
+}
+
+// The high-water mark starts again from what is resident now, which is answered.
+qint64 restartPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    clear.close();
+    return resident().now;
+}
+
+// One side of the memory case, in a child process over the parent's database: the growth of the
+// resident set's peak from the moment the widgets stand, written to standard output.
+int runPeakChild(const QString& side, const QString& folder)
+{
+    auto& host = THostServices::instance();
+    host.Configure(folder, false);
+    LinkServiceLibrary();
+    ClearHostInterfaceCache();
+    qint64 grown = -1;
+    if (side == u"model") {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(TDBAccess::fileNameIn(folder).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        TMinimalCompanyModel model;
+        QTableView table;
+        table.setModel(&model);
+        table.resize(TFrmCompanyMgrView::FormWidth, TFrmCompanyMgrView::FormHeight);
+        const qint64 base = restartPeak();
+        model.Load(db);
+        QEventLoop shown;
+        TAfterFirstPaint painted(table.viewport(), [&shown] { shown.quit(); });
+        table.show();
+        shown.exec();
+        grown = resident().peak - base;
+        sqlite3_close(db);
+    } else {
+        TFrmCompanyMgrView view;
+        const qint64 base = restartPeak();
+        // The flow's list, kept while the view is open, as the host's flow keeps it.
+        std::shared_ptr<IKjywrInfos> list;
+        host.KjywrInfoManager()->LoadKjywrInfos(list, QString(), 1);
+        selectOnce(view, list);
+        grown = resident().peak - base;
+    }
+    std::printf("peak %lld\n", static_cast<long long>(grown));
+    UnloadServiceLibrary();
+    host.Reset();
+    return grown >= 0 ? 0 : 1;
+}
+
+qint64 childPeak(const QString& side, const QString& folder)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-child"), side, folder});
+    if (!child.waitForFinished(300000) || child.exitCode() != 0)
+        return -1;
+    const QByteArray out = child.readAllStandardOutput();
+    const qsizetype at = out.lastIndexOf("peak ");
+    return at < 0 ? -1 : out.mid(at + 5).trimmed().toLongLong();
+}
+
+// The host's flow loads every company and hands the list to the company view's Select, which shows
+// and paints it; beside it a minimal table model read from the same rows and shown. "vsModel" is
+// the first's peak over the second's.
+void BM_PeakMemoryVsModel(benchmark::State& state)
+{
+    auto& data = TCompanyDatabase::With(int(state.range(0)));
+    qint64 model = 0;
+    qint64 view = 0;
+    for (auto _ : state) {
+        model = childPeak(QStringLiteral("model"), data.folder());
+        view = childPeak(QStringLiteral("view"), data.folder());
+        if (model <= 0 || view <= 0) {
+            state.SkipWithError("a child process failed");
+            break;
+        }
+    }
+    state.counters["modelMB"] = double(model) / 1e6;
+    state.counters["viewMB"] = double(view) / 1e6;
+    state.counters["vsModel"] = model > 0 ? double(view) / double(model) : 0;
+}
+BENCHMARK(BM_PeakMemoryVsModel)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A search from the search button to the grid painted again, over every company. Arg 1 is the
 // text: 0 finds 100 of them by taxpayer id, 1 finds every one again (the empty search), 2 finds
@@ -254,6 +485,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
+    if (argc == 4 && QByteArray(argv[1]) == "--peak-child")
+        return runPeakChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -7,6 +7,7 @@
 
 class IKjywrInfo;
 class IKjywrInfos;
+class IMutilCompanyMgrCore;
 class IRegisteWizard;
 
 // The regional add-company forms.
@@ -29,8 +30,9 @@ public:
     // TFrmRegisteCompany, owned by the application and centred; InitSteps puts the frames in before
     // it is shown. The modal result.
     virtual int ShowRegisteCompany(const std::function<void(IRegisteWizard&)>& InitSteps) = 0;
-    // TFrmCompanyMgr, owned by the application, centred on the screen, in Mode. The modal result.
-    virtual int ShowCompanyMgr(int Mode) = 0;
+    // TFrmCompanyMgr, owned by the application, centred on the screen, in Mode, asking Core for
+    // the checks before entering and for adding. The modal result.
+    virtual int ShowCompanyMgr(int Mode, IMutilCompanyMgrCore& Core) = 0;
     // The company picker TfrmSelectQYXX over List, without owner: 0 with Item the confirmed
     // company, -1 (Item untouched) otherwise.
     virtual int ShowSelectCompany(const std::shared_ptr<IKjywrInfos>& List, std::shared_ptr<IKjywrInfo>& Item) = 0;

@@ -548,7 +548,7 @@ void TCompanyMgr::SelectMutilCompany(const std::shared_ptr<IInterface>& Companie
 bool TCompanyMgr::ShowMutilCompanyMgr()
 {
     CloseSplash();
-    return CompanyDialogs().ShowCompanyMgr(0) == vcl::mrOk;
+    return CompanyDialogs().ShowCompanyMgr(0, *this) == vcl::mrOk;
 }
 
 bool TCompanyMgr::DoRegisteCompany()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "company/core/IMutilCompanyMgrCore.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,11 +25,14 @@ enum class TRegisteFrame;
 // The constructor hands the host three callbacks (the CA check, the identity check and the
 // company selection, each with this object as its data); the destructor takes them back, so the
 // host never calls into an object or a module that is gone.
-class TCompanyMgr
+//
+// It is the multi-company manager form's core (IMutilCompanyMgrCore), handed over when the form is
+// shown.
+class TCompanyMgr : public IMutilCompanyMgrCore
 {
 public:
     explicit TCompanyMgr(const QString& RegionCode);
-    virtual ~TCompanyMgr();
+    ~TCompanyMgr() override;
     TCompanyMgr(const TCompanyMgr&) = delete;
     TCompanyMgr& operator=(const TCompanyMgr&) = delete;
 
@@ -49,7 +54,7 @@ public:
     virtual void DoParseSwitchResponseFile(const QStringList& Files, QString& Nsrsbh);
     // The region's add-company form (the declaration-password form in SBMM mode): true when a
     // company was registered.
-    virtual bool AddCompany() = 0;
+    bool AddCompany() override = 0;
     // The password log-in form when the log-in password is on; true when it is off or was given.
     virtual bool ShowLogInView();
 
@@ -64,7 +69,7 @@ public:
     // replaces the certificate and identity checks (asked for first when it was not); otherwise the
     // checks of CheckEnterCompany decide. Then a company whose registration did not finish has to
     // finish it first (FinishRegistration). Mode 0 and false are what every caller passes.
-    bool CanEnterCompany(const std::shared_ptr<IKjywrInfo>& Company, quint8 Mode, bool StopOnIdentityFailure);
+    bool CanEnterCompany(const std::shared_ptr<IKjywrInfo>& Company, quint8 Mode, bool StopOnIdentityFailure) override;
     // True when Company's registration is not open in the host's store, or once the wizard's
     // remaining steps were all saved for it.
     bool FinishRegistration(const std::shared_ptr<IKjywrInfo>& Company);
@@ -87,8 +92,8 @@ public:
 
     qint64 GetCACheckTime() const { return m_caCheckTime; }
     void SetCACheckTime(qint64 Value) { m_caCheckTime = Value; }
-    qint64 GetEnterTick() const { return m_enterTick; }
-    void SetEnterTick(qint64 Value) { m_enterTick = Value; }
+    qint64 GetEnterTick() const override { return m_enterTick; }
+    void SetEnterTick(qint64 Value) override { m_enterTick = Value; }
 
     // The local log-in password was accepted in this run (the password log-in form, or the local
     // page of the log-in viewer); an account or QR-code log-in does not count.

@@ -1,12 +1,11 @@
 #include "company/lists/TFrmCompanyMgr.h"
 #include "ui_TFrmCompanyMgrView.h"
 
-#include "company/core/TCompanyMgr.h"
+#include "company/core/IMutilCompanyMgrCore.h"
 
 #include "platform/Gbk.h"
 #include "shell/CompanyLibrary.h"
 #include "shell/EdgeGuard.h"
-#include "shell/Exception.h"
 #include "shell/HostAccess.h"
 #include "shell/TraceLog.h"
 #include "shell/intf/HostIntf.h"
@@ -29,18 +28,11 @@ public:
     TEnterSplash& operator=(const TEnterSplash&) = delete;
 };
 
-TCompanyMgr& companyManager()
-{
-    TCompanyMgr* manager = CompanyManager();
-    if (!manager)
-        throw Exception(QStringLiteral("企业管理对象不可用。"));
-    return *manager;
-}
-
 } // namespace
 
-TFrmCompanyMgr::TFrmCompanyMgr(QWidget* AOwner)
+TFrmCompanyMgr::TFrmCompanyMgr(IMutilCompanyMgrCore& Core, QWidget* AOwner)
     : TFrmCompanyList(AOwner, TCompanyGrid::CompanyMgrLook, QSize(FormWidth, FormHeight))
+    , m_core(Core)
 {
     setObjectName(QStringLiteral("FrmCompanyMgr"));
     if (const auto records = GetKjywrInfoManager())
@@ -118,7 +110,7 @@ void TFrmCompanyMgr::btnAddClick()
         ShowHostMessage(QStringLiteral("为保证系统正常运行，最多可添加%1户企业").arg(config->GetMaxCompanyCount()));
         return;
     }
-    if (!companyManager().AddCompany())
+    if (!m_core.AddCompany())
         return;
     if (const auto system = GetKPRXManager())
         system->CompaniesChanged();
@@ -133,14 +125,13 @@ void TFrmCompanyMgr::btnAddClick()
 
 bool TFrmCompanyMgr::EnterCompany()
 {
-    TCompanyMgr& manager = companyManager();
-    manager.SetEnterTick(qint64(TickCount()));
+    m_core.SetEnterTick(qint64(TickCount()));
     if (const auto config = GetUserConfig())
         config->WriteString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"),
-                            QString::number(quint32(manager.GetEnterTick())));
+                            QString::number(quint32(m_core.GetEnterTick())));
     const TMainFormDisabled disabled;
     const auto company = Grid()->FocusedCompany();
-    if (!company || !manager.CanEnterCompany(company, 0, false))
+    if (!company || !m_core.CanEnterCompany(company, 0, false))
         return false;
     QString refusal;
     if (!CheckCompanyBeforeEnter(company->GetNsrsbh(), refusal)) {

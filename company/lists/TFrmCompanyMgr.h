@@ -5,12 +5,14 @@
 #include <memory>
 
 class IKjywrInfos;
+class IMutilCompanyMgrCore;
 
 // The module's own multi-company manager: the company manager shows it when the desktop short-cut
 // starts an installation of several companies, and the user enters a company from it. It is the
 // company view's grid and search without totals or deleting, rows numbered per search, and it
 // enters the company itself: after the company manager's checks and the region's certificate check,
-// through the host, closing with result 1 once the company is entered.
+// through the host, closing with result 1 once the company is entered. Core is the company manager
+// that shows it; it outlives the form.
 class TFrmCompanyMgr : public TFrmCompanyList
 {
     Q_OBJECT
@@ -19,7 +21,7 @@ public:
     static constexpr int FormWidth = 828;
     static constexpr int FormHeight = 437;
 
-    explicit TFrmCompanyMgr(QWidget* AOwner = nullptr);
+    explicit TFrmCompanyMgr(IMutilCompanyMgrCore& Core, QWidget* AOwner = nullptr);
     ~TFrmCompanyMgr() override;
 
     // Handed to the host as its entering flag; 0 for every showing the company manager makes.
@@ -55,6 +57,7 @@ private:
     bool EnterCompany();
     void ForceForegroundWindow();
 
+    IMutilCompanyMgrCore& m_core;
     std::shared_ptr<IKjywrInfos> m_all;
     quint8 m_mode = 0;
 };

@@ -38,9 +38,19 @@ std::shared_ptr<ICompanyMgrView> TFrmCompanyMgrView::ViewIntf() const
 
 std::shared_ptr<IKjywrInfo> TFrmCompanyMgrView::Select(const std::shared_ptr<IKjywrInfos>& List)
 {
-    Q_UNUSED(List)
     TTraceScope trace("TFrmCompanyMgrView.Select");
     m_chosen.reset();
+    // The hidden view keeps no rows between two runs: the next one shows the list it is handed.
+    struct TRowsLetGo
+    {
+        TFrmCompanyMgrView& view;
+        ~TRowsLetGo()
+        {
+            view.m_companies.reset();
+            view.Grid()->LoadCompanies(nullptr);
+        }
+    } letGo{*this};
+    m_companies = List;
     return GuardEdge("TFrmCompanyMgrView.Select", std::shared_ptr<IKjywrInfo>(), [this] {
         ShowModal();
         return m_chosen;
@@ -60,7 +70,7 @@ void TFrmCompanyMgrView::FormShow()
         }
         m_chosen.reset();
         LoadDeclareInfos();
-        RefreshKjywrInfos(true);
+        RefreshKjywrInfos(TRowsFrom::HeldList);
         UpdateKjywrInfoTip();
         m_firstShow = false;
         CloseSplash();
@@ -95,17 +105,18 @@ void TFrmCompanyMgrView::LoadDeclareInfos()
     Grid()->SetDeclarations(m_declarations);
 }
 
-void TFrmCompanyMgrView::RefreshKjywrInfos(bool Reload)
+void TFrmCompanyMgrView::RefreshKjywrInfos(TRowsFrom From)
 {
     TTraceScope trace("TFrmCompanyMgrView.RefreshKjywrInfos");
     GuardEdge("TFrmCompanyMgrView.RefreshKjywrInfos", [&] {
-        const auto manager = GetKPRXCompanyManager();
-        if (Reload || !m_companies) {
+        if (From == TRowsFrom::Host || (From == TRowsFrom::HeldList && !m_companies)) {
+            const auto manager = GetKPRXCompanyManager();
             m_companies = manager ? manager->GetKjywrInfos() : nullptr;
-            ShowCompanies(m_companies);
-        } else {
-            Grid()->Search(SearchNsrsbh(), SearchName());
         }
+        if (From == TRowsFrom::HeldRows)
+            Grid()->Search(SearchNsrsbh(), SearchName());
+        else
+            ShowCompanies(m_companies);
         const qint32 count = m_companies ? m_companies->Count() : 0;
         ui->btnDelete->setVisible(count != 1 && !m_firstShow);
     });
@@ -137,21 +148,20 @@ void TFrmCompanyMgrView::UpdateKjywrInfoTip()
 void TFrmCompanyMgrView::btnSearchClick()
 {
     // The held rows are filtered again; the totals stay those of the showing.
-    RefreshKjywrInfos(false);
+    RefreshKjywrInfos(TRowsFrom::HeldRows);
 }
 
 void TFrmCompanyMgrView::btnAddClick()
 {
     const auto config = GetSysConfig();
-    const auto manager = GetKPRXCompanyManager();
-    const auto companies = manager ? manager->GetKjywrInfos() : nullptr;
-    const qint32 count = companies ? companies->Count() : 0;
+    // The host's companies as held: read again after every add and delete of this view.
+    const qint32 count = m_companies ? m_companies->Count() : 0;
     if (config && config->IsCompanyLimitOn() && count >= config->GetMaxCompanyCount()) {
         ShowHostMessage(QStringLiteral("为保证系统正常运行，最多可添加%1户企业").arg(config->GetMaxCompanyCount()));
         return;
     }
     if (DoAddCompany()) {
-        RefreshKjywrInfos(true);
+        RefreshKjywrInfos(TRowsFrom::Host);
         UpdateKjywrInfoTip();
     }
 }
@@ -196,7 +206,7 @@ void TFrmCompanyMgrView::DeleteCheckedCompanies(const std::vector<std::shared_pt
         if (manager)
             manager->DeleteCompany(company);
     }
-    RefreshKjywrInfos(true);
+    RefreshKjywrInfos(TRowsFrom::Host);
 }
 
 void TFrmCompanyMgrView::btnDeleteClick()

@@ -59,7 +59,15 @@ bool TRemarkDelegate::eventFilter(QObject* watched, QEvent* event)
     if (editor && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool bare = !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && bare) {
+        const bool upDown = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+        if (upDown && !bare) {
+            // They stay with the edit box: one it leaves unused would go on to the grid, which
+            // would move to another row and end the edit.
+            static_cast<QObject*>(editor)->event(event);
+            key->accept();
+            return true;
+        }
+        if (upDown) {
             // The grid moves to the next row once the edit has ended.
             QPointer<QAbstractItemView> view = qobject_cast<QAbstractItemView*>(
                 editor->parentWidget() ? editor->parentWidget()->parentWidget() : nullptr);

@@ -4,7 +4,8 @@
 
 // The "备注" column of the company grids and its in-place editor: a borderless edit box, 65 pixels
 // wide, 4 pixels below the cell's top, that takes the remark as text and at most 100 bytes of it.
-// Enter keeps the edit, Escape drops it; Up and Down keep it and move to the row above or below.
+// Enter keeps the edit, Escape drops it; Up and Down keep it and move to the row above or below,
+// and with Shift, Ctrl or Alt they stay with the edit box.
 class TRemarkDelegate : public TCompanyCellDelegate
 {
     Q_OBJECT

@@ -64,9 +64,9 @@ int TCompanyDialogs::ShowRegisteCompany(const std::function<void(IRegisteWizard&
     return form->ShowModal();
 }
 
-int TCompanyDialogs::ShowCompanyMgr(int Mode)
+int TCompanyDialogs::ShowCompanyMgr(int Mode, IMutilCompanyMgrCore& Core)
 {
-    TFrmCompanyMgr* form = Tfrm_CustomDlgNew::Create<TFrmCompanyMgr>(nullptr);
+    TFrmCompanyMgr* form = Tfrm_CustomDlgNew::Create<TFrmCompanyMgr>(Core, nullptr);
     form->SetMode(quint8(Mode));
     form->CentreOnScreen();
     return Tfrm_CustomDlgNew::ShowModalOnce(form);

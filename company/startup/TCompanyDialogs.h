@@ -7,7 +7,7 @@ class TCompanyDialogs : public ICompanyDialogs
 {
 public:
     int ShowRegisteCompany(const std::function<void(IRegisteWizard&)>& InitSteps) override;
-    int ShowCompanyMgr(int Mode) override;
+    int ShowCompanyMgr(int Mode, IMutilCompanyMgrCore& Core) override;
     int ShowSelectCompany(const std::shared_ptr<IKjywrInfos>& List, std::shared_ptr<IKjywrInfo>& Item) override;
     int ShowSelectDepartment(const std::shared_ptr<IKjywrInfos>& List, std::shared_ptr<IKjywrInfo>& Item) override;
     int ShowNewCompany(TNewCompanyForm Form) override;

@@ -126,7 +126,13 @@ qint32 TKjywrInfoManager::LoadKjywrInfos(std::shared_ptr<IKjywrInfos>& List, con
     QString sql = QStringLiteral("SELECT %1 FROM KJYWRXXB").arg(TKjywrInfo::COLUMNS);
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY KJYWRID");
+    TListOrder order;
+    {
+        std::lock_guard guard(lock_);
+        order = listOrder_;
+    }
+    sql +=
+        order == TListOrder::ById ? QStringLiteral(" ORDER BY KJYWRID") : QStringLiteral(" ORDER BY KJYWRBM, KJYWRID");
 
     std::vector<std::shared_ptr<IKjywrInfo>> records;
     QString error;
@@ -205,6 +211,12 @@ qint32 TKjywrInfoManager::SetRegistrationOpen(const std::shared_ptr<IKjywrInfo>&
     if (!RunHostSql(*access->DBAccess()->connection(), sql, {id}, result))
         return fail(QStringLiteral("记录企业注册状态失败：") + result.error, "SetRegistrationOpen");
     return 0;
+}
+
+void TKjywrInfoManager::SetListOrder(TListOrder Order)
+{
+    std::lock_guard guard(lock_);
+    listOrder_ = Order;
 }
 
 QString TKjywrInfoManager::lastError() const

@@ -20,10 +20,10 @@ public:
 
     std::shared_ptr<IKjywrInfo> NewKjywrInfo() override;
     std::shared_ptr<IKjywrInfos> NewKjywrInfos() override;
-    // The list is emptied (a null list is made) and filled in the order of the ids. Nsrsbh, trimmed,
-    // matches the taxpayer id exactly; empty loads every company. Flag 1 loads the valid records
-    // (those the user may enter), 0 every record, those marked invalid included. 0, or -1 with
-    // lastError for another flag or a database failure.
+    // The list is emptied (a null list is made) and filled in the list order (SetListOrder). Nsrsbh,
+    // trimmed, matches the taxpayer id exactly; empty loads every company. Flag 1 loads the valid
+    // records (those the user may enter), 0 every record, those marked invalid included. 0, or -1
+    // with lastError for another flag or a database failure.
     qint32 LoadKjywrInfos(std::shared_ptr<IKjywrInfos>& List, const QString& Nsrsbh, qint32 Flag) override;
     // The current company's id as decimal text; false, Id empty, when none is entered.
     bool GetCurrentCompanyId(QString& Id) override;
@@ -33,6 +33,14 @@ public:
 
     // Host side.
     QString lastError() const;
+    // The order the lists are filled in: by id, the default, or by taxpayer id (the id deciding
+    // between equal ones), so that the first listed company need not be the one of the smallest id.
+    enum class TListOrder
+    {
+        ById,
+        ByNsrsbh,
+    };
+    void SetListOrder(TListOrder Order);
 
 private:
     qint32 fail(const QString& message, const char* where = "LoadKjywrInfos");
@@ -41,4 +49,5 @@ private:
     const std::shared_ptr<IDebugger> debugger_;
     mutable std::mutex lock_;
     QString lastError_;
+    TListOrder listOrder_ = TListOrder::ById;
 };

@@ -105,9 +105,12 @@ public:
             onRegiste(wizard);
         return registeAnswer;
     }
-    int ShowCompanyMgr(int Mode) override
+    int ShowCompanyMgr(int Mode, IMutilCompanyMgrCore& Core) override
     {
         calls << QStringLiteral("ShowCompanyMgr %1").arg(Mode);
+        companyMgrCore = &Core;
+        if (onCompanyMgr)
+            onCompanyMgr(Core);
         return companyMgrAnswer;
     }
     int ShowSelectCompany(const std::shared_ptr<IKjywrInfos>& List, std::shared_ptr<IKjywrInfo>& Item) override
@@ -159,6 +162,9 @@ public:
     // What the wizard does while it is shown (the user walking its steps).
     std::function<void(TRecordingWizard&)> onRegiste;
     int companyMgrAnswer = vcl::mrCancel;
+    // The core the multi-company manager was handed, and what the user does in the form with it.
+    IMutilCompanyMgrCore* companyMgrCore = nullptr;
+    std::function<void(IMutilCompanyMgrCore&)> onCompanyMgr;
     int pickIndex = -1;
     int newCompanyAnswer = vcl::mrCancel;
     int loginAnswer = vcl::mrCancel;

@@ -326,15 +326,40 @@ TEST(TCompanyMgr, ShortCutEntersTheSmallestIdWhicheverIsListedFirst)
 {
     CoreHost h;
     h.setSys("IsMultiCompanyManage", false);
-    auto first = h.addCompany(QStringLiteral("91110000000000001A"), QStringLiteral("甲"));
-    auto second = h.addCompany(QStringLiteral("91110000000000002B"), QStringLiteral("乙"));
+    // Listed by taxpayer id: the company of the smallest id comes second.
+    THostServices::instance().KjywrInfoManager()->SetListOrder(TKjywrInfoManager::TListOrder::ByNsrsbh);
+    auto first = h.addCompany(QStringLiteral("91110000000000002B"), QStringLiteral("乙"));
+    auto second = h.addCompany(QStringLiteral("91110000000000001A"), QStringLiteral("甲"));
     ASSERT_LT(first->GetId(), second->GetId());
+    std::shared_ptr<IKjywrInfos> listed;
+    ASSERT_EQ(THostServices::instance().KjywrInfoManager()->LoadKjywrInfos(listed, QString(), 1), 0);
+    ASSERT_EQ(listed->GetItem(0)->GetId(), second->GetId());
     TCompanyMgr* manager = CompanyManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->DoLogInByShortCut());
     EXPECT_EQ(texts(h.enterCalls()), QStringLiteral("EnterCompany %1 0").arg(first->GetId()).toStdString());
     ASSERT_NE(h.access->GetCurrentCompany(), nullptr);
     EXPECT_EQ(h.access->GetCurrentCompany()->GetId(), first->GetId());
+}
+
+// The multi-company manager is handed the company manager itself as what it asks before entering
+// and for adding.
+TEST(TCompanyMgr, TheMultiCompanyManagerIsHandedTheManagerAsItsCore)
+{
+    CoreHost h;
+    auto company = h.addCompany(QStringLiteral("91110000000000001A"), QStringLiteral("甲"), 0);
+    TCompanyMgr* manager = CompanyManager();
+    ASSERT_NE(manager, nullptr);
+    bool enterable = false;
+    h.dialogs->companyMgrAnswer = vcl::mrOk;
+    h.dialogs->onCompanyMgr = [&](IMutilCompanyMgrCore& core) {
+        core.SetEnterTick(4321);
+        enterable = core.CanEnterCompany(company, 0, false);
+    };
+    EXPECT_TRUE(manager->ShowMutilCompanyMgr());
+    EXPECT_EQ(h.dialogs->companyMgrCore, static_cast<IMutilCompanyMgrCore*>(manager));
+    EXPECT_EQ(manager->GetEnterTick(), 4321);
+    EXPECT_TRUE(enterable) << "a company registered in media mode needs no check";
 }
 
 TEST(TCompanyMgr, ShortCutShowsTheHostsRefusalToEnter)

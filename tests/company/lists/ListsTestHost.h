@@ -102,12 +102,32 @@ struct TListsHost
         });
         EXPECT_TRUE(removed);
     }
+    // The stored remark changed behind the records' backs: a later save of the record writes it over.
+    void setStoredRemark(qint32 id, const QString& remark)
+    {
+        const bool changed = access->DBAccess()->connection()->withDatabase([&](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("UPDATE KJYWRXXB SET BZ = ? WHERE KJYWRID = ?"));
+            q.addBindValue(remark);
+            q.addBindValue(id);
+            return q.exec() && q.numRowsAffected() == 1;
+        });
+        EXPECT_TRUE(changed);
+    }
     void declare(const std::shared_ptr<TKjywrInfo>& company, qint32 state)
     {
         TDeclareInfoService::AddDeclaration(
             {company->GetId(), access->DeclareInfoService()->GetCurrentPeriod(), state});
     }
     void enter(const std::shared_ptr<TKjywrInfo>& company) { company->InitContext(); }
+    // The host lists its companies by taxpayer id from now on, so that a fixture can make the first
+    // listed company another than the one of the smallest id.
+    void listByNsrsbh()
+    {
+        THostServices::instance().KjywrInfoManager()->SetListOrder(TKjywrInfoManager::TListOrder::ByNsrsbh);
+    }
+    // Every company of the host, as its flow hands them to a view.
+    std::shared_ptr<IKjywrInfos> all() const { return companies->GetKjywrInfos(); }
     // The officer's data an installation keeps once collected.
     void storeOfficer()
     {

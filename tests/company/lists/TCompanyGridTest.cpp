@@ -282,11 +282,13 @@ void PrintTo(const SortCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// Stored in this order: ids and names out of order, two names equal but for letter case.
+// Stored in this order: ids and names out of order, two names equal but for letter case; this
+// period's declaration states (-1 none), two of them equal, in an order their texts do not share.
 const QStringList sortIds{QStringLiteral("9111000000000002"), QStringLiteral("9111000000000004"),
                           QStringLiteral("9111000000000001"), QStringLiteral("9111000000000003")};
 const QStringList sortNames{QStringLiteral("Bcd公司"), QStringLiteral("abc公司"), QStringLiteral("ABC公司"),
                             QStringLiteral("bcd公司")};
+const QList<qint32> sortStates{TDeclareInfo::StateReady, -1, TDeclareInfo::StateFilling, TDeclareInfo::StateReady};
 
 const SortCase sortCases[] = {
     {"TaxpayerIdFirstClickIsDescending",
@@ -325,6 +327,22 @@ const SortCase sortCases[] = {
      {Col::colNsrsbh, Col::colName},
      Col::colName,
      {sortNames[1], sortNames[2], sortNames[3], sortNames[0]}},
+    // By the host's sort texts of the states, none first; equal states keep the order they had.
+    {"DeclarationStateAscending",
+     TCompanyGrid::CompanyViewLook,
+     {Col::colDeclareState},
+     Col::colName,
+     {sortNames[1], sortNames[2], sortNames[0], sortNames[3]}},
+    {"DeclarationStateDescending",
+     TCompanyGrid::CompanyViewLook,
+     {Col::colDeclareState, Col::colDeclareState},
+     Col::colName,
+     {sortNames[0], sortNames[3], sortNames[2], sortNames[1]}},
+    {"DeclarationStateTiesKeepTheSortBefore",
+     TCompanyGrid::CompanyViewLook,
+     {Col::colNsrsbh, Col::colDeclareState},
+     Col::colName,
+     {sortNames[1], sortNames[2], sortNames[3], sortNames[0]}},
 };
 
 class TCompanyGridSort : public ::testing::TestWithParam<SortCase>
@@ -337,10 +355,17 @@ TEST_P(TCompanyGridSort, HeaderClicksSortTheRows)
 {
     const SortCase& c = GetParam();
     TListsHost h;
-    for (int i = 0; i < sortIds.size(); ++i)
-        h.store(sortIds[i], sortNames[i]);
+    for (int i = 0; i < sortIds.size(); ++i) {
+        const auto company = h.store(sortIds[i], sortNames[i]);
+        if (sortStates[i] >= 0)
+            h.declare(company, sortStates[i]);
+    }
+    auto service = GetDeclareInfoService();
+    auto declarations = service->NewDeclareInfos();
+    ASSERT_EQ(service->LoadDeclareInfos(declarations, service->GetCurrentPeriod(), -1), 0);
     TShownGrid shown(c.look);
     shown.grid.LoadCompanies(allCompanies());
+    shown.grid.SetDeclarations(declarations);
     for (int column : c.clicks)
         shown.clickHeader(column);
     EXPECT_EQ(columnTexts(shown.grid, c.column), c.order);

@@ -3,10 +3,12 @@
 // certificate check and the host.
 #include "company/lists/TFrmCompanyMgr.h"
 #include "company/lists/TCompanyGrid.h"
+#include "company/lists/TCompanyGridHeader.h"
 #include "company/lists/TCompanyGridModel.h"
 #include "company/lists/TCompanyGridProxy.h"
 
 #include "company/core/ICompanyDialogs.h"
+#include "company/core/IMutilCompanyMgrCore.h"
 #include "company/core/TCompanyMgr.h"
 #include "company/login/TFrmKPRXLogin.h"
 
@@ -96,9 +98,9 @@ struct TMgrHost : TListsHost
     TMainFrame mainFrame;
 };
 
-// Runs inside once the manager's modal run has started, then shows it the way the company manager
-// does; a manager still open afterwards is closed with its title-bar button.
-int runManager(const std::function<void(TFrmCompanyMgr&, TCompanyGrid*)>& inside)
+// Runs inside once the manager's modal run has started, then shows it over Core the way the
+// company manager does; a manager still open afterwards is closed with its title-bar button.
+int runManagerWith(IMutilCompanyMgrCore& Core, const std::function<void(TFrmCompanyMgr&, TCompanyGrid*)>& inside)
 {
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -110,9 +112,17 @@ int runManager(const std::function<void(TFrmCompanyMgr&, TCompanyGrid*)>& inside
         if (form->inModalRun() && form->modalResult() == vcl::mrNone)
             QTest::mouseClick(form->sbtn_Close(), Qt::LeftButton);
     });
-    const int result = CompanyDialogs().ShowCompanyMgr(0);
+    const int result = CompanyDialogs().ShowCompanyMgr(0, Core);
     EXPECT_TRUE(seen);
     return result;
+}
+
+// As the company manager of the installation shows it.
+int runManager(const std::function<void(TFrmCompanyMgr&, TCompanyGrid*)>& inside)
+{
+    TCompanyMgr* manager = CompanyManager();
+    EXPECT_NE(manager, nullptr);
+    return manager ? runManagerWith(*manager, inside) : vcl::mrNone;
 }
 
 // Closes the password form the company manager's checks open, as the user would.
@@ -368,4 +378,91 @@ TEST(TFrmCompanyMgrGui, AddingStopsAtTheLimitAndOtherwiseGoesToTheCompanyManager
         EXPECT_EQ(grid->ShownCount(), 4);
         EXPECT_TRUE(form.isVisible());
     });
+}
+
+namespace {
+
+// A core of the test's own: what the form asks of the company manager, written down.
+class TRecordingCore : public IMutilCompanyMgrCore
+{
+public:
+    bool CanEnterCompany(const std::shared_ptr<IKjywrInfo>& Company, quint8 Mode, bool StopOnIdentityFailure) override
+    {
+        asked << QStringLiteral("%1 %2 %3").arg(Company ? Company->GetId() : 0).arg(Mode).arg(StopOnIdentityFailure);
+        return false;
+    }
+    qint64 GetEnterTick() const override { return tick; }
+    void SetEnterTick(qint64 Value) override
+    {
+        tick = Value;
+        ++ticksSet;
+    }
+    bool AddCompany() override
+    {
+        ++adds;
+        return false;
+    }
+
+    QStringList asked;
+    qint64 tick = 0;
+    int ticksSet = 0;
+    int adds = 0;
+};
+
+QStringList columnTexts(TCompanyGrid* grid, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < grid->ShownCount(); ++row)
+        texts << grid->Proxy()->index(row, column).data().toString();
+    return texts;
+}
+
+void clickHeader(TCompanyGrid* grid, int column)
+{
+    const int x = grid->Header()->sectionViewportPosition(column) + grid->Header()->sectionSize(column) / 2;
+    QTest::mouseClick(grid->Header()->viewport(), Qt::LeftButton, {}, QPoint(x, grid->Header()->height() / 2));
+}
+
+} // namespace
+
+// The host lists by taxpayer id here, so the first listed company is not the one of the smallest
+// id. The rows are numbered in the host's order, the first listed is the focused one, and what the
+// form asks before entering and for adding goes to the core it was handed.
+TEST(TFrmCompanyMgrGui, AsksTheCoreItIsHandedAboutTheFirstListedCompany)
+{
+    TListsHost h;
+    TMainFrame mainFrame;
+    h.listByNsrsbh();
+    const auto smallestId = h.store(QStringLiteral("91650100MA0000003Z"), QStringLiteral("乌鲁木齐丙有限公司"));
+    const auto listedFirst = h.store(QStringLiteral("91650100MA0000001X"), QStringLiteral("乌鲁木齐甲有限公司"));
+    h.store(QStringLiteral("91650100MA0000002Y"), QStringLiteral("乌鲁木齐乙有限公司"));
+    h.storeOfficer();
+    ASSERT_LT(smallestId->GetId(), listedFirst->GetId());
+    TRecordingCore core;
+    const QStringList loaded{QStringLiteral("乌鲁木齐甲有限公司"), QStringLiteral("乌鲁木齐乙有限公司"),
+                             QStringLiteral("乌鲁木齐丙有限公司")};
+    const int result = runManagerWith(core, [&](TFrmCompanyMgr& form, TCompanyGrid* grid) {
+        EXPECT_EQ(columnTexts(grid, Col::colName), loaded);
+        EXPECT_EQ(columnTexts(grid, Col::colIndex),
+                  (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+        // Sorted by name and then by "序号", the rows are in the loaded order again.
+        clickHeader(grid, Col::colName);
+        ASSERT_NE(columnTexts(grid, Col::colName), loaded);
+        clickHeader(grid, Col::colIndex);
+        EXPECT_EQ(columnTexts(grid, Col::colName), loaded);
+        grid->Search(QString(), QString());
+        ASSERT_NE(grid->FocusedCompany(), nullptr);
+        EXPECT_EQ(grid->FocusedCompany()->GetId(), listedFirst->GetId());
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_TRUE(form.isVisible()) << "the core refused: the form is back";
+        QTest::mouseClick(findByName<TYRNSpeedButton>(&form, "btnAdd"), Qt::LeftButton);
+    });
+    EXPECT_EQ(result, vcl::mrCancel);
+    EXPECT_EQ(core.asked, QStringList{QStringLiteral("%1 0 0").arg(listedFirst->GetId())});
+    EXPECT_EQ(core.ticksSet, 1);
+    EXPECT_EQ(h.access->UserConfig()->ReadString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"), QString()),
+              QString::number(quint32(core.tick)));
+    EXPECT_EQ(core.adds, 1);
+    EXPECT_TRUE(h.system->Calls().filter(QStringLiteral("EnterCompany")).isEmpty());
+    EXPECT_TRUE(h.messages().isEmpty());
 }

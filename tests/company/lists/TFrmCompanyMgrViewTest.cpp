@@ -11,6 +11,7 @@
 #include "host/services/config/TSysConfig.h"
 #include "host/services/config/TUserConfig.h"
 #include "host/services/store/TPlatformManager.h"
+#include "platform/TApplication.h"
 #include "tests/common/TestSupport.h"
 #include "tests/company/lists/ListsTestHost.h"
 
@@ -20,11 +21,13 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using testsupport::findByName;
@@ -87,14 +90,37 @@ void whileShown(TFrmCompanyMgrView& view, const std::function<void(TFrmCompanyMg
     });
 }
 
-std::shared_ptr<IKjywrInfo> runSelect(TFrmCompanyMgrView& view,
-                                      const std::function<void(TFrmCompanyMgrView&, TCompanyGrid*)>& inside)
+// The host's Select with List.
+std::shared_ptr<IKjywrInfo> runSelectWith(TFrmCompanyMgrView& view, const std::shared_ptr<IKjywrInfos>& List,
+                                          const std::function<void(TFrmCompanyMgrView&, TCompanyGrid*)>& inside)
 {
     bool seen = false;
     whileShown(view, inside, &seen);
-    auto chosen = view.ViewIntf()->Select(nullptr);
+    auto chosen = view.ViewIntf()->Select(List);
     EXPECT_TRUE(seen);
     return chosen;
+}
+
+// The host's Select as its flow makes it, handing every company it has.
+std::shared_ptr<IKjywrInfo> runSelect(TFrmCompanyMgrView& view,
+                                      const std::function<void(TFrmCompanyMgrView&, TCompanyGrid*)>& inside)
+{
+    return runSelectWith(view, THostServices::instance().KPRXCompanyManager()->GetKjywrInfos(), inside);
+}
+
+// Until the view's drop shadow is up and the view active again: the offscreen platform activates
+// the shadow when it shows, which would take the focus from an edit going on.
+void settle(QWidget& view)
+{
+    // Without translucent windows there is no shadow to wait for.
+    (void)QTest::qWaitFor(
+        [] {
+            const auto tops = QApplication::topLevelWidgets();
+            return std::any_of(tops.begin(), tops.end(),
+                               [](QWidget* w) { return w->isVisible() && w->inherits("TFormShadow"); });
+        },
+        1000);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
 }
 
 QString label(QWidget* form, const char* name)
@@ -135,13 +161,120 @@ TEST(TFrmCompanyMgrViewGui, SearchByKeysThenTheEnterImageChoosesTheCompany)
         h.access->UserConfig()->ReadString(QStringLiteral("XNCJ"), QStringLiteral("ClickEnter"), QString()).isEmpty());
     EXPECT_EQ(h.currentId(), h.a->GetId()) << "the view only chooses; the host switches";
 
-    // The next showing lists every company again, whatever List the host gives.
-    const auto closed = runSelect(view, [&](TFrmCompanyMgrView&, TCompanyGrid* grid) {
+    // Without a list the view reads the host's.
+    const auto closed = runSelectWith(view, nullptr, [&](TFrmCompanyMgrView&, TCompanyGrid* grid) {
         EXPECT_EQ(grid->ShownCount(), 1) << "the search fields keep their text";
+        EXPECT_EQ(grid->CompanyAt(0)->GetId(), h.b->GetId());
     });
     EXPECT_EQ(closed, nullptr);
     EXPECT_EQ(view.modalResult(), vcl::mrCancel);
 }
+
+// The host's flow hands its list of every company: the rows are those very records, not a second
+// read of them, and the hidden view keeps none of them once its run has ended.
+TEST(TFrmCompanyMgrViewGui, TheRowsAreTheRecordsHandedAndAreLetGoAfterTheRun)
+{
+    TViewHost h;
+    TFrmCompanyMgrView view;
+    auto list = h.all();
+    ASSERT_EQ(list->Count(), 3);
+    std::vector<std::weak_ptr<IKjywrInfo>> handed;
+    for (qint32 i = 0; i < list->Count(); ++i)
+        handed.push_back(list->GetItem(i));
+    runSelectWith(view, list, [&](TFrmCompanyMgrView&, TCompanyGrid* grid) {
+        ASSERT_EQ(grid->ShownCount(), 3);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(grid->CompanyAt(row), list->GetItem(row)) << row;
+    });
+    list.reset();
+    for (size_t i = 0; i < handed.size(); ++i)
+        EXPECT_TRUE(handed[i].expired()) << i;
+}
+
+// The host lists by taxpayer id here, so the first listed company is not the one of the smallest
+// id; it is the declared one.
+TEST(TFrmCompanyMgrViewGui, TotalsCountTheFirstListedCompanyWhenItIsDeclared)
+{
+    TListsHost h;
+    h.listByNsrsbh();
+    const auto smallestId = h.store(QStringLiteral("91110000000000003"), QStringLiteral("企业丙"));
+    const auto listedFirst = h.store(QStringLiteral("91110000000000001"), QStringLiteral("企业甲"));
+    h.store(QStringLiteral("91110000000000002"), QStringLiteral("企业乙"));
+    ASSERT_LT(smallestId->GetId(), listedFirst->GetId());
+    h.declare(listedFirst, TDeclareInfo::StateSent);
+    TFrmCompanyMgrView view;
+    runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
+        ASSERT_EQ(grid->ShownCount(), 3);
+        ASSERT_EQ(grid->CompanyAt(0)->GetId(), listedFirst->GetId()) << "listed in the host's order";
+        ASSERT_NE(grid->FocusedCompany(), nullptr);
+        EXPECT_EQ(grid->FocusedCompany()->GetId(), listedFirst->GetId()) << "the first listed row is focused";
+        EXPECT_EQ(label(&v, "lbl_QYZS"), QStringLiteral("3"));
+        EXPECT_EQ(label(&v, "lbl_YSB"), QStringLiteral("1"));
+        EXPECT_EQ(label(&v, "lbl_WSB"), QStringLiteral("2"));
+        EXPECT_EQ(grid->Proxy()->index(0, Col::colDeclareState).data().toString(),
+                  TDeclareInfo::stateText(TDeclareInfo::StateSent));
+        EXPECT_EQ(grid->Proxy()->index(2, Col::colDeclareState).data().toString(), QStringLiteral("未申报"));
+    });
+}
+
+namespace {
+
+struct LimitCase
+{
+    const char* name;
+    bool limitOn;
+    int maximum; // of the system parameters; the host has three companies
+    bool refused;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const LimitCase limitCases[] = {
+    {"AtTheMaximumRefused", true, 3, true},
+    {"OneBelowTheMaximumAllowed", true, 4, false},
+    {"AboveTheMaximumRefused", true, 2, true},
+    {"LimitOffAllowedAtTheMaximum", false, 3, false},
+};
+
+class TFrmCompanyMgrViewLimit : public ::testing::TestWithParam<LimitCase>
+{
+};
+
+} // namespace
+
+TEST_P(TFrmCompanyMgrViewLimit, AddingStopsAtTheMaximumNumberOfCompanies)
+{
+    const LimitCase& c = GetParam();
+    TViewHost h;
+    EXPECT_TRUE(h.access->SysConfig()->SetValue(QStringLiteral("IsCompanyLimitOn"), c.limitOn));
+    EXPECT_TRUE(h.access->SysConfig()->SetValue(QStringLiteral("GetMaxCompanyCount"), c.maximum));
+    TFrmCompanyMgrView view;
+    QString opened;
+    runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid*) {
+        // Whatever form the click opens is closed again.
+        QTimer closer;
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget* form = QApplication::activeModalWidget();
+            if (!form || form == &v)
+                return;
+            opened = QLatin1String(form->metaObject()->className());
+            QTest::mouseClick(findByName<QAbstractButton>(form, "btnCloseSBMS"), Qt::LeftButton);
+        });
+        closer.start(0);
+        clickButton(&v, "btnAdd");
+    });
+    EXPECT_EQ(opened.isEmpty(), c.refused) << opened.toStdString();
+    EXPECT_EQ(h.messages(),
+              c.refused ? QStringList{QStringLiteral("为保证系统正常运行，最多可添加%1户企业").arg(c.maximum)}
+                        : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Add, TFrmCompanyMgrViewLimit, ::testing::ValuesIn(limitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 
@@ -380,6 +513,81 @@ INSTANTIATE_TEST_SUITE_P(Remark, TFrmCompanyMgrViewRemark, ::testing::ValuesIn(r
 
 namespace {
 
+struct RemarkKeyCase
+{
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool ends; // the key ends the edit
+    bool saved; // and the typed text is saved
+    int focusedAfter; // the grid's focused row once the key is handled; the edit began on row 1
+};
+
+void PrintTo(const RemarkKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const RemarkKeyCase remarkKeyCases[] = {
+    {"EnterSaves", Qt::Key_Return, Qt::NoModifier, true, true, 1},
+    {"EscapeDropsTheEdit", Qt::Key_Escape, Qt::NoModifier, true, false, 1},
+    {"UpSavesAndGoesUp", Qt::Key_Up, Qt::NoModifier, true, true, 0},
+    {"DownSavesAndGoesDown", Qt::Key_Down, Qt::NoModifier, true, true, 2},
+    {"ShiftUpStaysInTheEdit", Qt::Key_Up, Qt::ShiftModifier, false, false, 1},
+    {"ControlDownStaysInTheEdit", Qt::Key_Down, Qt::ControlModifier, false, false, 1},
+    {"AltUpStaysInTheEdit", Qt::Key_Up, Qt::AltModifier, false, false, 1},
+};
+
+class TFrmCompanyMgrViewRemarkKeys : public ::testing::TestWithParam<RemarkKeyCase>
+{
+};
+
+} // namespace
+
+TEST_P(TFrmCompanyMgrViewRemarkKeys, TheKeyEndsKeepsOrDropsTheEdit)
+{
+    const RemarkKeyCase& c = GetParam();
+    TViewHost h;
+    h.b->SetRemark(QStringLiteral("旧"));
+    ASSERT_EQ(h.b->Save(QStringLiteral("SAVETYPE=UPDATE;")), 0);
+    TFrmCompanyMgrView view;
+    const QString elsewhere = QStringLiteral("别处改的");
+    runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
+        settle(v);
+        clickAt(grid, grid->CellRect(1, Col::colName).center());
+        clickAt(grid, grid->CellRect(1, Col::colRemark).center());
+        QPointer<QLineEdit> editor = grid->findChild<QLineEdit*>(QStringLiteral("edtRemark"));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }, 1000));
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        typeText(editor, QStringLiteral("新备注"));
+        // Any save from here on writes the stored row over.
+        h.setStoredRemark(h.b->GetId(), elsewhere);
+        QTest::keyClick(editor, c.key, c.modifiers);
+        QTest::qWait(50);
+        const bool open = editor && editor->isVisible();
+        EXPECT_EQ(open, !c.ends);
+        EXPECT_EQ(grid->currentIndex().row(), c.focusedAfter);
+        EXPECT_EQ(h.stored(h.b->GetId())->GetRemark(), c.saved ? QStringLiteral("新备注") : elsewhere);
+        EXPECT_EQ(grid->CompanyAt(1)->GetRemark(), c.saved ? QStringLiteral("新备注") : QStringLiteral("旧"));
+        if (open) {
+            // The edit goes on: what is typed is still there, and Enter keeps it.
+            EXPECT_TRUE(editor->hasFocus());
+            EXPECT_EQ(editor->text(), QStringLiteral("新备注"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::qWait(0);
+            EXPECT_EQ(h.stored(h.b->GetId())->GetRemark(), QStringLiteral("新备注"));
+        }
+    });
+    EXPECT_TRUE(h.messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TFrmCompanyMgrViewRemarkKeys, ::testing::ValuesIn(remarkKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
 struct TAddFormCase
 {
     const char* label;
@@ -568,4 +776,29 @@ TEST(ShowCompMgrCM, WithoutTheHostsCompanyManagerItSaysSo)
     EXPECT_EQ(h.messages(), QStringList{QStringLiteral("系统异常，请联系服务提供商。")});
     EXPECT_EQ(h.host.logLines().filter(QStringLiteral("ShowCompMgr_CM KPRXCompanyManager = nil)")).size(), 1);
     EXPECT_EQ(h.currentId(), h.a->GetId());
+}
+
+// A handle given becomes the application window's, which sends the copy-data message; 0 keeps
+// the handle there is.
+TEST(ShowCompMgrCM, AHandleGivenBecomesTheApplicationsAndZeroKeepsIt)
+{
+    TViewHost h;
+    struct TRestore
+    {
+        HWND handle = platform::Application()->Handle();
+        ~TRestore() { platform::Application()->SetHandle(handle); }
+    } restore;
+    const HWND given = 0x7A01;
+    ASSERT_NE(restore.handle, given);
+    ShowCompMgr_CM(given, 0, 0);
+    EXPECT_EQ(platform::Application()->Handle(), given);
+    ShowCompMgr_CM(0, 0, 0);
+    EXPECT_EQ(platform::Application()->Handle(), given);
+    const auto& sent = h.mainFrame.copyDataReceived();
+    ASSERT_EQ(sent.size(), 2);
+    for (const auto& message : sent) {
+        EXPECT_EQ(message.code, 1316u);
+        EXPECT_EQ(message.sender, given);
+    }
+    EXPECT_EQ(h.currentId(), h.a->GetId()) << "no view chose a company";
 }
