@@ -28,6 +28,9 @@ namespace {
 const QString INVALID_START_NSRSBH =
     QStringLiteral("外部程序传入的纳税人识别号格式不正确（只能由数字或字母组成，且不超过20位），未进入企业。");
 
+const QString UNFINISHED_REGISTRATION = QStringLiteral("该企业的注册尚未完成，且无法继续注册向导，未进入企业。");
+const QString UNREADABLE_REGISTRATION = QStringLiteral("无法读取企业的注册状态，未进入企业。");
+
 TCompanyMgr* gCompanyManager = nullptr;
 // Empty: the process's own arguments.
 QStringList* gCommandLine = nullptr;
@@ -470,7 +473,7 @@ bool TCompanyMgr::FinishRegistration(const std::shared_ptr<IKjywrInfo>& Company)
     if (open == 0)
         return true;
     if (open < 0) {
-        showMessage(QStringLiteral("无法读取企业的注册状态，未进入企业。"));
+        showMessage(UNREADABLE_REGISTRATION);
         return false;
     }
     LogError(QStringLiteral("TCompanyMgr.FinishRegistration 企业%1的注册尚未完成，先完成注册向导的其余步骤。")
@@ -710,6 +713,27 @@ TCompanyMgr* CompanyManager()
         LogError(QStringLiteral("[CompanyManager]") + ExceptionMessage(e));
     }
     return gCompanyManager;
+}
+
+bool FinishRegistrationBeforeEntering(const std::shared_ptr<IKjywrInfo>& Company)
+{
+    TTraceScope trace("FinishRegistrationBeforeEntering");
+    QString text = UNFINISHED_REGISTRATION;
+    try {
+        if (TCompanyMgr* manager = CompanyManager())
+            return manager->FinishRegistration(Company);
+        // Without the manager nothing can run the wizard: only a finished registration is entered.
+        const qint32 open = kjywrInfoManager()->GetRegistrationOpen(Company);
+        if (open == 0)
+            return true;
+        if (open < 0)
+            text = UNREADABLE_REGISTRATION;
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("[FinishRegistrationBeforeEntering]") + ExceptionMessage(e));
+    }
+    if (const auto ui = GetUIService())
+        ui->ShowMessage(text, 0);
+    return false;
 }
 
 void ReleaseCompanyManager()

@@ -150,5 +150,9 @@ private:
 // The manager of the installation, made on first use as the region code says; null (logged) when
 // it cannot be made, and the next call tries again.
 TCompanyMgr* CompanyManager();
+// For the roads that enter a company without CanEnterCompany (the host's switch to the company the
+// company view chose): true when Company's registration is finished, or the wizard's remaining
+// steps have just finished it; false otherwise, and nothing is to be entered.
+bool FinishRegistrationBeforeEntering(const std::shared_ptr<IKjywrInfo>& Company);
 // Frees the manager: the module's stop, and tests between two hosts.
 void ReleaseCompanyManager();

@@ -1,5 +1,7 @@
 #include "company/lists/CompanyMgrExport.h"
 
+#include "company/core/TCompanyMgr.h"
+
 #include "platform/TApplication.h"
 #include "shell/EdgeGuard.h"
 #include "shell/HostAccess.h"
@@ -27,7 +29,8 @@ QV_MODULE_EXPORT void QV_STDCALL ShowCompMgr_CM(quintptr AppHandle, quintptr Arg
             return;
         }
         const auto company = selector->Select(manager->GetKjywrInfos());
-        if (!company)
+        // A company whose registration did not finish is entered only after its remaining steps.
+        if (!company || !FinishRegistrationBeforeEntering(company))
             return;
         if (!manager->SwitchCompany(company, uiService ? uiService->GetMessageService() : nullptr) && uiService) {
             const auto error = manager->GetLastError();

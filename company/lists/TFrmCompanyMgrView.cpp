@@ -264,7 +264,7 @@ void TFrmCompanyMgrView::VSTMainKeyDown()
     GuardEdge("TFrmCompanyMgrView.VSTMainKeyDown", [this] {
         const auto company = Grid()->FocusedCompany();
         const auto manager = GetKPRXCompanyManager();
-        if (!company || !manager)
+        if (!company || !manager || !FinishRegistrationBeforeEntering(company))
             return;
         const auto uiService = GetUIService();
         if (manager->SwitchCompany(company, uiService ? uiService->GetMessageService() : nullptr)) {

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using qvhosttest::TRun;
@@ -180,3 +182,104 @@ TEST(QvHostRegistration, AWizardKilledAfterItsFirstStepIsFinishedAtTheNextStartB
     EXPECT_EQ(after.open, 0);
     EXPECT_EQ(after.officer, QStringLiteral("张三"));
 }
+
+namespace {
+
+// Whether the store holds the registration of the company of nsrsbh open (1), finished (0), or
+// cannot tell (-1).
+qint32 registrationOpen(const QString& dataFolder, const QString& nsrsbh)
+{
+    auto& host = THostServices::instance();
+    host.Reset();
+    host.Configure(dataFolder);
+    qint32 open = -1;
+    std::shared_ptr<IKjywrInfos> list;
+    if (host.KjywrInfoManager()->LoadKjywrInfos(list, nsrsbh, 0) == 0 && list && list->Count() == 1)
+        open = host.KjywrInfoManager()->GetRegistrationOpen(list->GetItem(0));
+    host.Reset();
+    return open;
+}
+
+} // namespace
+
+struct TViewRoadCase
+{
+    const char* name;
+    const char* choose; // the steps that choose the half-registered company in the menu's company view
+    const char* leave; // the steps that leave the view afterwards
+};
+
+void PrintTo(const TViewRoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QvHostCompanyViewRegistration : public ::testing::TestWithParam<TViewRoadCase>
+{
+};
+
+// Once a finished company was entered at the start, the company view of the menu (企业管理) is no
+// way into a company whose registration did not finish: entering it there runs the wizard's
+// remaining steps first.
+TEST_P(QvHostCompanyViewRegistration, FinishesAHalfRegisteredCompanyBeforeItIsEntered)
+{
+    const TViewRoadCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = QDir(dir.path()).filePath(QStringLiteral("data"));
+    const QList<qint32> ids =
+        qvhosttest::seedCompanies(dir.path(), {QStringLiteral("甲公司"), QStringLiteral("乙公司")});
+    ASSERT_EQ(ids.size(), 2);
+    const QString finished = QStringLiteral("91110000MA0000001X");
+    const QString half = QStringLiteral("91110000MA0000002X");
+    {
+        auto& host = THostServices::instance();
+        host.Reset();
+        host.Configure(data);
+        std::shared_ptr<IKjywrInfos> list;
+        ASSERT_EQ(host.KjywrInfoManager()->LoadKjywrInfos(list, half, 0), 0);
+        ASSERT_EQ(list->Count(), 1);
+        ASSERT_EQ(host.KjywrInfoManager()->SetRegistrationOpen(list->GetItem(0), true), 0);
+        host.Reset();
+    }
+    ASSERT_EQ(registrationOpen(data, half), 1);
+    ASSERT_EQ(registrationOpen(data, finished), 0);
+
+    // The start enters the finished company from the company view; the menu's company view then
+    // chooses the other, and the wizard goes on with it from the tax data.
+    const TRun run = qvhosttest::runScript(dir.path(),
+                                           QStringLiteral("cell VSTMain 0 8\n"
+                                                          "idle\n"
+                                                          "menu 企业管理\n")
+                                               + QString::fromUtf8(c.choose)
+                                               + QStringLiteral("click btnNext\n"
+                                                                "type edt_XM 李四\n"
+                                                                "type edt_SJ 13900139000\n"
+                                                                "click btnNext\n"
+                                                                "# no log-in password, the backup as offered\n"
+                                                                "click btnNext\n"
+                                                                "click btnNext\n")
+                                               + QString::fromUtf8(c.leave)
+                                               + QStringLiteral("idle\n"
+                                                                "menu 退出\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << lastRunLog(run).toStdString();
+    const QString log = lastRunLog(run);
+    const qsizetype enteredFirst = log.indexOf(QStringLiteral("当前企业：甲公司（%1）").arg(finished));
+    const qsizetype resumed = log.indexOf(QStringLiteral("企业%1的注册尚未完成").arg(half));
+    const qsizetype enteredHalf = log.indexOf(QStringLiteral("当前企业：乙公司（%1）").arg(half));
+    EXPECT_GE(enteredFirst, 0) << log.toStdString();
+    EXPECT_GT(resumed, enteredFirst) << "the wizard goes on once the menu chose the company\n" << log.toStdString();
+    EXPECT_GT(enteredHalf, resumed) << "entered only after its remaining steps\n" << log.toStdString();
+    EXPECT_EQ(registrationOpen(data, half), 0);
+    EXPECT_EQ(stored(data).officer, QStringLiteral("李四")) << "the officer's step was saved";
+}
+
+const TViewRoadCase viewRoadCases[] = {
+    {"EnterImage", "cell VSTMain 1 8\n", ""},
+    // Enter switches at once and leaves the view open.
+    {"EnterKey", "cell VSTMain 1 2\nkey VSTMain Return\n", "click sbtn_Close\n"},
+};
+INSTANTIATE_TEST_SUITE_P(QvHostRegistration, QvHostCompanyViewRegistration, ::testing::ValuesIn(viewRoadCases),
+                         [](const ::testing::TestParamInfo<TViewRoadCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -60,7 +60,8 @@ public:
     std::shared_ptr<IErrorInfo> GetLastError() override;
     // The same selector on every call; it lets the registered company view choose.
     std::shared_ptr<IMutilSelector> GetMutilSelector() override;
-    // The valid records, in the order of their ids; null when they cannot be read (see GetLastError).
+    // The valid records, in the store's list order (by id unless told otherwise); null when they
+    // cannot be read (see GetLastError).
     std::shared_ptr<IKjywrInfos> GetKjywrInfos() override;
     void SetCompanyMgrView(const std::shared_ptr<IInterface>& View) override;
     void SetSelectQYXXView(const std::shared_ptr<IInterface>& View) override;

@@ -144,12 +144,16 @@ bool TKPRXManager::EnterCompany(const std::shared_ptr<IKjywrInfo>& Company, bool
                                 const std::shared_ptr<IMessageService>& MsgService, const TMethod& Callback)
 {
     QString refusal;
+    std::function<void(const std::shared_ptr<IKjywrInfo>&)> observer;
     {
         std::lock_guard guard(lock_);
         calls_ << QStringLiteral("EnterCompany %1 %2").arg(Company ? Company->GetId() : 0).arg(LoggedIn ? 1 : 0);
         enterCallback_ = Callback;
         refusal = enterRefusal_;
+        observer = enterObserver_;
     }
+    if (observer)
+        observer(Company);
     QString msg;
     if (!refusal.isEmpty()) {
         answer(-1, refusal, msg);
@@ -235,6 +239,12 @@ TMethod TKPRXManager::EnterCallback() const
 {
     std::lock_guard guard(lock_);
     return enterCallback_;
+}
+
+void TKPRXManager::SetEnterObserver(std::function<void(const std::shared_ptr<IKjywrInfo>&)> observer)
+{
+    std::lock_guard guard(lock_);
+    enterObserver_ = std::move(observer);
 }
 
 QStringList TKPRXManager::Calls() const

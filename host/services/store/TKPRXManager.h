@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -63,6 +64,9 @@ public:
     // is); empty lets it enter again.
     void SetEnterRefusal(const QString& message);
     TMethod EnterCallback() const;
+    // Called at every EnterCompany with its company, before the host answers: what the user sees
+    // while the host enters a company. Empty takes it away.
+    void SetEnterObserver(std::function<void(const std::shared_ptr<IKjywrInfo>&)> observer);
     // "InitGlobalVars", "InitBaseInfo", "AfterLogIn", "VerifyIdentity <id>",
     // "RegisterThirdPartCompany <nsrsbh> <flag>", "EnterCompany <id> <0|1>", "CompaniesChanged",
     // "CheckCompany <id>", "InitCompany <id>".
@@ -90,5 +94,6 @@ private:
     QString afterLogInMessage_;
     TMethod enterCallback_;
     QString enterRefusal_;
+    std::function<void(const std::shared_ptr<IKjywrInfo>&)> enterObserver_;
     QStringList calls_;
 };

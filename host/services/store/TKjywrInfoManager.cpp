@@ -131,8 +131,17 @@ qint32 TKjywrInfoManager::LoadKjywrInfos(std::shared_ptr<IKjywrInfos>& List, con
         std::lock_guard guard(lock_);
         order = listOrder_;
     }
-    sql +=
-        order == TListOrder::ById ? QStringLiteral(" ORDER BY KJYWRID") : QStringLiteral(" ORDER BY KJYWRBM, KJYWRID");
+    switch (order) {
+    case TListOrder::ById:
+        sql += QStringLiteral(" ORDER BY KJYWRID");
+        break;
+    case TListOrder::ByNsrsbh:
+        sql += QStringLiteral(" ORDER BY KJYWRBM, KJYWRID");
+        break;
+    case TListOrder::ByName:
+        sql += QStringLiteral(" ORDER BY KJYWRMC, KJYWRID");
+        break;
+    }
 
     std::vector<std::shared_ptr<IKjywrInfo>> records;
     QString error;

@@ -33,12 +33,14 @@ public:
 
     // Host side.
     QString lastError() const;
-    // The order the lists are filled in: by id, the default, or by taxpayer id (the id deciding
-    // between equal ones), so that the first listed company need not be the one of the smallest id.
+    // The order the lists are filled in: by id, the default, or by taxpayer id or by name (the id
+    // deciding between equal ones), so that the first listed company need not be the one of the
+    // smallest id; by name also among the departments of one taxpayer id.
     enum class TListOrder
     {
         ById,
         ByNsrsbh,
+        ByName,
     };
     void SetListOrder(TListOrder Order);
 

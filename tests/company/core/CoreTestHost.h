@@ -213,13 +213,14 @@ public:
         EXPECT_TRUE(company) << message.toStdString();
         return company;
     }
-    // A further department record of a registered taxpayer id.
-    std::shared_ptr<TKjywrInfo> addDepartment(const QString& nsrsbh, const QString& number)
+    // A further department record of a registered taxpayer id; its name "部门<number>" unless given.
+    std::shared_ptr<TKjywrInfo> addDepartment(const QString& nsrsbh, const QString& number,
+                                              const QString& name = QString())
     {
         auto record =
             std::dynamic_pointer_cast<TKjywrInfo>(THostServices::instance().KjywrInfoManager()->NewKjywrInfo());
         record->SetNsrsbh(nsrsbh);
-        record->SetName(QStringLiteral("部门") + number);
+        record->SetName(name.isEmpty() ? QStringLiteral("部门") + number : name);
         record->SetBranchStatus(1);
         record->SetBranchNo(number);
         record->SetBranchEnabled(true);

@@ -7,18 +7,26 @@
 
 #include "host/services/TErrorInfo.h"
 #include "host/services/TServiceFactory.h"
+#include "host/services/config/TAppEnvironment.h"
+#include "host/services/store/TSHCAManager.h"
+#include "host/services/ui/TFileViewer.h"
+#include "host/tessalib/TSplashForm.h"
 #include "shell/Exception.h"
+#include "shell/intf/TessalibIntf.h"
 
 #include "company/wizard/TFrmRegisteCompany.h"
 #include "tests/common/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 using coretest::CoreHost;
@@ -373,6 +381,240 @@ TEST(TCompanyMgr, ShortCutShowsTheHostsRefusalToEnter)
     EXPECT_EQ(texts(h.messages()), "企业数据库已损坏。");
 }
 
+// ---- the QYSBH switch and the entering splash of the short-cut road ----------------------------
+
+struct QysbhCase
+{
+    const char* name;
+    QStringList startParams;
+    bool multiCompany;
+    QString switchedTo; // the platform's taxpayer id after the road; empty: none
+    bool traced; // the refusal's trace line
+};
+
+void PrintTo(const QysbhCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShortCutQysbh : public ::testing::TestWithParam<QysbhCase>
+{
+};
+
+TEST_P(ShortCutQysbh, SwitchesThePlatformAndOnlyTracesARefusal)
+{
+    const QysbhCase& c = GetParam();
+    CoreHost h;
+    h.setSys("IsMultiCompanyManage", c.multiCompany);
+    auto first = h.addCompany(QStringLiteral("91110000000000001A"), QStringLiteral("甲"));
+    h.addCompany(QStringLiteral("91110000000000002B"), QStringLiteral("乙"));
+    h.access->PlatformManager()->SetStartParams(c.startParams);
+    h.dialogs->companyMgrAnswer = vcl::mrOk;
+    TCompanyMgr* manager = CompanyManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->DoLogInByShortCut()) << "the switch decides nothing";
+    EXPECT_EQ(h.access->PlatformManager()->CurrentNsrsbh().toStdString(), c.switchedTo.toStdString());
+    EXPECT_EQ(logged(h, QStringLiteral("TCompanyMgr.DoLogInByShortCut 切换企业信息失败，可能原因数据库异常")),
+              c.traced);
+    // The company entered is still the road's own choice (or the multi-company manager's).
+    EXPECT_EQ(texts(h.enterCalls()),
+              c.multiCompany ? std::string() : QStringLiteral("EnterCompany %1 0").arg(first->GetId()).toStdString());
+}
+
+const QysbhCase qysbhCases[] = {
+    {"NoStartParametersNoSwitch", {}, false, QString(), false},
+    {"KnownIdIsSwitchedTo",
+     {QStringLiteral("QYSBH=91110000000000002B")},
+     false,
+     QStringLiteral("91110000000000002B"),
+     false},
+    {"NameOfAnyCase", {QStringLiteral("qysbh=91110000000000002B")}, false, QStringLiteral("91110000000000002B"), false},
+    {"BeforeTheMultiCompanyManager",
+     {QStringLiteral("QYSBH=91110000000000002B")},
+     true,
+     QStringLiteral("91110000000000002B"),
+     false},
+    {"UnknownIdIsOnlyTraced", {QStringLiteral("QYSBH=91110000000000009Z")}, false, QString(), true},
+    // The first start parameter without QYSBH: the empty id goes to the platform, which refuses it.
+    {"NoQysbhSwitchesToNothingAndTraces", {QStringLiteral("nsrsbh=91110000000000002B")}, false, QString(), true},
+};
+INSTANTIATE_TEST_SUITE_P(TCompanyMgr, ShortCutQysbh, ::testing::ValuesIn(qysbhCases), caseName<QysbhCase>);
+
+struct EnterSplashCase
+{
+    const char* name;
+    bool refuse;
+    QStringList seen; // what showed at the host's EnterCompany and at each message, with the splash
+};
+
+void PrintTo(const EnterSplashCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShortCutEnterSplash : public ::testing::TestWithParam<EnterSplashCase>
+{
+};
+
+// The splash's text while it is on the screen; "-" when none is.
+QString splashShown()
+{
+    TSplashForm* splash = tessalib::CurrentSplash();
+    return splash && splash->isVisible() ? splash->statusText() : QStringLiteral("-");
+}
+
+TEST_P(ShortCutEnterSplash, ShowsWhileTheHostEntersAndClosesAfterwards)
+{
+    const EnterSplashCase& c = GetParam();
+    CoreHost h;
+    h.addCompany(QStringLiteral("91110000000000001A"), QStringLiteral("甲"));
+    if (c.refuse)
+        h.kprx()->SetEnterRefusal(QStringLiteral("企业数据库已损坏。"));
+    QStringList seen;
+    h.kprx()->SetEnterObserver([&](const std::shared_ptr<IKjywrInfo>&) { seen << "EnterCompany " + splashShown(); });
+    h.access->UIService()->SetObserver([&](const TUIMessage& m) { seen << m.text + " " + splashShown(); });
+    // The start-up's splash is up when the road begins.
+    SplashStatus(QStringLiteral("正在初始化，请稍后..."));
+    TCompanyMgr* manager = CompanyManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->DoLogInByShortCut(), !c.refuse);
+    h.access->UIService()->SetObserver({});
+    h.kprx()->SetEnterObserver({});
+    EXPECT_EQ(texts(seen), texts(c.seen));
+    EXPECT_EQ(tessalib::CurrentSplash(), nullptr) << "closed on every way out";
+    CloseSplash();
+}
+
+const EnterSplashCase enterSplashCases[] = {
+    {"Entered", false, {QStringLiteral("EnterCompany 正在进入企业，请稍后...")}},
+    // The host's refusal is shown before the splash goes.
+    {"Refused",
+     true,
+     {QStringLiteral("EnterCompany 正在进入企业，请稍后..."),
+      QStringLiteral("企业数据库已损坏。 正在进入企业，请稍后...")}},
+};
+INSTANTIATE_TEST_SUITE_P(TCompanyMgr, ShortCutEnterSplash, ::testing::ValuesIn(enterSplashCases),
+                         caseName<EnterSplashCase>);
+
+// ---- the special mode's short-cut road ---------------------------------------------------------
+
+enum class TCurrent
+{
+    None,
+    Listed, // the stored company of the larger id
+    NotListed, // a company the framework holds that has no record in the store
+};
+
+struct SpecialCase
+{
+    const char* name;
+    bool special;
+    TCurrent current;
+    bool hostRefuses; // the host cannot switch to the company it registers
+    int wizardAnswer;
+    bool result;
+    QStringList registered; // RegisterThirdPartCompany calls
+    QStringList dialogs;
+    QStringList messages;
+    int enteredIndex; // 0 the smaller id, 1 the larger; -1 nothing entered
+};
+
+void PrintTo(const SpecialCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShortCutSpecialMode : public ::testing::TestWithParam<SpecialCase>
+{
+};
+
+const QString unlistedId = QStringLiteral("91110000000000007G");
+
+TEST_P(ShortCutSpecialMode, NeedsTheCurrentCompanyAndRegistersOneWithoutAListEntry)
+{
+    const SpecialCase& c = GetParam();
+    CoreHost h;
+    h.setSys("IsSpecialMode", c.special);
+    h.setSys("IsMultiCompanyManage", false);
+    const QList<std::shared_ptr<TKjywrInfo>> records{
+        h.addCompany(QStringLiteral("91110000000000001A"), QStringLiteral("甲")),
+        h.addCompany(QStringLiteral("91110000000000002B"), QStringLiteral("乙"))};
+    if (c.current == TCurrent::Listed) {
+        h.access->SetCurrentCompany(records.at(1));
+    } else if (c.current == TCurrent::NotListed) {
+        auto outside =
+            std::dynamic_pointer_cast<TKjywrInfo>(THostServices::instance().KjywrInfoManager()->NewKjywrInfo());
+        outside->SetNsrsbh(unlistedId);
+        outside->SetName(QStringLiteral("丙"));
+        h.access->SetCurrentCompany(outside);
+    }
+    if (c.hostRefuses)
+        h.companies()->FailNextSwitches(1);
+    h.dialogs->registeAnswer = c.wizardAnswer;
+    TCompanyMgr* manager = CompanyManager();
+    ASSERT_NE(manager, nullptr);
+
+    EXPECT_EQ(manager->DoLogInByShortCut(), c.result);
+    EXPECT_EQ(texts(h.kprx()->Calls().filter(QStringLiteral("RegisterThirdPartCompany"))), texts(c.registered));
+    EXPECT_EQ(texts(h.dialogs->calls), texts(c.dialogs));
+    EXPECT_EQ(texts(h.messages()), texts(c.messages));
+    const QStringList entered = c.enteredIndex < 0
+        ? QStringList{}
+        : QStringList{QStringLiteral("EnterCompany %1 0").arg(records.at(c.enteredIndex)->GetId())};
+    EXPECT_EQ(texts(h.enterCalls()), texts(entered));
+    if (!c.registered.isEmpty()) {
+        // The host is handed the current company's id and name, and no extra value.
+        const auto info = h.kprx()->CompanyInfo();
+        EXPECT_EQ(info->Nsrsbh().toStdString(), unlistedId.toStdString());
+        EXPECT_EQ(info->Name().toStdString(), "丙");
+        EXPECT_EQ(info->Extra(), nullptr);
+    }
+    if (c.dialogs.contains(QStringLiteral("ShowRegisteCompany"))) {
+        // The special mode's wizard: its single tax-information step.
+        EXPECT_EQ(texts(h.dialogs->wizard.steps), "TframeTaxInfo@4 | ShowTaxInfoOnly");
+    }
+}
+
+const QStringList registeredUnlisted{QStringLiteral("RegisterThirdPartCompany %1 0").arg(unlistedId)};
+const SpecialCase specialCases[] = {
+    {"NoCurrentCompanyEndsTheRoad", true, TCurrent::None, false, vcl::mrOk, false, {}, {}, {}, -1},
+    // Only the current company's records are listed: the other, of the smaller id, is not taken.
+    {"TheCurrentCompanysRecordIsEntered", true, TCurrent::Listed, false, vcl::mrOk, true, {}, {}, {}, 1},
+    {"OutsideTheModeTheCurrentCompanyDecidesNothing", false, TCurrent::Listed, false, vcl::mrOk, true, {}, {}, {}, 0},
+    {"NoListEntryRegistersThenTheWizardConfirms",
+     true,
+     TCurrent::NotListed,
+     false,
+     vcl::mrOk,
+     true,
+     registeredUnlisted,
+     {QStringLiteral("ShowRegisteCompany")},
+     {},
+     -1},
+    // Once the host registered it, a wizard that is not confirmed leaves the road's result true.
+    {"NoListEntryRegisteredTheWizardCancelled",
+     true,
+     TCurrent::NotListed,
+     false,
+     vcl::mrCancel,
+     true,
+     registeredUnlisted,
+     {QStringLiteral("ShowRegisteCompany")},
+     {},
+     -1},
+    {"NoListEntryTheHostRefusesShowsItsError",
+     true,
+     TCurrent::NotListed,
+     true,
+     vcl::mrOk,
+     false,
+     registeredUnlisted,
+     {},
+     {QStringLiteral("切换企业失败：企业环境初始化未完成。")},
+     -1},
+};
+INSTANTIATE_TEST_SUITE_P(TCompanyMgr, ShortCutSpecialMode, ::testing::ValuesIn(specialCases), caseName<SpecialCase>);
+
 // ---- external call ------------------------------------------------------------------------------
 
 struct ExternalCase
@@ -504,6 +746,219 @@ TEST(TCompanyMgr, ExternalCallOfAnUnknownIdRegistersItAndNeedsTheCollectedOffice
     }
 }
 
+// The host's officer manager with the answers of Validate and Save set: the substitute's own answer
+// only 0 or -1, and the road tells -1 from any other answer.
+class TOfficerAnswers : public TInterfacedObject<ICZYManager>
+{
+public:
+    explicit TOfficerAnswers(std::shared_ptr<ICZYManager> real)
+        : m_real(std::move(real))
+    {
+    }
+    QString GetOfficerName() override { return m_real->GetOfficerName(); }
+    QString GetSavedPassword() override { return m_real->GetSavedPassword(); }
+    bool IsLoginPasswordEnabled() override { return m_real->IsLoginPasswordEnabled(); }
+    void SetName(const QString& S) override { m_real->SetName(S); }
+    void SetMobile(const QString& S) override { m_real->SetMobile(S); }
+    void SetPhone(const QString& S) override { m_real->SetPhone(S); }
+    void SetPosition(const QString& S) override { m_real->SetPosition(S); }
+    void SetAddress(const QString& S) override { m_real->SetAddress(S); }
+    void SetLoginPasswordEnabled(bool Value) override { m_real->SetLoginPasswordEnabled(Value); }
+    bool GetRememberPassword() override { return m_real->GetRememberPassword(); }
+    void SetRememberPassword(bool Value) override { m_real->SetRememberPassword(Value); }
+    void SetEditState(qint32 State) override
+    {
+        calls << QStringLiteral("SetEditState %1").arg(State);
+        m_real->SetEditState(State);
+    }
+    std::shared_ptr<IErrorInfo> GetLastError() override { return m_real->GetLastError(); }
+    QString GetPositionList() override { return m_real->GetPositionList(); }
+    qint32 SetPassword(const QString& S) override { return m_real->SetPassword(S); }
+    qint32 CheckPasswordRules(const QString& S) override { return m_real->CheckPasswordRules(S); }
+    qint32 Save() override
+    {
+        calls << QStringLiteral("Save");
+        return saveAnswer ? *saveAnswer : m_real->Save();
+    }
+    qint32 Validate(QString& FieldName) override
+    {
+        calls << QStringLiteral("Validate");
+        return validateAnswer ? *validateAnswer : m_real->Validate(FieldName);
+    }
+    qint32 VerifyPassword(const QString& S) override { return m_real->VerifyPassword(S); }
+
+    std::optional<qint32> validateAnswer;
+    std::optional<qint32> saveAnswer;
+    QStringList calls;
+
+private:
+    std::shared_ptr<ICZYManager> m_real;
+};
+
+enum class TPending
+{
+    Valid, // a new address, as typed when the host collected the officer
+    WrongMobile,
+    PasswordOnWithoutOne, // the log-in password switched on with none set: the host refuses to save
+};
+
+struct AddThirdPartCase
+{
+    const char* name;
+    TPending pending;
+    std::optional<qint32> validateAnswer;
+    std::optional<qint32> saveAnswer;
+    bool result;
+    QStringList officerCalls;
+    const char* storedAddress;
+};
+
+void PrintTo(const AddThirdPartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AddCompanyThirdPart : public ::testing::TestWithParam<AddThirdPartCase>
+{
+};
+
+TEST_P(AddCompanyThirdPart, SavesTheCollectedOfficerAndFailsOnlyOnARefusal)
+{
+    const AddThirdPartCase& c = GetParam();
+    CoreHost h;
+    h.storeOfficer();
+    const auto officer = std::make_shared<TOfficerAnswers>(h.czy());
+    officer->validateAnswer = c.validateAnswer;
+    officer->saveAnswer = c.saveAnswer;
+    THostServices::instance().Factory()->SetCreator(ICZYManager::IID, [officer] { return officer; });
+    ClearHostInterfaceCache();
+    switch (c.pending) {
+    case TPending::Valid:
+        h.czy()->SetAddress(QStringLiteral("上海市"));
+        break;
+    case TPending::WrongMobile:
+        h.czy()->SetAddress(QStringLiteral("上海市"));
+        h.czy()->SetMobile(QStringLiteral("1380"));
+        break;
+    case TPending::PasswordOnWithoutOne:
+        h.czy()->SetAddress(QStringLiteral("上海市"));
+        h.czy()->SetLoginPasswordEnabled(true);
+        break;
+    }
+    TCompanyMgr* manager = CompanyManager();
+    ASSERT_NE(manager, nullptr);
+
+    EXPECT_EQ(manager->DoAddCompany_ThirdPart(calledId), c.result);
+    EXPECT_EQ(texts(h.kprx()->Calls().filter(QStringLiteral("RegisterThirdPartCompany"))),
+              QStringLiteral("RegisterThirdPartCompany %1 0").arg(calledId).toStdString());
+    EXPECT_EQ(texts(officer->calls), texts(c.officerCalls));
+    EXPECT_TRUE(h.messages().isEmpty()) << "a refusal shows nothing: " << texts(h.messages());
+    EXPECT_EQ(h.czy()->Stored().address.toStdString(), c.storedAddress);
+    EXPECT_TRUE(h.dialogs->calls.isEmpty());
+}
+
+const QStringList validateThenSave{QStringLiteral("SetEditState 1"), QStringLiteral("Validate"),
+                                   QStringLiteral("Save")};
+const QStringList validateOnly{QStringLiteral("SetEditState 1"), QStringLiteral("Validate")};
+const AddThirdPartCase addThirdPartCases[] = {
+    {"ValidOfficerIsSaved", TPending::Valid, {}, {}, true, validateThenSave, "上海市"},
+    {"WrongFieldFailsBeforeSaving", TPending::WrongMobile, {}, {}, false, validateOnly, "北京市"},
+    // Any answer but 0 is a wrong field.
+    {"ValidateAnsweringTwoFails", TPending::Valid, 2, {}, false, validateOnly, "北京市"},
+    {"RefusedSaveFails", TPending::PasswordOnWithoutOne, {}, {}, false, validateThenSave, "北京市"},
+    // Only -1 is a refused save.
+    {"SaveAnsweringOneSucceeds", TPending::Valid, {}, 1, true, validateThenSave, "北京市"},
+    {"SaveAnsweringMinusOneFails", TPending::Valid, {}, -1, false, validateThenSave, "北京市"},
+};
+INSTANTIATE_TEST_SUITE_P(TCompanyMgr, AddCompanyThirdPart, ::testing::ValuesIn(addThirdPartCases),
+                         caseName<AddThirdPartCase>);
+
+// ---- the choice among several companies, from a list whose order is not that of the ids -------
+
+enum class TChoiceRoad
+{
+    ShortCut,
+    SpecialMode,
+    ExternalCall,
+};
+
+struct ChoiceCase
+{
+    const char* name;
+    TChoiceRoad road;
+    QString entered; // the name of the record entered
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ChoiceAmongSeveral : public ::testing::TestWithParam<ChoiceCase>
+{
+};
+
+const QString departmentsId = QStringLiteral("91110000000000005E");
+
+// The store lists by name. The company 乙 (id 1) and four department records of one taxpayer id
+// (ids 2 to 5, named A, B, C, D in the id order 3, 2, 5, 4) list as A 3, B 2, B2 1, C 5, D 4: the
+// first listed, the smallest id, and the last one listed after a larger id are three different
+// records, among all five and among the four departments alike.
+TEST_P(ChoiceAmongSeveral, TakesTheSmallestIdOrThePickedRowWhateverTheListOrder)
+{
+    const ChoiceCase& c = GetParam();
+    CoreHost h;
+    THostServices::instance().KjywrInfoManager()->SetListOrder(TKjywrInfoManager::TListOrder::ByName);
+    h.setSys("IsMultiCompanyManage", false);
+    h.setSys("IsSpecialMode", c.road == TChoiceRoad::SpecialMode);
+    const auto other = h.addCompany(QStringLiteral("91110000000000001A"), QStringLiteral("B2"));
+    for (const char* name : {"B", "A", "D", "C"})
+        h.addDepartment(departmentsId, QString::fromLatin1(name), QString::fromLatin1(name));
+    std::shared_ptr<IKjywrInfos> listed;
+    ASSERT_EQ(THostServices::instance().KjywrInfoManager()->LoadKjywrInfos(listed, QString(), 1), 0);
+    QStringList order;
+    for (qint32 i = 0; i < listed->Count(); ++i)
+        order << QStringLiteral("%1 %2").arg(listed->GetItem(i)->GetName()).arg(listed->GetItem(i)->GetId());
+    ASSERT_EQ(texts(order), "A 3 | B 2 | B2 1 | C 5 | D 4") << "the fixture's list order";
+
+    std::shared_ptr<IKjywrInfos> departments;
+    ASSERT_EQ(THostServices::instance().KjywrInfoManager()->LoadKjywrInfos(departments, departmentsId, 1), 0);
+    if (c.road == TChoiceRoad::SpecialMode)
+        h.access->SetCurrentCompany(departments->GetItem(0));
+    h.dialogs->pickIndex = 2; // the picker's third row
+    TCompanyMgr* manager = CompanyManager();
+    ASSERT_NE(manager, nullptr);
+    if (c.road == TChoiceRoad::ExternalCall) {
+        EXPECT_TRUE(manager->DoLogInByThirdPart(departmentsId));
+        EXPECT_EQ(texts(h.dialogs->calls), "ShowSelectDepartment 4");
+    } else {
+        EXPECT_TRUE(manager->DoLogInByShortCut());
+        EXPECT_TRUE(h.dialogs->calls.isEmpty());
+        // The trace names the companies in the list's order.
+        EXPECT_TRUE(
+            logged(h,
+                   c.road == TChoiceRoad::ShortCut
+                       ? QStringLiteral("快捷方式进入所有企业信息：A(%1); B(%1); B2(%2); C(%1); D(%1); ")
+                             .arg(departmentsId, other->GetNsrsbh())
+                       : QStringLiteral("快捷方式进入所有企业信息：A(%1); B(%1); C(%1); D(%1); ").arg(departmentsId)));
+    }
+    qint32 id = -1;
+    for (qint32 i = 0; i < listed->Count(); ++i) {
+        if (listed->GetItem(i)->GetName() == c.entered)
+            id = listed->GetItem(i)->GetId();
+    }
+    EXPECT_EQ(texts(h.enterCalls()), QStringLiteral("EnterCompany %1 0").arg(id).toStdString());
+}
+
+const ChoiceCase choiceCases[] = {
+    {"ShortCutTheSmallestIdListedThird", TChoiceRoad::ShortCut, QStringLiteral("B2")},
+    // Among the current company's records only.
+    {"SpecialModeTheSmallestIdOfTheCurrentCompanysRecords", TChoiceRoad::SpecialMode, QStringLiteral("B")},
+    // The department the user picks, by its row: neither the first listed nor the smallest id.
+    {"ExternalCallThePickedRow", TChoiceRoad::ExternalCall, QStringLiteral("C")},
+};
+INSTANTIATE_TEST_SUITE_P(TCompanyMgr, ChoiceAmongSeveral, ::testing::ValuesIn(choiceCases), caseName<ChoiceCase>);
+
 // ---- entering a company -------------------------------------------------------------------------
 
 // A manager whose certificate check looks at the context it runs in, or throws.
@@ -621,6 +1076,84 @@ const CanEnterCase canEnterCases[] = {
     {"NoPasswordIdentityFailureStops", false, false, vcl::mrCancel, -1, false, false, true},
 };
 INSTANTIATE_TEST_SUITE_P(TCompanyMgr, CanEnterCompanyCase, ::testing::ValuesIn(canEnterCases), caseName<CanEnterCase>);
+
+// ---- the Shanghai identity check ---------------------------------------------------------------
+
+struct IdentityCase
+{
+    const char* name;
+    qint32 code; // what the host's identity verification answers
+    qint32 errorKind; // of the host's last error: 2 names a result file
+    int currentMode; // register mode of the current company; -1: none is current
+    int companyMode; // of the company checked
+    bool result;
+    QStringList keyCalls;
+    bool messageShown; // the host's error as a message
+    bool fileShown; // the host's error as its result file, in the viewer
+};
+
+void PrintTo(const IdentityCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShanghaiIdentityCheck : public ::testing::TestWithParam<IdentityCase>
+{
+};
+
+TEST_P(ShanghaiIdentityCheck, TakesTheCertificateAccountOrShowsTheFailure)
+{
+    const IdentityCase& c = GetParam();
+    CoreHost h;
+    h.setRegion(QStringLiteral("31"));
+    const auto key = THostServices::instance().SHCAManager();
+    key->SetCertificate(true, QString(), QStringLiteral("310101000000000-1"));
+    auto company = h.addCompany(QStringLiteral("91310000000000001A"), QStringLiteral("甲"), c.companyMode);
+    if (c.currentMode >= 0)
+        h.access->SetCurrentCompany(
+            h.addCompany(QStringLiteral("91310000000000002B"), QStringLiteral("乙"), c.currentMode));
+    const QString resultFile = QDir(h.access->AppEnvironment()->GetWorkDir()).filePath(QStringLiteral("sfjy.txt"));
+    QString failure = QStringLiteral("身份信息不符。");
+    if (c.errorKind == 2) {
+        QFile file(resultFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("身份信息不符。");
+        file.close();
+        failure = resultFile;
+    }
+    h.kprx()->SetIdentityResult(c.code, failure);
+    std::dynamic_pointer_cast<TErrorInfo>(h.kprx()->GetLastError())->setKind(c.errorKind);
+    TCompanyMgr* manager = CompanyManager();
+    ASSERT_NE(manager, nullptr);
+    key->ClearCalls();
+
+    EXPECT_EQ(manager->DoIdentityCheck(company), c.result);
+    EXPECT_EQ(texts(key->Calls()), texts(c.keyCalls));
+    EXPECT_EQ(texts(h.messages()), c.messageShown ? "身份信息不符。" : "");
+    const auto viewed = h.access->UIService()->FileViewer()->Calls();
+    ASSERT_EQ(viewed.size(), c.fileShown ? 1 : 0);
+    if (c.fileShown) {
+        EXPECT_EQ(viewed[0].fileName, resultFile);
+        EXPECT_EQ(viewed[0].title.toStdString(), "验证失败");
+        EXPECT_EQ(viewed[0].button.toStdString(), "关闭");
+        EXPECT_EQ(viewed[0].content.toStdString(), "身份信息不符。");
+    }
+}
+
+const QStringList passedWithAccount{QStringLiteral("SetIdentityChecked 1"),
+                                    QStringLiteral("SetCertAccount 310101000000000-1")};
+const QStringList passedOnly{QStringLiteral("SetIdentityChecked 1")};
+const QStringList failedOnly{QStringLiteral("SetIdentityChecked 0")};
+const IdentityCase identityCases[] = {
+    // The current company's register mode decides, not the checked company's.
+    {"PassedCurrentInCertificateModeTakesTheAccount", 0, 0, 1, 0, true, passedWithAccount, false, false},
+    {"PassedCurrentInMediaModeKeepsTheAccount", 0, 0, 0, 1, true, passedOnly, false, false},
+    {"PassedNoCurrentCompanyKeepsTheAccount", 0, 0, -1, 1, true, passedOnly, false, false},
+    {"FailedShowsTheHostsErrorAsText", -1, 0, 1, 1, false, failedOnly, true, false},
+    {"FailedShowsTheHostsResultFile", -1, 2, 1, 1, false, failedOnly, false, true},
+};
+INSTANTIATE_TEST_SUITE_P(TCompanyMgr, ShanghaiIdentityCheck, ::testing::ValuesIn(identityCases),
+                         caseName<IdentityCase>);
 
 TEST(TCompanyMgr, RegisterModeZeroNeedsNoCheckAndNoContextSwitch)
 {
