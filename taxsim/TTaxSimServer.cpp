@@ -545,13 +545,31 @@ void TTaxSimServer::record(const TTaxSimRequest& request)
     kept.documentSize = request.document.size();
     kept.document = request.document.left(RecordedDocumentBytes);
 
+    const QByteArray line = (parts.join(QStringLiteral(" | ")) + u'\n').toUtf8();
     std::lock_guard guard(lock_);
     requests_.append(std::move(kept));
     while (requests_.size() > RecordLimit)
         requests_.removeFirst();
-    QFile f(RecordFile());
+    writeRecordLine(line);
+}
+
+void TTaxSimServer::writeRecordLine(const QByteArray& line)
+{
+    const QString name = RecordFile();
+    const qint64 size = QFileInfo(name).size();
+    // Rotated before the line, not after, so that no record is ever split between the two files
+    // and neither file grows past the limit (a fresh file takes one record of any size).
+    if (size > 0 && size + line.size() > config_.recordFileLimit) {
+        const QByteArray older = QFile::encodeName(name + QStringLiteral(".1"));
+        // rename() replaces the older rotation in one step.
+        if (std::rename(QFile::encodeName(name).constData(), older.constData()) != 0) {
+            // Whatever stands in the way, the disk stays bounded: the full file starts again.
+            QFile::resize(name, 0);
+        }
+    }
+    QFile f(name);
     if (f.open(QIODevice::Append | QIODevice::Text, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        f.write((parts.join(QStringLiteral(" | ")) + u'\n').toUtf8());
+        f.write(line);
 }
 
 TTaxSimFailure TTaxSimServer::takeFailure()

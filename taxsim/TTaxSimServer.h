@@ -48,6 +48,9 @@ struct TTaxSimConfig
     int delayMs = 65000; // how late a Slow answer comes
     int qrCodeLifetime = 180; // seconds a QR code waits for the mobile app
     TTaxSimListener::TLimits limits; // what a request may be, how long it may take, how many at once
+    // Bytes requests.log may hold: a record that would take it past them starts a new file, and
+    // the full one becomes requests.log.1 in place of the one before.
+    qint64 recordFileLimit = 4 * 1024 * 1024;
 };
 
 // One request as the service received it.
@@ -74,7 +77,8 @@ struct TTaxSimRequest
 // The loopback tax-authority service: HTTP on 127.0.0.1, requests read in full by its listener
 // and answered through cpp-httplib's routing. Every request is recorded: the last RecordLimit in
 // memory, each text cut to RecordedTextLength, and every one in requests.log, one line each, with
-// secrets masked and control characters escaped.
+// secrets masked and control characters escaped; requests.log and the one before it,
+// requests.log.1, each hold whole lines up to the configured size.
 class TTaxSimServer
 {
 public:
@@ -160,6 +164,8 @@ private:
     TReply pack(const QString& code, const QString& documentName, const QByteArray& document, TTaxSimFailure failure,
                 const QString& key, int mode, bool encipher);
     void record(const TTaxSimRequest& request);
+    // Appends one record's line to requests.log, rotating it first when the line would not fit.
+    void writeRecordLine(const QByteArray& line);
 
     const TTaxSimConfig config_;
     mutable std::mutex lock_;

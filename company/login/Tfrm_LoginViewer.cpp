@@ -466,11 +466,11 @@ void Tfrm_LoginViewer::ResumeLock()
         if (!tmrLogin->isActive())
             tmrLogin->start();
     } else {
-        EndLock();
+        StopCountdown();
     }
 }
 
-void Tfrm_LoginViewer::EndLock()
+void Tfrm_LoginViewer::StopCountdown()
 {
     tmrLogin->stop();
     ui->btnConvention->setCaption(QStringLiteral("登录"));
@@ -483,7 +483,7 @@ void Tfrm_LoginViewer::tmrLoginTimer()
     if (m_lock.IsLocked())
         ui->btnConvention->setCaption(kprxlogin::LockCaption(m_lock.RemainingSeconds()));
     else
-        EndLock();
+        StopCountdown();
 }
 
 void Tfrm_LoginViewer::btnConventionClick()
@@ -809,8 +809,12 @@ void Tfrm_LoginViewer::lblConventionClick()
 
 void Tfrm_LoginViewer::lblIdentityClick()
 {
-    // A running lock is left as it is: its countdown goes on, and so does its disabled button.
-    GuardEdge("Tfrm_LoginViewer.lblIdentityClick", [this] { ShowAccountPage(); });
+    GuardEdge("Tfrm_LoginViewer.lblIdentityClick", [this] {
+        // Only the countdown on screen stops, and nothing is stored: the lock itself runs on in
+        // the configuration, on the boot clock, and the local page shown again resumes it from there.
+        StopCountdown();
+        ShowAccountPage();
+    });
 }
 
 void Tfrm_LoginViewer::lblStaticClick()

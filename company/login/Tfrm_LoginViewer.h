@@ -85,7 +85,8 @@ private:
     void ShowLocalPage();
     void LoadRememberedPassword();
     void ResumeLock();
-    void EndLock();
+    // The button as while no lock runs; the lock itself is left as it is.
+    void StopCountdown();
     bool StaticLogin();
     void EnterQRCodeLogin();
     void LeaveQRCodeLogin();

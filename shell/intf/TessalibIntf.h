@@ -139,7 +139,8 @@ TESSALIB_EXPORT bool SetSkinScheme(const QString& scheme);
 TESSALIB_EXPORT bool ReloadSkin();
 TESSALIB_EXPORT QString SkinFontName();
 
-// The open windows, or null; GUI thread only.
+// The windows, or null; GUI thread only. The splash is kept from SplashStatus to CloseSplash, hidden
+// while its status is stopped.
 TESSALIB_EXPORT TSplashForm* CurrentSplash();
 TESSALIB_EXPORT TBalloonTipForm* CurrentBalloon();
 

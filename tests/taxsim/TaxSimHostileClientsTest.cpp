@@ -7,7 +7,9 @@
 #include "tests/taxsim/TaxSimSampleData.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -439,4 +441,173 @@ TEST_F(TaxSimHostileClientsTest, ALineBreakInAFieldCannotForgeARecord)
     EXPECT_TRUE(line.contains(QStringLiteral(" | DATA=evil\\t.dat (1 bytes) | "))) << line.toStdString();
     // Split where a reader splits it, the line has the fields the request had.
     EXPECT_EQ(line.split(QStringLiteral(" | ")).size(), 8) << line.toStdString();
+}
+
+// ---- the size of the record file ----
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool ownerOnly(const QString& path)
+{
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    return !(QFileInfo(path).permissions() & others);
+}
+
+// The record files of a data folder, by name.
+QStringList recordFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("requests*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// The width of a record's time, ISO with milliseconds.
+constexpr int kTimeWidth = 23;
+
+enum class TRecordOutcome
+{
+    Appended, // the line joins the file, the older rotation stays as it was
+    Rotated, // the full file becomes requests.log.1, the line starts requests.log
+    Restarted, // requests.log.1 cannot be replaced: the line starts requests.log again
+};
+
+struct TRotationCase
+{
+    const char* name;
+    int over; // bytes the file holds beyond the most that leaves room for the next line
+    bool olderIsFolder; // requests.log.1 is a folder with a file in it
+    TRecordOutcome outcome;
+};
+
+void PrintTo(const TRotationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TaxSimRecordRotation : public TaxSimHostileClientsTest, public testing::WithParamInterface<TRotationCase>
+{
+};
+
+} // namespace
+
+TEST_P(TaxSimRecordRotation, ALineThatWouldPassTheLimitGoesToANewFile)
+{
+    const TRotationCase& c = GetParam();
+    constexpr qint64 limit = 16 * 1024;
+    TTaxSimConfig config;
+    config.recordFileLimit = limit;
+    start(config);
+    const QString log = server->RecordFile();
+    const QString older = log + QStringLiteral(".1");
+    const QByteArray request = post("/", multipart({{"ACTION_CODE", "6058"}, {"seq", "edge"}}));
+
+    // The line this request writes, measured on its own.
+    ASSERT_TRUE(exchange(request).startsWith("HTTP/1.1 200 "));
+    const QByteArray first = fileBytes(log);
+    ASSERT_EQ(first.count('\n'), 1) << first.toStdString();
+    ASSERT_TRUE(first.endsWith('\n'));
+    const qint64 line = first.size();
+
+    const qint64 fill = limit - line + c.over;
+    const QByteArray full = QByteArray(fill - 1, 'f') + '\n';
+    {
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(full), fill);
+    }
+    const QByteArray olderText = QByteArrayLiteral("an older rotation\n");
+    if (c.olderIsFolder) {
+        ASSERT_TRUE(QDir().mkpath(older));
+        QFile inside(QDir(older).filePath(QStringLiteral("x")));
+        ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    } else {
+        QFile f(older);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(olderText);
+    }
+
+    ASSERT_TRUE(exchange(request).startsWith("HTTP/1.1 200 "));
+    const QByteArray now = fileBytes(log);
+    const QByteArray written = c.outcome == TRecordOutcome::Appended ? now.mid(fill) : now;
+    EXPECT_EQ(written.size(), line) << now.right(300).toStdString();
+    EXPECT_EQ(written.mid(kTimeWidth), first.mid(kTimeWidth)) << "the whole record, once";
+    switch (c.outcome) {
+    case TRecordOutcome::Appended:
+        EXPECT_EQ(now.size(), limit) << "full to the byte, not past it";
+        EXPECT_TRUE(now.startsWith(full));
+        EXPECT_EQ(fileBytes(older), olderText);
+        break;
+    case TRecordOutcome::Rotated:
+        EXPECT_EQ(now.size(), line);
+        EXPECT_EQ(fileBytes(older), full) << "the full file, in place of the older rotation";
+        EXPECT_TRUE(ownerOnly(older));
+        break;
+    case TRecordOutcome::Restarted:
+        EXPECT_EQ(now.size(), line);
+        EXPECT_TRUE(QFileInfo(older).isDir()) << "left as it stood";
+        break;
+    }
+    EXPECT_TRUE(ownerOnly(log));
+    EXPECT_EQ(recordFiles(QFileInfo(log).absolutePath()),
+              (QStringList{QStringLiteral("requests.log"), QStringLiteral("requests.log.1")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edge, TaxSimRecordRotation,
+    testing::Values(TRotationCase{"FitsToTheByte", 0, false, TRecordOutcome::Appended},
+                    TRotationCase{"OneByteOver", 1, false, TRecordOutcome::Rotated},
+                    TRotationCase{"FarOver", 100'000, false, TRecordOutcome::Rotated},
+                    TRotationCase{"OneByteOverWithTheOlderNameTaken", 1, true, TRecordOutcome::Restarted}),
+    [](const testing::TestParamInfo<TRotationCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TaxSimHostileClientsTest, AFloodOfRequestsKeepsTwoBoundedFilesOfWholeRecords)
+{
+    EXPECT_EQ(TTaxSimConfig{}.recordFileLimit, 4 * 1024 * 1024) << "the size the README gives";
+    constexpr qint64 limit = 4096;
+    TTaxSimConfig config;
+    config.recordFileLimit = limit;
+    start(config);
+    const QString log = server->RecordFile();
+    const QString folder = QFileInfo(log).absolutePath();
+    const int posts = 120;
+    for (int i = 0; i < posts; ++i) {
+        // Lines of several lengths, so that the files fill up at different points.
+        const QByteArray pad((i % 7) * 37, 'p');
+        ASSERT_TRUE(
+            exchange(post("/", multipart({{"ACTION_CODE", "6058"}, {"seq", QByteArray::number(i)}, {"pad", pad}})))
+                .startsWith("HTTP/1.1 200 "))
+            << i;
+        const QStringList files = recordFiles(folder);
+        ASSERT_LE(files.size(), 2) << files.join(u' ').toStdString();
+        for (const QString& name : files)
+            ASSERT_LE(QFileInfo(QDir(folder).filePath(name)).size(), limit) << name.toStdString() << " after " << i;
+    }
+    ASSERT_EQ(recordFiles(folder), (QStringList{QStringLiteral("requests.log"), QStringLiteral("requests.log.1")}));
+
+    // Read oldest first, the two files hold one run of whole records up to the last request.
+    const QByteArray kept = fileBytes(log + QStringLiteral(".1")) + fileBytes(log);
+    ASSERT_TRUE(fileBytes(log + QStringLiteral(".1")).endsWith('\n'));
+    ASSERT_TRUE(kept.endsWith('\n'));
+    const QStringList lines = QString::fromUtf8(kept).split(u'\n', Qt::SkipEmptyParts);
+    const QRegularExpression record(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3} \\| / \\| "
+                       "ACTION_CODE=6058 \\| pad=p* \\| seq=(\\d+) \\| DATA= \\(0 bytes\\) \\| "
+                       "reply=\\d+ \\| .+$"));
+    QList<int> seqs;
+    for (const QString& text : lines) {
+        const auto m = record.match(text);
+        ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+        seqs << m.captured(1).toInt();
+    }
+    ASSERT_GT(seqs.size(), 10);
+    EXPECT_GT(seqs.first(), 0) << "the oldest went with the older rotations";
+    for (int i = 1; i < seqs.size(); ++i)
+        EXPECT_EQ(seqs[i], seqs[i - 1] + 1) << "no record lost or split between the files";
+    EXPECT_EQ(seqs.last(), posts - 1);
 }

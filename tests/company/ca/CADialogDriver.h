@@ -6,6 +6,7 @@
 
 #include "tests/common/TestSupport.h"
 
+#include "host/tessalib/TSplashForm.h"
 #include "shell/intf/TessalibIntf.h"
 #include "ui/controls/TQmrtPanel.h"
 #include "ui/controls/TYRNCheckBox.h"
@@ -92,7 +93,8 @@ private:
         last_ = modal;
         // The same form shown again is a dialog of its own.
         modal->installEventFilter(this);
-        if (tessalib::CurrentSplash())
+        // A splash whose status was stopped stays for reuse, hidden: only one on screen counts.
+        if (const TSplashForm* splash = tessalib::CurrentSplash(); splash && splash->isVisible())
             splashWithDialog = true;
         QString entry = QString::fromLatin1(modal->metaObject()->className());
         if (qobject_cast<Tfrm_PrivateKeyInput*>(modal)) {

@@ -239,6 +239,15 @@ struct OpenViewer
         EXPECT_FALSE(form.isNull()) << "closing only hides the viewer";
     }
     TYRNSpeedButton* localButton() { return get<TYRNSpeedButton>("btnConvention"); }
+    // From the account page of mode 2: over to the local page, where five wrong passwords lock.
+    void lockOnLocalPage()
+    {
+        clickLink("lblConvention");
+        ASSERT_EQ(page(), QStringLiteral("spConvention"));
+        for (int i = 0; i < 5; ++i)
+            enterLocal(QStringLiteral("wrong%1pass").arg(i));
+        ASSERT_FALSE(localButton()->isEnabled());
+    }
     QPointer<Tfrm_LoginViewer> form;
 };
 
@@ -513,16 +522,13 @@ TEST(TfrmLoginViewerGui, LockOutlivesClosingPageSwitchesAndAClockSetBack)
     ViewerHost h(2);
     h.enablePassword();
     OpenViewer v;
-    v.clickLink("lblConvention");
-    ASSERT_EQ(v.page(), QStringLiteral("spConvention"));
-    for (int i = 0; i < 5; ++i)
-        v.enterLocal(QStringLiteral("wrong%1pass").arg(i));
-    ASSERT_FALSE(v.localButton()->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(v.lockOnLocalPage());
 
-    // "实名登录" and back: the lock runs on, with no new tries.
+    // "实名登录" and back: the countdown stops on the way, the lock runs on, with no new tries.
     v.clickLink("lblIdentity");
     EXPECT_EQ(v.page(), QStringLiteral("spStatic"));
-    EXPECT_TRUE(v.get<QTimer>("tmrLogin")->isActive());
+    EXPECT_FALSE(v.get<QTimer>("tmrLogin")->isActive());
+    EXPECT_TRUE(v.localButton()->isEnabled());
     v.clickLink("lblConvention");
     EXPECT_FALSE(v.localButton()->isEnabled());
     v.enterLocal(kRight);
@@ -557,6 +563,97 @@ TEST(TfrmLoginViewerGui, LockOutlivesClosingPageSwitchesAndAClockSetBack)
     EXPECT_FALSE(findByName<TYRNSpeedButton>(other, "btn_Login")->isEnabled());
     delete other.data();
 }
+
+// ---- "实名登录" during a lock ----
+
+struct TIdentityAwayCase
+{
+    const char* name;
+    int awaySeconds; // on the account page; the lock is 40 seconds old when the local page is left
+    bool storeCleared; // the stored lock ended meanwhile, as another form or process may have seen
+    int leftOnReturn; // seconds of lock left when the local page shows again; 0: free
+    const char* firstCaption; // after the first second back, while locked
+};
+
+void PrintTo(const TIdentityAwayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TfrmLoginViewerIdentityAway : public testing::TestWithParam<TIdentityAwayCase>
+{
+};
+
+TEST_P(TfrmLoginViewerIdentityAway, StopsTheCountdownOnlyAndTheLocalPageResumesTheStoredLock)
+{
+    const TIdentityAwayCase& c = GetParam();
+    ViewerHost h(2);
+    h.enablePassword();
+    OpenViewer v;
+    ASSERT_NO_FATAL_FAILURE(v.lockOnLocalPage());
+    v.tick(40);
+    ASSERT_EQ(v.localButton()->caption(), QStringLiteral("4分20秒后重新登录"));
+
+    const QStringList keys{QStringLiteral("LoginWaitSecond"), QStringLiteral("LastWrongTime"),
+                           QStringLiteral("LoginWrongCount"), QStringLiteral("LoginBootId"),
+                           QStringLiteral("LoginBootTime")};
+    const auto storedLock = [&] {
+        QStringList values;
+        for (const QString& key : keys)
+            values << h.stored(key);
+        return values;
+    };
+    const QStringList before = storedLock();
+    h.access->UserConfig()->RaiseOnNextWrite();
+    v.clickLink("lblIdentity");
+    EXPECT_EQ(v.page(), QStringLiteral("spStatic"));
+    EXPECT_FALSE(v.get<QTimer>("tmrLogin")->isActive()) << "the countdown stops";
+    EXPECT_TRUE(v.localButton()->isEnabled());
+    EXPECT_EQ(storedLock(), before);
+    // Still armed: the switch wrote nothing at all.
+    EXPECT_THROW(
+        h.access->UserConfig()->WriteString(QStringLiteral("Probe"), QStringLiteral("Key"), QStringLiteral("1")),
+        std::exception);
+
+    h.clock.Advance(qint64(c.awaySeconds) * 1000);
+    if (c.storeCleared) {
+        h.access->UserConfig()->WriteString(kSection, QStringLiteral("LoginWaitSecond"), QStringLiteral("0"));
+        h.access->UserConfig()->WriteString(kSection, QStringLiteral("LoginWrongCount"), QStringLiteral("0"));
+    }
+    v.clickLink("lblConvention");
+    ASSERT_EQ(v.page(), QStringLiteral("spConvention"));
+    if (c.leftOnReturn > 0) {
+        EXPECT_FALSE(v.localButton()->isEnabled()) << "still locked";
+        EXPECT_TRUE(v.get<QTimer>("tmrLogin")->isActive()) << "the countdown resumes";
+        v.enterLocal(kRight);
+        EXPECT_TRUE(v.form->isVisible()) << "locked: the right password gets no hearing";
+        if (c.leftOnReturn > 1) {
+            v.tick();
+            EXPECT_EQ(v.localButton()->caption(), QString::fromUtf8(c.firstCaption));
+            v.tick(c.leftOnReturn - 2);
+            EXPECT_FALSE(v.localButton()->isEnabled()) << "a second short of the full time";
+            EXPECT_EQ(v.localButton()->caption(), QStringLiteral("0分1秒后重新登录"));
+        }
+        v.tick();
+    }
+    EXPECT_TRUE(v.localButton()->isEnabled()) << "free after the full time";
+    EXPECT_FALSE(v.get<QTimer>("tmrLogin")->isActive());
+    EXPECT_EQ(v.localButton()->caption(), QStringLiteral("登录"));
+    EXPECT_EQ(h.stored(QStringLiteral("LoginWaitSecond")), QStringLiteral("0"));
+    v.enterLocal(QStringLiteral("wrong6pass"));
+    EXPECT_EQ(h.messages().last(), QStringLiteral("密码错误！您还有4次机会。")) << "five tries again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Away, TfrmLoginViewerIdentityAway,
+                         testing::Values(TIdentityAwayCase{"BackEarly", 100, false, 160, "2分39秒后重新登录"},
+                                         TIdentityAwayCase{"BackWithTwoSecondsLeft", 258, false, 2, "0分1秒后重新登录"},
+                                         TIdentityAwayCase{"BackWithOneSecondLeft", 259, false, 1, ""},
+                                         TIdentityAwayCase{"BackAtTheFullTime", 260, false, 0, ""},
+                                         TIdentityAwayCase{"BackLongAfter", 3600, false, 0, ""},
+                                         TIdentityAwayCase{"StoredLockEndedMeanwhile", 100, true, 0, ""}),
+                         [](const testing::TestParamInfo<TIdentityAwayCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(TfrmLoginViewerGui, TriesAreSharedWithThePasswordLogInForm)
 {
