@@ -804,6 +804,63 @@ TEST(ShowCompMgrCM, TheViewChoosesAndTheHostSwitchesToIt)
     h.companies->SetCompanyMgrView(nullptr);
 }
 
+namespace {
+
+// A road by which the host reads its companies before the view shows and reads them again.
+struct TReadRoad
+{
+    const char* name;
+    std::function<void(TViewHost&)> run;
+};
+
+void PrintTo(const TReadRoad& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const TReadRoad readRoads[] = {
+    {"ShowCompMgrCM", [](TViewHost&) { ShowCompMgr_CM(0, 0, 0); }},
+    {"HostsFlow",
+     [](TViewHost& h) {
+         EXPECT_TRUE(h.companies->Execute(nullptr)) << h.companies->GetLastError()->GetMessage().toStdString();
+     }},
+};
+
+class TFrmCompanyMgrViewRoads : public ::testing::TestWithParam<TReadRoad>
+{
+};
+
+} // namespace
+
+// The export reads the host's companies for the selector, the host's flow reads them before it
+// chooses; the view then reads them itself as it shows: that read shares the rows of the first.
+TEST_P(TFrmCompanyMgrViewRoads, TheViewsReadSharesTheRowsOfTheFirst)
+{
+    TViewHost h;
+    TFrmCompanyMgrView view;
+    h.companies->SetCompanyMgrView(view.ViewIntf());
+    const auto store = THostServices::instance().KjywrInfoManager();
+    const qint64 before = store->RowsRead();
+    qint64 read = -1;
+    bool seen = false;
+    whileShown(
+        view,
+        [&](TFrmCompanyMgrView&, TCompanyGrid* grid) {
+            EXPECT_EQ(grid->ShownCount(), 3);
+            read = store->RowsRead() - before;
+            clickEnterImage(grid, 2);
+        },
+        &seen);
+    GetParam().run(h);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(read, 3);
+    EXPECT_EQ(h.currentId(), h.c->GetId());
+    h.companies->SetCompanyMgrView(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Read, TFrmCompanyMgrViewRoads, ::testing::ValuesIn(readRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ShowCompMgrCM, NoChoiceSwitchesNothing)
 {
     TViewHost h;
