@@ -1,8 +1,10 @@
 // Loading the host's companies, and the company view over them, measured against reading the same
-// rows with a bare SQLite query: the *VsBare cases run both in turns and report the ratio. A search
-// over the rows shown is timed on its own: it must refresh the grid within a frame (16 ms). The
-// peak memory of the view open over the host's list is measured against a minimal table model over
-// the same rows, each side in a process of its own.
+// rows with a bare SQLite query: the *VsBare cases run both in turns and report the ratio. The view
+// reads the host's companies itself whenever it shows; while a list of an earlier read of the
+// unchanged table is held (the host's flow holds the one it hands to the view) that read shares its
+// rows. A search over the rows shown is timed on its own: it must refresh the grid within a frame
+// (16 ms). The peak memory of the host's flow with the view open over its companies is measured
+// against a minimal table model over the same rows, each side in a process of its own.
 #include "company/lists/TCompanyGrid.h"
 #include "company/lists/TFrmCompanyMgrView.h"
 
@@ -164,15 +166,23 @@ void BM_BareSqliteRead(benchmark::State& state)
 BENCHMARK(BM_BareSqliteRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The host's company records, loaded as the company lists load them; "vsBare" is their time over
-// the bare read's, measured in turns.
+// the bare read's, measured in turns. Arg 1 is what is held meanwhile: 0 no list of an earlier read,
+// so that every row is read; 1 the list of a first read of the unchanged table, as the host's flow
+// holds the list it hands to the company view while the view reads: records of their own over the
+// rows of the first read. "rowsRead" counts the rows read from the database in the rounds.
 void BM_LoadCompaniesVsBare(benchmark::State& state)
 {
     auto& data = TCompanyDatabase::With(int(state.range(0)));
     auto manager = THostServices::instance().KjywrInfoManager();
+    std::shared_ptr<IKjywrInfos> first;
+    if (state.range(1) == 1)
+        manager->LoadKjywrInfos(first, QString(), 1);
+    const qint64 rowsBefore = manager->RowsRead();
     double bare = 0;
     double load = 0;
-    std::shared_ptr<IKjywrInfos> list;
+    qint32 count = 0;
     for (auto _ : state) {
+        std::shared_ptr<IKjywrInfos> list;
         const double t0 = threadSeconds();
         benchmark::DoNotOptimize(readBare(data.bare()).checksum);
         const double t1 = threadSeconds();
@@ -180,12 +190,16 @@ void BM_LoadCompaniesVsBare(benchmark::State& state)
         const double t2 = threadSeconds();
         bare += t1 - t0;
         load += t2 - t1;
-        benchmark::DoNotOptimize(list.get());
+        count = list ? list->Count() : 0;
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
     }
     state.counters["vsBare"] = load / bare;
-    state.counters["count"] = list ? double(list->Count()) : 0;
+    state.counters["count"] = count;
+    state.counters["rowsRead"] = double(manager->RowsRead() - rowsBefore) / double(state.iterations());
 }
-BENCHMARK(BM_LoadCompaniesVsBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCompaniesVsBare)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // Runs Then once Widget has had its first paint event handled.
 class TAfterFirstPaint : public QObject
@@ -211,20 +225,31 @@ private:
     std::function<void()> then_;
 };
 
-// The host's Select on a view made at start-up and never shown yet, over the list the host's flow
-// loaded: from the call until the rows have been painted once, the view then closed. The flow's
-// own load is the host's and is not counted. The rows shown.
-int selectOnce(TFrmCompanyMgrView& view, const std::shared_ptr<IKjywrInfos>& list)
+// The rows shown at the first paint, and the thread time once that paint was done.
+struct TOpening
 {
     int rows = -1;
-    TAfterFirstPaint painted(view.Grid()->viewport(), [&view, &rows] {
-        rows = view.Grid()->ShownCount();
+    double paintedAt = 0;
+};
+
+// The host's Select, handing list, the view closed once its rows have been painted: the view reads
+// the host's companies itself as it shows.
+TOpening selectOnce(TFrmCompanyMgrView& view, const std::shared_ptr<IKjywrInfos>& list)
+{
+    TOpening opening;
+    TAfterFirstPaint painted(view.Grid()->viewport(), [&view, &opening] {
+        opening.paintedAt = threadSeconds();
+        opening.rows = view.Grid()->ShownCount();
         view.setModalResult(vcl::mrCancel);
     });
     view.ViewIntf()->Select(list);
-    return rows;
+    return opening;
 }
 
+// The first opening as the host's flow makes it, from Select to the grid's first paint, the view's
+// own read of the host's companies included: on a view made at start-up and never shown yet, with
+// the list of every company the flow read before, and holds while the view runs, handed to Select.
+// The flow's own read is not counted.
 void BM_FirstOpenCompanyViewVsBare(benchmark::State& state)
 {
     auto& data = TCompanyDatabase::With(int(state.range(0)));
@@ -240,10 +265,10 @@ void BM_FirstOpenCompanyViewVsBare(benchmark::State& state)
         const double t0 = threadSeconds();
         benchmark::DoNotOptimize(readBare(data.bare()).checksum);
         const double t1 = threadSeconds();
-        rows = selectOnce(*view, list);
-        const double t2 = threadSeconds();
+        const TOpening opening = selectOnce(*view, list);
         bare += t1 - t0;
-        open += t2 - t1;
+        open += opening.paintedAt - t1;
+        rows = opening.rows;
         state.PauseTiming();
         view.reset();
         state.ResumeTiming();
@@ -253,8 +278,9 @@ void BM_FirstOpenCompanyViewVsBare(benchmark::State& state)
 }
 BENCHMARK(BM_FirstOpenCompanyViewVsBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The host's one view opened again by a Select that hands no list: the view reads the host's
-// companies itself and paints them once.
+// The host's one view opened again by a Select that hands no list, from Select to the grid's first
+// paint, with no list of an earlier read held: the view's read of the host's companies reads every
+// row.
 void BM_OpenCompanyViewVsBare(benchmark::State& state)
 {
     auto& data = TCompanyDatabase::With(int(state.range(0)));
@@ -267,10 +293,10 @@ void BM_OpenCompanyViewVsBare(benchmark::State& state)
         const double t0 = threadSeconds();
         benchmark::DoNotOptimize(readBare(data.bare()).checksum);
         const double t1 = threadSeconds();
-        rows = selectOnce(view, nullptr);
-        const double t2 = threadSeconds();
+        const TOpening opening = selectOnce(view, nullptr);
         bare += t1 - t0;
-        open += t2 - t1;
+        open += opening.paintedAt - t1;
+        rows = opening.rows;
     }
     state.counters["vsBare"] = open / bare;
     state.counters["rows"] = rows;
@@ -393,7 +419,8 @@ int runPeakChild(const QString& side, const QString& folder)
     } else {
         TFrmCompanyMgrView view;
         const qint64 base = restartPeak();
-        // The flow's list, kept while the view is open, as the host's flow keeps it.
+        // The flow's list, kept while the view is open, as the host's flow keeps it; the view reads
+        // the host's companies itself.
         std::shared_ptr<IKjywrInfos> list;
         host.KjywrInfoManager()->LoadKjywrInfos(list, QString(), 1);
         selectOnce(view, list);
@@ -416,9 +443,9 @@ qint64 childPeak(const QString& side, const QString& folder)
     return at < 0 ? -1 : out.mid(at + 5).trimmed().toLongLong();
 }
 
-// The host's flow loads every company and hands the list to the company view's Select, which shows
-// and paints it; beside it a minimal table model read from the same rows and shown. "vsModel" is
-// the first's peak over the second's.
+// The host's flow loads every company and hands the list to the company view's Select, which reads
+// the host's companies, shows and paints them; beside it a minimal table model read from the same
+// rows and shown. "vsModel" is the first's peak over the second's.
 void BM_PeakMemoryVsModel(benchmark::State& state)
 {
     auto& data = TCompanyDatabase::With(int(state.range(0)));

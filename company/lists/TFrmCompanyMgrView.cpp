@@ -19,6 +19,9 @@
 #include "ui/controls/TYRNSpeedButton.h"
 
 #include <QLabel>
+#include <QPointer>
+
+#include <utility>
 
 TFrmCompanyMgrView::TFrmCompanyMgrView(QWidget* AOwner)
     : TFrmCompanyList(AOwner, TCompanyGrid::CompanyViewLook, QSize(FormWidth, FormHeight))
@@ -38,23 +41,29 @@ std::shared_ptr<ICompanyMgrView> TFrmCompanyMgrView::ViewIntf() const
 
 std::shared_ptr<IKjywrInfo> TFrmCompanyMgrView::Select(const std::shared_ptr<IKjywrInfos>& List)
 {
+    // Not read: every showing lists the host's companies as the search fields filter them.
+    Q_UNUSED(List)
     TTraceScope trace("TFrmCompanyMgrView.Select");
     m_chosen.reset();
-    // The hidden view keeps no rows between two runs: the next one shows the list it is handed.
-    struct TRowsLetGo
-    {
-        TFrmCompanyMgrView& view;
-        ~TRowsLetGo()
-        {
-            view.m_companies.reset();
-            view.Grid()->LoadCompanies(nullptr);
-        }
-    } letGo{*this};
-    m_companies = List;
-    return GuardEdge("TFrmCompanyMgrView.Select", std::shared_ptr<IKjywrInfo>(), [this] {
+    const QPointer<TFrmCompanyMgrView> self(this);
+    auto chosen = GuardEdge("TFrmCompanyMgrView.Select", std::shared_ptr<IKjywrInfo>(), [this, &self] {
         ShowModal();
-        return m_chosen;
+        return self ? m_chosen : nullptr;
     });
+    if (self)
+        LetCompaniesGo();
+    return chosen;
+}
+
+void TFrmCompanyMgrView::LetCompaniesGo()
+{
+    // The hidden view holds no company between two runs: the next showing reads them again.
+    Grid()->LoadCompanies(nullptr);
+    m_companies.reset();
+    m_selection.clear();
+    m_chosen.reset();
+    if (m_declarations)
+        m_declarations->Clear();
 }
 
 void TFrmCompanyMgrView::FormShow()
@@ -70,7 +79,7 @@ void TFrmCompanyMgrView::FormShow()
         }
         m_chosen.reset();
         LoadDeclareInfos();
-        RefreshKjywrInfos(TRowsFrom::HeldList);
+        RefreshKjywrInfos(true);
         UpdateKjywrInfoTip();
         m_firstShow = false;
         CloseSplash();
@@ -105,18 +114,20 @@ void TFrmCompanyMgrView::LoadDeclareInfos()
     Grid()->SetDeclarations(m_declarations);
 }
 
-void TFrmCompanyMgrView::RefreshKjywrInfos(TRowsFrom From)
+void TFrmCompanyMgrView::RefreshKjywrInfos(bool Reload)
 {
     TTraceScope trace("TFrmCompanyMgrView.RefreshKjywrInfos");
     GuardEdge("TFrmCompanyMgrView.RefreshKjywrInfos", [&] {
-        if (From == TRowsFrom::Host || (From == TRowsFrom::HeldList && !m_companies)) {
+        if (Reload || !m_companies) {
+            // The rows shown go before the host's are read, so that the two are never held at once.
+            Grid()->LoadCompanies(nullptr);
+            m_companies.reset();
             const auto manager = GetKPRXCompanyManager();
             m_companies = manager ? manager->GetKjywrInfos() : nullptr;
-        }
-        if (From == TRowsFrom::HeldRows)
-            Grid()->Search(SearchNsrsbh(), SearchName());
-        else
             ShowCompanies(m_companies);
+        } else {
+            Grid()->Search(SearchNsrsbh(), SearchName());
+        }
         const qint32 count = m_companies ? m_companies->Count() : 0;
         ui->btnDelete->setVisible(count != 1 && !m_firstShow);
     });
@@ -148,22 +159,28 @@ void TFrmCompanyMgrView::UpdateKjywrInfoTip()
 void TFrmCompanyMgrView::btnSearchClick()
 {
     // The held rows are filtered again; the totals stay those of the showing.
-    RefreshKjywrInfos(TRowsFrom::HeldRows);
+    RefreshKjywrInfos(false);
 }
 
 void TFrmCompanyMgrView::btnAddClick()
 {
     const auto config = GetSysConfig();
-    // The host's companies as held: read again after every add and delete of this view.
-    const qint32 count = m_companies ? m_companies->Count() : 0;
-    if (config && config->IsCompanyLimitOn() && count >= config->GetMaxCompanyCount()) {
+    if (config && config->IsCompanyLimitOn() && HostCompanyCount() >= config->GetMaxCompanyCount()) {
         ShowHostMessage(QStringLiteral("为保证系统正常运行，最多可添加%1户企业").arg(config->GetMaxCompanyCount()));
         return;
     }
     if (DoAddCompany()) {
-        RefreshKjywrInfos(TRowsFrom::Host);
+        RefreshKjywrInfos(true);
         UpdateKjywrInfoTip();
     }
+}
+
+qint32 TFrmCompanyMgrView::HostCompanyCount()
+{
+    // The list goes at once: it is not to be held beside the rows read after an add.
+    const auto manager = GetKPRXCompanyManager();
+    const auto companies = manager ? manager->GetKjywrInfos() : nullptr;
+    return companies ? companies->Count() : 0;
 }
 
 TNewCompanyForm TFrmCompanyMgrView::NewCompanyForm(bool SBMMMode, const QString& RegionCode)
@@ -194,7 +211,7 @@ void TFrmCompanyMgrView::CollectCheckedCompanies()
     m_selection = Grid()->CheckedCompanies();
 }
 
-void TFrmCompanyMgrView::DeleteCheckedCompanies(const std::vector<std::shared_ptr<IKjywrInfo>>& Companies)
+void TFrmCompanyMgrView::DeleteCheckedCompanies(std::vector<std::shared_ptr<IKjywrInfo>> Companies)
 {
     const auto manager = GetKPRXCompanyManager();
     const auto current = GetCurrentCompany();
@@ -206,7 +223,8 @@ void TFrmCompanyMgrView::DeleteCheckedCompanies(const std::vector<std::shared_pt
         if (manager)
             manager->DeleteCompany(company);
     }
-    RefreshKjywrInfos(TRowsFrom::Host);
+    Companies.clear();
+    RefreshKjywrInfos(true);
 }
 
 void TFrmCompanyMgrView::btnDeleteClick()
@@ -220,7 +238,7 @@ void TFrmCompanyMgrView::btnDeleteClick()
         const auto uiService = GetUIService();
         if (!uiService || !uiService->Confirm(QStringLiteral("确认删除所选企业吗？"), 0))
             return;
-        DeleteCheckedCompanies(m_selection);
+        DeleteCheckedCompanies(std::exchange(m_selection, {}));
         TCompanyMgr::ShowOperatorNotice();
         UpdateKjywrInfoTip();
     });

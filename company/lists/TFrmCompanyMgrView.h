@@ -34,9 +34,8 @@ public:
     std::shared_ptr<ICompanyMgrView> ViewIntf() const;
 
     // Shows the view modally: the company the user chose to enter, or null (closed, or the company
-    // in use chosen again). List is the host's list of all its companies, as the host hands it: the
-    // rows are its records, not a second read of them. Null: the view reads the host's list. After
-    // an add or a delete the host's list is read again; once the run ends the rows are let go.
+    // in use chosen again). List is not read: the view always lists the host's companies. Once the
+    // run ends the view lets its companies go.
     std::shared_ptr<IKjywrInfo> Select(const std::shared_ptr<IKjywrInfos>& List);
 
     std::shared_ptr<IDeclareInfos> Declarations() const { return m_declarations; }
@@ -59,26 +58,23 @@ private slots:
     void sbtn_CloseClick();
 
 private:
-    enum class TRowsFrom
-    {
-        HeldRows, // the rows shown, filtered anew
-        HeldList, // the list held; the host's, read, when none is
-        Host, // the host's list, read anew
-    };
-    // The rows again, as the search fields filter them.
-    void RefreshKjywrInfos(TRowsFrom From);
+    // The rows again: from the host when Reload, else the rows held filtered anew.
+    void RefreshKjywrInfos(bool Reload);
     void LoadDeclareInfos();
     void UpdateKjywrInfoTip();
     bool DoAddCompany();
+    // The number of the host's companies, read from the host.
+    static qint32 HostCompanyCount();
     void CollectCheckedCompanies();
     // The click road after the view hid: true when the view is to stay hidden while its modal run
     // ends with the chosen company.
     bool ChooseFocusedCompany();
-    void DeleteCheckedCompanies(const std::vector<std::shared_ptr<IKjywrInfo>>& Companies);
+    // The selection is handed over and let go before the rows are read again.
+    void DeleteCheckedCompanies(std::vector<std::shared_ptr<IKjywrInfo>> Companies);
+    void LetCompaniesGo();
 
     std::shared_ptr<TCompanyMgrView> m_view;
-    // The host's companies the rows show: the list Select was handed, or the host's list as last
-    // read. Held only while Select runs.
+    // The host's companies as last read; held only while Select runs.
     std::shared_ptr<IKjywrInfos> m_companies;
     std::vector<std::shared_ptr<IKjywrInfo>> m_selection;
     std::shared_ptr<IDeclareInfos> m_declarations;

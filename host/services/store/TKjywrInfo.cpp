@@ -12,7 +12,12 @@
 
 namespace {
 
-enum class SaveType { Insert, Update, Unknown };
+enum class SaveType
+{
+    Insert,
+    Update,
+    Unknown
+};
 
 SaveType saveTypeOf(const QString& params, bool stored)
 {
@@ -29,10 +34,11 @@ SaveType saveTypeOf(const QString& params, bool stored)
 // The column values after the id, in the order of TKjywrInfo::COLUMNS.
 QVariantList valuesOf(const TKjywrData& d)
 {
-    return {d.nsrsbh,       d.name,          d.authorityNsrsbh, d.swdjzh,       d.djxh,       d.account,
-            d.legalPerson,  d.address,       d.phone,           d.taxOffice,    d.taxBranch,  d.registerType,
-            d.registerDate, d.taxpayerState, d.caId,            d.registerMode, d.branchStatus, d.branchNo,
-            d.branchName,   d.branchEnabled ? 1 : 0, d.remark,  d.valid ? 1 : 0};
+    return {d.nsrsbh,       d.name,         d.authorityNsrsbh, d.swdjzh,        d.djxh,
+            d.account,      d.legalPerson,  d.address,         d.phone,         d.taxOffice,
+            d.taxBranch,    d.registerType, d.registerDate,    d.taxpayerState, d.caId,
+            d.registerMode, d.branchStatus, d.branchNo,        d.branchName,    d.branchEnabled ? 1 : 0,
+            d.remark,       d.valid ? 1 : 0};
 }
 
 const QStringList valueColumns{
@@ -89,7 +95,6 @@ enum TRawIndex
     rBranchName,
     rRemark,
 };
-constexpr quint32 allTexts = (1u << TKjywrRawTexts::Count) - 1;
 
 } // namespace
 
@@ -104,51 +109,69 @@ const std::array<int, TKjywrRawTexts::Count>& TKjywrInfo::RawTextColumns()
     return columns;
 }
 
+QString TKjywrRow::text(int index) const
+{
+    const qint32 from = index == 0 ? 0 : texts.ends[size_t(index - 1)];
+    return QString::fromUtf8(texts.bytes.constData() + from, texts.ends[size_t(index)] - from);
+}
+
+TKjywrData TKjywrRow::data() const
+{
+    TKjywrData d;
+    d.id = id;
+    d.registerDate = registerDate;
+    d.registerMode = registerMode;
+    d.branchStatus = branchStatus;
+    d.branchEnabled = branchEnabled;
+    d.valid = valid;
+    for (int i = 0; i < TKjywrRawTexts::Count; ++i)
+        d.*rawTexts[i].field = text(i);
+    return d;
+}
+
 TKjywrInfo::TKjywrInfo(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDebugger> debugger)
     : access_(std::move(access))
     , debugger_(std::move(debugger))
+    , own_(std::make_unique<TKjywrData>())
 {
 }
 
-TKjywrInfo::TKjywrInfo(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDebugger> debugger, const TKjywrData& data,
-                       TKjywrRawTexts texts)
+TKjywrInfo::TKjywrInfo(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDebugger> debugger,
+                       std::shared_ptr<const TKjywrRow> row)
     : access_(std::move(access))
     , debugger_(std::move(debugger))
-    , raw_(std::move(texts))
-    , undecoded_(allTexts)
+    , row_(std::move(row))
 {
-    data_.id = data.id;
-    data_.registerDate = data.registerDate;
-    data_.registerMode = data.registerMode;
-    data_.branchStatus = data.branchStatus;
-    data_.branchEnabled = data.branchEnabled;
-    data_.valid = data.valid;
-}
-
-const QString& TKjywrInfo::textLocked(int index) const
-{
-    const quint32 bit = 1u << index;
-    QString& value = data_.*rawTexts[index].field;
-    if (undecoded_ & bit) {
-        const qint32 from = index == 0 ? 0 : raw_.ends[size_t(index - 1)];
-        value = QString::fromUtf8(raw_.bytes.constData() + from, raw_.ends[size_t(index)] - from);
-        undecoded_ &= ~bit;
-        if (!undecoded_)
-            raw_ = TKjywrRawTexts();
-    }
-    return value;
+    if (!row_)
+        own_ = std::make_unique<TKjywrData>();
 }
 
 QString TKjywrInfo::text(int index) const
 {
     std::lock_guard guard(lock_);
-    return textLocked(index);
+    return own_ ? (*own_).*rawTexts[index].field : row_->text(index);
 }
 
-void TKjywrInfo::decodeAllLocked() const
+template <class T>
+T TKjywrInfo::number(T TKjywrData::*own, T TKjywrRow::*shared) const
 {
-    for (int i = 0; undecoded_ && i < TKjywrRawTexts::Count; ++i)
-        textLocked(i);
+    std::lock_guard guard(lock_);
+    return own_ ? (*own_).*own : (*row_).*shared;
+}
+
+TKjywrData& TKjywrInfo::ownLocked()
+{
+    if (!own_) {
+        own_ = std::make_unique<TKjywrData>(row_->data());
+        row_.reset();
+    }
+    return *own_;
+}
+
+std::shared_ptr<const TKjywrRow> TKjywrInfo::SharedRow() const
+{
+    std::lock_guard guard(lock_);
+    return row_;
 }
 
 TKjywrInfo::~TKjywrInfo() = default;
@@ -237,8 +260,7 @@ std::shared_ptr<IErrorInfo> TKjywrInfo::GetLastError()
 
 qint32 TKjywrInfo::GetId()
 {
-    std::lock_guard guard(lock_);
-    return data_.id;
+    return number(&TKjywrData::id, &TKjywrRow::id);
 }
 
 QString TKjywrInfo::GetLegalPerson()
@@ -304,30 +326,22 @@ void TKjywrInfo::LoadById(qint32 Id)
 
 void TKjywrInfo::SetAccount(const QString& S)
 {
-    std::lock_guard guard(lock_);
-    decodeAllLocked();
-    data_.account = S;
+    set(&TKjywrData::account, S);
 }
 
 void TKjywrInfo::SetNsrsbh(const QString& S)
 {
-    std::lock_guard guard(lock_);
-    decodeAllLocked();
-    data_.nsrsbh = S;
+    set(&TKjywrData::nsrsbh, S);
 }
 
 void TKjywrInfo::SetCAId(const QString& S)
 {
-    std::lock_guard guard(lock_);
-    decodeAllLocked();
-    data_.caId = S;
+    set(&TKjywrData::caId, S);
 }
 
 void TKjywrInfo::SetRemark(const QString& S)
 {
-    std::lock_guard guard(lock_);
-    decodeAllLocked();
-    data_.remark = S;
+    set(&TKjywrData::remark, S);
 }
 
 qint32 TKjywrInfo::Save(const QString& Params)
@@ -357,7 +371,7 @@ qint32 TKjywrInfo::Save(const QString& Params)
         if (!RunHostSql(*conn, sql, values, result))
             return fail(where, QStringLiteral("保存扣缴义务人信息失败：") + result.error);
         std::lock_guard guard(lock_);
-        data_.id = result.lastInsertId.toInt();
+        ownLocked().id = result.lastInsertId.toInt();
     } else {
         QStringList sets;
         for (const QString& c : valueColumns)
@@ -389,14 +403,12 @@ void TKjywrInfo::InitContext()
 
 qint32 TKjywrInfo::GetRegisterMode()
 {
-    std::lock_guard guard(lock_);
-    return data_.registerMode;
+    return number(&TKjywrData::registerMode, &TKjywrRow::registerMode);
 }
 
 qint32 TKjywrInfo::GetBranchStatus()
 {
-    std::lock_guard guard(lock_);
-    return data_.branchStatus;
+    return number(&TKjywrData::branchStatus, &TKjywrRow::branchStatus);
 }
 
 QString TKjywrInfo::GetBranchNo()
@@ -411,8 +423,7 @@ QString TKjywrInfo::GetBranchName()
 
 bool TKjywrInfo::IsBranchEnabled()
 {
-    std::lock_guard guard(lock_);
-    return data_.branchEnabled;
+    return number(&TKjywrData::branchEnabled, &TKjywrRow::branchEnabled);
 }
 
 QString TKjywrInfo::GetTaxBranch()
@@ -427,8 +438,7 @@ QString TKjywrInfo::GetRegisterType()
 
 double TKjywrInfo::GetRegisterDate()
 {
-    std::lock_guard guard(lock_);
-    return data_.registerDate;
+    return number(&TKjywrData::registerDate, &TKjywrRow::registerDate);
 }
 
 QString TKjywrInfo::GetTaxpayerState()
@@ -441,24 +451,21 @@ QString TKjywrInfo::GetTaxpayerState()
 TKjywrData TKjywrInfo::Data() const
 {
     std::lock_guard guard(lock_);
-    decodeAllLocked();
-    return data_;
+    return own_ ? *own_ : row_->data();
 }
 
 void TKjywrInfo::SetData(const TKjywrData& data)
 {
     std::lock_guard guard(lock_);
-    data_ = data;
-    raw_ = TKjywrRawTexts();
-    undecoded_ = 0;
+    own_ = std::make_unique<TKjywrData>(data);
+    row_.reset();
 }
 
 template <class T>
 void TKjywrInfo::set(T TKjywrData::*field, const T& value)
 {
     std::lock_guard guard(lock_);
-    decodeAllLocked();
-    data_.*field = value;
+    ownLocked().*field = value;
 }
 
 void TKjywrInfo::SetName(const QString& S)

@@ -20,36 +20,36 @@ class TGlobalAccess;
 // The columns of one row of KJYWRXXB.
 struct TKjywrData
 {
-    qint32 id = 0;            // KJYWRID; 0 until stored
-    QString nsrsbh;           // KJYWRBM, the taxpayer id the module knows the company by
-    QString name;             // KJYWRMC
-    QString authorityNsrsbh;  // NSRSBH
-    QString swdjzh;           // SWDJZH
-    QString djxh;             // DJXH
-    QString account;          // DZBSZHH
-    QString legalPerson;      // FDDBR
-    QString address;          // DZ
-    QString phone;            // LXDH
-    QString taxOffice;        // ZGSWJG
-    QString taxBranch;        // ZGSWKFJ
-    QString registerType;     // DJZCLX
-    double registerDate = 0;  // DJRQ
-    QString taxpayerState;    // NSRZT
-    QString caId;             // CAID
-    qint32 registerMode = 0;  // ZCMS
-    qint32 branchStatus = 0;  // FZJGZT
-    QString branchNo;         // FZJGBH
-    QString branchName;       // FZJGMC
+    qint32 id = 0; // KJYWRID; 0 until stored
+    QString nsrsbh; // KJYWRBM, the taxpayer id the module knows the company by
+    QString name; // KJYWRMC
+    QString authorityNsrsbh; // NSRSBH
+    QString swdjzh; // SWDJZH
+    QString djxh; // DJXH
+    QString account; // DZBSZHH
+    QString legalPerson; // FDDBR
+    QString address; // DZ
+    QString phone; // LXDH
+    QString taxOffice; // ZGSWJG
+    QString taxBranch; // ZGSWKFJ
+    QString registerType; // DJZCLX
+    double registerDate = 0; // DJRQ
+    QString taxpayerState; // NSRZT
+    QString caId; // CAID
+    qint32 registerMode = 0; // ZCMS
+    qint32 branchStatus = 0; // FZJGZT
+    QString branchNo; // FZJGBH
+    QString branchName; // FZJGMC
     bool branchEnabled = false; // SFQYFZJG
-    QString remark;           // BZ
-    bool valid = true;        // YXBZ
+    QString remark; // BZ
+    bool valid = true; // YXBZ
 
     friend bool operator==(const TKjywrData&, const TKjywrData&) = default;
 };
 
 // The text columns of one stored row, in the order of TKjywrInfo::COLUMNS, as SQLite hands them
-// out (UTF-8, one after the other): a record made from them decodes a text when it is first read,
-// so that a list of many companies pays only for the texts it shows.
+// out (UTF-8, one after the other): a record decodes a text when it is read, so that a list of many
+// companies pays only for the texts it shows.
 struct TKjywrRawTexts
 {
     static constexpr int Count = 17;
@@ -57,14 +57,34 @@ struct TKjywrRawTexts
     std::array<qint32, Count> ends{}; // where each text ends in bytes
 };
 
+// One row of KJYWRXXB as it was read: the numbers, and the texts undecoded. Never changed once
+// made, so that the records of every read of an unchanged table can share it.
+struct TKjywrRow
+{
+    qint32 id = 0;
+    double registerDate = 0;
+    qint32 registerMode = 0;
+    qint32 branchStatus = 0;
+    bool branchEnabled = false;
+    bool valid = true;
+    TKjywrRawTexts texts;
+
+    // The text at position index of TKjywrRawTexts.
+    QString text(int index) const;
+    // Every column.
+    TKjywrData data() const;
+};
+
 // One withholding agent's record over KJYWRXXB of the host's database.
 class QVSERVICES_EXPORT TKjywrInfo : public TInterfacedObject<IKjywrInfo>
 {
 public:
     TKjywrInfo(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDebugger> debugger);
-    // A stored row: the numbers of data, the texts from texts (those of data are not read).
-    TKjywrInfo(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDebugger> debugger, const TKjywrData& data,
-               TKjywrRawTexts texts);
+    // A stored row as read, shared with other records until this one is changed: every setter,
+    // Assign, LoadById and SetData first give the record its own copy of the columns, so that no
+    // other record sees a change this one has not saved.
+    TKjywrInfo(std::weak_ptr<TGlobalAccess> access, std::shared_ptr<IDebugger> debugger,
+               std::shared_ptr<const TKjywrRow> row);
     ~TKjywrInfo() override;
 
     // Every column, the id included: the module swaps the current company's context this way. A
@@ -132,24 +152,27 @@ public:
     static const QString COLUMNS;
     // The position in COLUMNS of each text of TKjywrRawTexts.
     static const std::array<int, TKjywrRawTexts::Count>& RawTextColumns();
+    // The stored row this record still shares with the records of other reads; null once the record
+    // has columns of its own.
+    std::shared_ptr<const TKjywrRow> SharedRow() const;
 
 private:
     qint32 fail(const QString& where, const QString& message);
     void succeed();
     template <class T>
     void set(T TKjywrData::*field, const T& value);
-    // The text at position index of TKjywrRawTexts, decoded on first use; under lock_.
-    const QString& textLocked(int index) const;
     QString text(int index) const;
-    // Every text still undecoded is decoded; under lock_, before the data are copied or changed.
-    void decodeAllLocked() const;
+    template <class T>
+    T number(T TKjywrData::*own, T TKjywrRow::*shared) const;
+    // The record's own columns, copied from the shared row first when it has none yet; under lock_.
+    TKjywrData& ownLocked();
 
     const std::weak_ptr<TGlobalAccess> access_;
     const std::shared_ptr<IDebugger> debugger_;
     mutable std::mutex lock_;
     // Made when first asked for or needed: most records of a list never fail.
     std::shared_ptr<TErrorInfo> error_;
-    mutable TKjywrData data_;
-    mutable TKjywrRawTexts raw_;
-    mutable quint32 undecoded_ = 0; // one bit per text of raw_
+    // Exactly one of the two: the row as read, shared, or the record's own columns.
+    std::shared_ptr<const TKjywrRow> row_;
+    std::unique_ptr<TKjywrData> own_;
 };

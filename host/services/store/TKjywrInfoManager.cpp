@@ -26,16 +26,29 @@ sqlite3* sqliteHandle(QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
+// The number the pragma answers; false when SQLite refuses it.
+bool pragmaValue(TDBConnection& connection, sqlite3* db, const char* pragma, qint64& value)
+{
+    QString error;
+    sqlite3_stmt* stmt = connection.keptStatement(db, QByteArray(pragma), error);
+    if (!stmt)
+        return false;
+    const bool read = sqlite3_step(stmt) == SQLITE_ROW;
+    if (read)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_reset(stmt);
+    return read;
+}
+
 // Runs sql (the columns of TKjywrInfo::COLUMNS, at most one bound text) straight on SQLite and
-// makes one record per row, each keeping its texts undecoded: a list of every company is read
-// in one pass, without a copy of each row in between. False with error when SQLite refuses.
-bool readRecords(TDBConnection& connection, sqlite3* db, const QString& sql, const QString& nsrsbh,
-                 const std::weak_ptr<TGlobalAccess>& access, const std::shared_ptr<IDebugger>& debugger,
-                 std::vector<std::shared_ptr<IKjywrInfo>>& records, QString& error)
+// makes one row per row read, its texts kept undecoded: a list of every company is read in one
+// pass, without a copy of each row in between. False with error when SQLite refuses.
+bool readRows(TDBConnection& connection, sqlite3* db, const QByteArray& sql, const QString& nsrsbh,
+              std::vector<std::shared_ptr<const TKjywrRow>>& rows, QString& error)
 {
     // The few texts this reads by are kept prepared: parsing its long column list costs more than
     // reading a handful of rows.
-    sqlite3_stmt* stmt = connection.keptStatement(db, sql.toUtf8(), error);
+    sqlite3_stmt* stmt = connection.keptStatement(db, sql, error);
     if (!stmt)
         return false;
     if (!nsrsbh.isEmpty())
@@ -43,14 +56,14 @@ bool readRecords(TDBConnection& connection, sqlite3* db, const QString& sql, con
     const auto& textColumns = TKjywrInfo::RawTextColumns();
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        TKjywrData numbers;
-        numbers.id = sqlite3_column_int(stmt, 0);
-        numbers.registerDate = sqlite3_column_double(stmt, 13);
-        numbers.registerMode = sqlite3_column_int(stmt, 16);
-        numbers.branchStatus = sqlite3_column_int(stmt, 17);
-        numbers.branchEnabled = sqlite3_column_int(stmt, 20) != 0;
-        numbers.valid = sqlite3_column_int(stmt, 22) != 0;
-        TKjywrRawTexts texts;
+        auto row = std::make_shared<TKjywrRow>();
+        row->id = sqlite3_column_int(stmt, 0);
+        row->registerDate = sqlite3_column_double(stmt, 13);
+        row->registerMode = sqlite3_column_int(stmt, 16);
+        row->branchStatus = sqlite3_column_int(stmt, 17);
+        row->branchEnabled = sqlite3_column_int(stmt, 20) != 0;
+        row->valid = sqlite3_column_int(stmt, 22) != 0;
+        TKjywrRawTexts& texts = row->texts;
         qint32 size = 0;
         for (int i = 0; i < TKjywrRawTexts::Count; ++i) {
             sqlite3_column_text(stmt, textColumns[size_t(i)]);
@@ -67,7 +80,7 @@ bool readRecords(TDBConnection& connection, sqlite3* db, const QString& sql, con
             at += bytes;
             texts.ends[size_t(i)] = at;
         }
-        records.push_back(std::make_shared<TKjywrInfo>(access, debugger, numbers, std::move(texts)));
+        rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
         error = QString::fromUtf8(sqlite3_errmsg(db));
@@ -144,6 +157,7 @@ qint32 TKjywrInfoManager::LoadKjywrInfos(std::shared_ptr<IKjywrInfos>& List, con
     }
 
     std::vector<std::shared_ptr<IKjywrInfo>> records;
+    std::shared_ptr<const TSharedRead> read;
     QString error;
     bool direct = false;
     TDBConnection& connection = *access->DBAccess()->connection();
@@ -152,11 +166,17 @@ qint32 TKjywrInfoManager::LoadKjywrInfos(std::shared_ptr<IKjywrInfos>& List, con
         if (!handle)
             return true;
         direct = true;
-        return readRecords(connection, handle, sql, nsrsbh, access_, debugger_, records, error);
+        read = readShared(connection, handle, sql.toUtf8(), nsrsbh, error);
+        return read != nullptr;
     });
     if (!reached)
         return fail(QStringLiteral("加载企业信息失败：") + (error.isEmpty() ? access->DBAccess()->lastError() : error));
-    if (!direct) {
+    if (direct) {
+        // Each read has records of its own over the rows, as callers change and keep them apart.
+        records.reserve(read->rows.size());
+        for (const auto& row : read->rows)
+            records.push_back(std::make_shared<TKjywrInfo>(access_, debugger_, row));
+    } else {
         THostSqlResult result;
         if (!RunHostSql(*access->DBAccess()->connection(), sql, values, result))
             return fail(QStringLiteral("加载企业信息失败：") + result.error);
@@ -165,13 +185,15 @@ qint32 TKjywrInfoManager::LoadKjywrInfos(std::shared_ptr<IKjywrInfos>& List, con
             record->SetData(TKjywrInfo::FromRecord(row));
             records.push_back(std::move(record));
         }
+        std::lock_guard guard(lock_);
+        rowsRead_ += qint64(result.rows.size());
     }
 
     if (!List)
         List = NewKjywrInfos();
     List->Clear();
     if (auto own = std::dynamic_pointer_cast<TKjywrInfos>(List))
-        own->Append(std::move(records));
+        own->Append(std::move(records), read);
     else
         for (const auto& record : records)
             List->Add(record);
@@ -220,6 +242,51 @@ qint32 TKjywrInfoManager::SetRegistrationOpen(const std::shared_ptr<IKjywrInfo>&
     if (!RunHostSql(*access->DBAccess()->connection(), sql, {id}, result))
         return fail(QStringLiteral("记录企业注册状态失败：") + result.error, "SetRegistrationOpen");
     return 0;
+}
+
+std::optional<TKjywrInfoManager::TChangeStamp> TKjywrInfoManager::changeStamp(TDBConnection& connection, sqlite3* db)
+{
+    if (!sqlite3_get_autocommit(db))
+        return std::nullopt;
+    TChangeStamp stamp;
+    stamp.ownChanges = sqlite3_total_changes64(db);
+    if (!pragmaValue(connection, db, "PRAGMA data_version", stamp.otherCommits)
+        || !pragmaValue(connection, db, "PRAGMA schema_version", stamp.schema))
+        return std::nullopt;
+    return stamp;
+}
+
+std::shared_ptr<const TKjywrInfoManager::TSharedRead> TKjywrInfoManager::readShared(TDBConnection& connection,
+                                                                                    sqlite3* db, const QByteArray& sql,
+                                                                                    const QString& nsrsbh,
+                                                                                    QString& error)
+{
+    // Taken before the rows are read: a commit of another connection while they are read changes
+    // the next stamp, so that these rows are not shared then.
+    const std::optional<TChangeStamp> stamp = changeStamp(connection, db);
+    std::lock_guard guard(lock_);
+    std::erase_if(sharedReads_, [](const TSharedReadEntry& entry) { return entry.rows.expired(); });
+    const auto same = [&](const TSharedReadEntry& entry) { return entry.sql == sql && entry.nsrsbh == nsrsbh; };
+    for (const TSharedReadEntry& entry : sharedReads_) {
+        if (stamp && same(entry) && entry.stamp == *stamp) {
+            if (auto rows = entry.rows.lock())
+                return rows;
+        }
+    }
+    auto read = std::make_shared<TSharedRead>();
+    if (!readRows(connection, db, sql, nsrsbh, read->rows, error))
+        return nullptr;
+    rowsRead_ += qint64(read->rows.size());
+    std::erase_if(sharedReads_, same);
+    if (stamp)
+        sharedReads_.push_back({sql, nsrsbh, *stamp, read});
+    return read;
+}
+
+qint64 TKjywrInfoManager::RowsRead() const
+{
+    std::lock_guard guard(lock_);
+    return rowsRead_;
 }
 
 void TKjywrInfoManager::SetListOrder(TListOrder Order)

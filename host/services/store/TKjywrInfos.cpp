@@ -18,6 +18,7 @@ void TKjywrInfos::Clear()
 {
     std::lock_guard guard(lock_);
     items_.clear();
+    source_.reset();
 }
 
 void TKjywrInfos::Add(const std::shared_ptr<IKjywrInfo>& Item)
@@ -28,9 +29,11 @@ void TKjywrInfos::Add(const std::shared_ptr<IKjywrInfo>& Item)
     items_.push_back(Item);
 }
 
-void TKjywrInfos::Append(std::vector<std::shared_ptr<IKjywrInfo>>&& Items)
+void TKjywrInfos::Append(std::vector<std::shared_ptr<IKjywrInfo>>&& Items, std::shared_ptr<const void> Source)
 {
     std::lock_guard guard(lock_);
+    if (Source)
+        source_ = std::move(Source);
     if (items_.empty()) {
         items_ = std::move(Items);
         std::erase(items_, nullptr);

@@ -19,10 +19,13 @@ public:
     // A null item is not added.
     void Add(const std::shared_ptr<IKjywrInfo>& Item) override;
 
-    // Host side: the records after those held, in order; null ones are left out.
-    void Append(std::vector<std::shared_ptr<IKjywrInfo>>&& Items);
+    // Host side: the records after those held, in order; null ones are left out. Source, when
+    // given, is kept with them until the list is cleared: what the records were read from, so that
+    // a later read of the unchanged table can share it while this list lives.
+    void Append(std::vector<std::shared_ptr<IKjywrInfo>>&& Items, std::shared_ptr<const void> Source = nullptr);
 
 private:
     std::mutex lock_;
     std::vector<std::shared_ptr<IKjywrInfo>> items_;
+    std::shared_ptr<const void> source_;
 };

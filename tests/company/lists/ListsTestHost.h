@@ -126,8 +126,6 @@ struct TListsHost
     {
         THostServices::instance().KjywrInfoManager()->SetListOrder(TKjywrInfoManager::TListOrder::ByNsrsbh);
     }
-    // Every company of the host, as its flow hands them to a view.
-    std::shared_ptr<IKjywrInfos> all() const { return companies->GetKjywrInfos(); }
     // The officer's data an installation keeps once collected.
     void storeOfficer()
     {

@@ -170,25 +170,58 @@ TEST(TFrmCompanyMgrViewGui, SearchByKeysThenTheEnterImageChoosesTheCompany)
     EXPECT_EQ(view.modalResult(), vcl::mrCancel);
 }
 
-// The host's flow hands its list of every company: the rows are those very records, not a second
-// read of them, and the hidden view keeps none of them once its run has ended.
-TEST(TFrmCompanyMgrViewGui, TheRowsAreTheRecordsHandedAndAreLetGoAfterTheRun)
+// Two of the host's three companies, as a host might hand them.
+std::shared_ptr<IKjywrInfos> twoOf(TViewHost& h)
+{
+    auto list = THostServices::instance().KjywrInfoManager()->NewKjywrInfos();
+    list->Add(h.a);
+    list->Add(h.b);
+    return list;
+}
+
+// The list handed is not read: the view lists every company of the host, read by itself.
+TEST(TFrmCompanyMgrViewGui, SelectGivenTwoCompaniesShowsAllTheHostHas)
 {
     TViewHost h;
     TFrmCompanyMgrView view;
-    auto list = h.all();
-    ASSERT_EQ(list->Count(), 3);
-    std::vector<std::weak_ptr<IKjywrInfo>> handed;
-    for (qint32 i = 0; i < list->Count(); ++i)
-        handed.push_back(list->GetItem(i));
-    runSelectWith(view, list, [&](TFrmCompanyMgrView&, TCompanyGrid* grid) {
+    const auto handed = twoOf(h);
+    runSelectWith(view, handed, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
+        ASSERT_EQ(grid->ShownCount(), 3);
+        EXPECT_EQ(grid->CompanyAt(2)->GetId(), h.c->GetId());
+        EXPECT_EQ(label(&v, "lbl_QYZS"), QStringLiteral("3"));
+        for (int row = 0; row < 2; ++row)
+            EXPECT_NE(grid->CompanyAt(row), handed->GetItem(row)) << "the host's own records, row " << row;
+    });
+}
+
+// Once its run has ended the hidden view holds no company: not the rows, not the selection of a
+// delete, not the company chosen (the caller has it), not the declarations.
+TEST(TFrmCompanyMgrViewGui, TheCompaniesAreLetGoAfterTheRun)
+{
+    TViewHost h;
+    h.declare(h.b, TDeclareInfo::StateSent);
+    TFrmCompanyMgrView view;
+    std::vector<std::weak_ptr<IKjywrInfo>> rows;
+    const auto chosen = runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
         ASSERT_EQ(grid->ShownCount(), 3);
         for (int row = 0; row < 3; ++row)
-            EXPECT_EQ(grid->CompanyAt(row), list->GetItem(row)) << row;
+            rows.push_back(grid->CompanyAt(row));
+        EXPECT_GE(v.Declarations()->IndexOfCompany(h.b->GetId()), 0);
+        // A delete the user does not confirm leaves its selection behind: every company.
+        clickButton(&v, "btnSearch");
+        grid->SetAllChecked(true);
+        h.answerConfirm(false);
+        clickButton(&v, "btnDelete");
+        EXPECT_EQ(h.messages(), QStringList{QStringLiteral("确认删除所选企业吗？")});
+        clickEnterImage(grid, 1);
     });
-    list.reset();
-    for (size_t i = 0; i < handed.size(); ++i)
-        EXPECT_TRUE(handed[i].expired()) << i;
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->GetId(), h.b->GetId());
+    EXPECT_EQ(view.Grid()->ShownCount(), 0);
+    EXPECT_LT(view.Declarations()->IndexOfCompany(h.b->GetId()), 0);
+    ASSERT_EQ(rows.size(), 3u);
+    for (size_t row = 0; row < rows.size(); ++row)
+        EXPECT_EQ(rows[row].expired(), row != 1) << row;
 }
 
 // The host lists by taxpayer id here, so the first listed company is not the one of the smallest
@@ -243,6 +276,25 @@ class TFrmCompanyMgrViewLimit : public ::testing::TestWithParam<LimitCase>
 {
 };
 
+// Clicks the add button; whatever form the click opens is closed again. The form's class, or empty
+// when none opened.
+QString clickAdd(TFrmCompanyMgrView& view)
+{
+    QString opened;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* form = QApplication::activeModalWidget();
+        if (!form || form == &view)
+            return;
+        opened = QLatin1String(form->metaObject()->className());
+        QTest::mouseClick(findByName<QAbstractButton>(form, "btnCloseSBMS"), Qt::LeftButton);
+    });
+    closer.start(0);
+    clickButton(&view, "btnAdd");
+    return opened;
+}
+
 } // namespace
 
 TEST_P(TFrmCompanyMgrViewLimit, AddingStopsAtTheMaximumNumberOfCompanies)
@@ -253,20 +305,7 @@ TEST_P(TFrmCompanyMgrViewLimit, AddingStopsAtTheMaximumNumberOfCompanies)
     EXPECT_TRUE(h.access->SysConfig()->SetValue(QStringLiteral("GetMaxCompanyCount"), c.maximum));
     TFrmCompanyMgrView view;
     QString opened;
-    runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid*) {
-        // Whatever form the click opens is closed again.
-        QTimer closer;
-        closer.setSingleShot(true);
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            QWidget* form = QApplication::activeModalWidget();
-            if (!form || form == &v)
-                return;
-            opened = QLatin1String(form->metaObject()->className());
-            QTest::mouseClick(findByName<QAbstractButton>(form, "btnCloseSBMS"), Qt::LeftButton);
-        });
-        closer.start(0);
-        clickButton(&v, "btnAdd");
-    });
+    runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid*) { opened = clickAdd(v); });
     EXPECT_EQ(opened.isEmpty(), c.refused) << opened.toStdString();
     EXPECT_EQ(h.messages(),
               c.refused ? QStringList{QStringLiteral("为保证系统正常运行，最多可添加%1户企业").arg(c.maximum)}
@@ -275,6 +314,32 @@ TEST_P(TFrmCompanyMgrViewLimit, AddingStopsAtTheMaximumNumberOfCompanies)
 
 INSTANTIATE_TEST_SUITE_P(Add, TFrmCompanyMgrViewLimit, ::testing::ValuesIn(limitCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The limit counts the host's companies as the host lists them at the click: not the list handed
+// to Select, nor the rows shown.
+TEST(TFrmCompanyMgrViewGui, AddingCountsTheCompaniesTheHostHasAtTheClick)
+{
+    TViewHost h;
+    EXPECT_TRUE(h.access->SysConfig()->SetValue(QStringLiteral("IsCompanyLimitOn"), true));
+    EXPECT_TRUE(h.access->SysConfig()->SetValue(QStringLiteral("GetMaxCompanyCount"), 3));
+    const QString refusal = QStringLiteral("为保证系统正常运行，最多可添加%1户企业");
+    TFrmCompanyMgrView view;
+    QString opened;
+    runSelectWith(view, twoOf(h), [&](TFrmCompanyMgrView& v, TCompanyGrid*) { opened = clickAdd(v); });
+    EXPECT_EQ(opened.toStdString(), "") << "three companies, though two were handed";
+    EXPECT_EQ(h.messages(), QStringList{refusal.arg(3)});
+
+    EXPECT_TRUE(h.access->SysConfig()->SetValue(QStringLiteral("GetMaxCompanyCount"), 4));
+    h.access->UIService()->ClearMessages();
+    runSelect(view, [&](TFrmCompanyMgrView& v, TCompanyGrid* grid) {
+        // A fourth company arrives by another road while three are shown.
+        h.store(QStringLiteral("91110000MA0000004W"), QStringLiteral("北京丁咨询有限公司"));
+        EXPECT_EQ(grid->ShownCount(), 3);
+        opened = clickAdd(v);
+    });
+    EXPECT_EQ(opened.toStdString(), "");
+    EXPECT_EQ(h.messages(), QStringList{refusal.arg(4)});
+}
 
 namespace {
 
@@ -738,6 +803,63 @@ TEST(ShowCompMgrCM, TheViewChoosesAndTheHostSwitchesToIt)
     EXPECT_TRUE(h.messages().isEmpty());
     h.companies->SetCompanyMgrView(nullptr);
 }
+
+namespace {
+
+// A road by which the host reads its companies before the view shows and reads them again.
+struct TReadRoad
+{
+    const char* name;
+    std::function<void(TViewHost&)> run;
+};
+
+void PrintTo(const TReadRoad& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const TReadRoad readRoads[] = {
+    {"ShowCompMgrCM", [](TViewHost&) { ShowCompMgr_CM(0, 0, 0); }},
+    {"HostsFlow",
+     [](TViewHost& h) {
+         EXPECT_TRUE(h.companies->Execute(nullptr)) << h.companies->GetLastError()->GetMessage().toStdString();
+     }},
+};
+
+class TFrmCompanyMgrViewRoads : public ::testing::TestWithParam<TReadRoad>
+{
+};
+
+} // namespace
+
+// The export reads the host's companies for the selector, the host's flow reads them before it
+// chooses; the view then reads them itself as it shows: that read shares the rows of the first.
+TEST_P(TFrmCompanyMgrViewRoads, TheViewsReadSharesTheRowsOfTheFirst)
+{
+    TViewHost h;
+    TFrmCompanyMgrView view;
+    h.companies->SetCompanyMgrView(view.ViewIntf());
+    const auto store = THostServices::instance().KjywrInfoManager();
+    const qint64 before = store->RowsRead();
+    qint64 read = -1;
+    bool seen = false;
+    whileShown(
+        view,
+        [&](TFrmCompanyMgrView&, TCompanyGrid* grid) {
+            EXPECT_EQ(grid->ShownCount(), 3);
+            read = store->RowsRead() - before;
+            clickEnterImage(grid, 2);
+        },
+        &seen);
+    GetParam().run(h);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(read, 3);
+    EXPECT_EQ(h.currentId(), h.c->GetId());
+    h.companies->SetCompanyMgrView(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Read, TFrmCompanyMgrViewRoads, ::testing::ValuesIn(readRoads),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShowCompMgrCM, NoChoiceSwitchesNothing)
 {
