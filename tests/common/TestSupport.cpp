@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 // The system's cpp-httplib is a compiled library built with these; its classes' layout depends on them.
@@ -20,6 +21,23 @@
 #include <sys/stat.h>
 
 namespace testsupport {
+
+bool inApplicationLoop(const std::function<void()>& script, int timeoutMs)
+{
+    QObject scope;
+    bool timedOut = false;
+    QTimer::singleShot(0, &scope, [&] {
+        script();
+        QCoreApplication::exit(0);
+    });
+    // Never hangs the suite on a run that does not end.
+    QTimer::singleShot(timeoutMs, &scope, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QCoreApplication::exec();
+    return !timedOut;
+}
 
 void installFontSubstitution()
 {

@@ -9,7 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace testsupport {
+
+// Runs Script inside the application's own event loop, as a host runs everything, and returns once
+// Script has returned or something in it has quit the application (QCoreApplication::quit or
+// exit). A quit outside the application's loop would leave every later loop of the process ending
+// at once. False when the loop had to be ended after timeoutMs.
+bool inApplicationLoop(const std::function<void()>& script, int timeoutMs = 10000);
 
 // The forms' "微软雅黑" is drawn with WenQuanYi Micro Hei, so metrics match everywhere.
 void installFontSubstitution();

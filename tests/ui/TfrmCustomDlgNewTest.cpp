@@ -578,18 +578,13 @@ TEST_P(TfrmCustomDlgNewQuit, EndsTheRunWithCancelNotOk)
     std::optional<int> result;
     bool quitDuringRun = false;
     // The run inside the application's own loop, as in the host, and the application told to quit.
-    QTimer::singleShot(0, qApp, [&] {
-        QTimer::singleShot(20, qApp, [&] {
+    ASSERT_TRUE(testsupport::inApplicationLoop([&] {
+        QTimer::singleShot(20, &dlg, [&] {
             quitDuringRun = dlg.inModalRun();
             GetParam().quit();
         });
         result = dlg.ShowModal();
-        // A quit that the open dialog refused ends the application's loop here.
-        QCoreApplication::exit(0);
-    });
-    // Never hang the suite on a run that does not end.
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
-    QCoreApplication::exec();
+    }));
     ASSERT_TRUE(quitDuringRun) << "the application quit before the run began";
     ASSERT_TRUE(result.has_value()) << "the run did not end";
     EXPECT_EQ(*result, vcl::mrCancel);
