@@ -13,6 +13,14 @@
 
 namespace testsupport {
 
+// The shared main's listener: every test starts as in a process of its own, whatever the tests
+// before it left behind (see TestSupport.cpp for what is put back).
+void installCleanStart();
+
+// An object that lives for the running test only: the context of a timer or connection of the
+// test, so that one the test did not see fire cannot run in a later test against what is gone.
+QObject* testScope();
+
 // Runs Script inside the application's own event loop, as a host runs everything, and returns once
 // Script has returned or something in it has quit the application (QCoreApplication::quit or
 // exit). A quit outside the application's loop would leave every later loop of the process ending
