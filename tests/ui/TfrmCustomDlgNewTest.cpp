@@ -122,7 +122,7 @@ void showAndWait(QWidget& w)
 // Runs inside a modal run once the event loop turns.
 void inRun(std::function<void()> step)
 {
-    QTimer::singleShot(0, qApp, std::move(step));
+    QTimer::singleShot(0, testsupport::testScope(), std::move(step));
 }
 
 void doubleClick(QWidget* w, QPoint at)
@@ -600,6 +600,26 @@ INSTANTIATE_TEST_SUITE_P(
         // Every event loop ends at once, without a close: nobody sets a result.
         TQuitCase{"Exit", [] { QCoreApplication::exit(0); }}),
     [](const testing::TestParamInfo<TQuitCase>& info) { return std::string(info.param.name); });
+
+// The quit of the tests above ends the application's loop it ran in, and nothing after it: a run
+// begun once that loop is over runs until its result, as in a process of its own.
+TEST(TfrmCustomDlgNewModal, ARunAfterTheApplicationQuitItsLoopRunsToItsResult)
+{
+    Tfrm_CustomDlgNew dlg;
+    std::optional<int> quitResult;
+    ASSERT_TRUE(testsupport::inApplicationLoop([&] {
+        inRun([] { QCoreApplication::exit(0); });
+        quitResult = dlg.ShowModal();
+    }));
+    EXPECT_EQ(quitResult, vcl::mrCancel);
+    bool ran = false;
+    inRun([&] {
+        ran = dlg.inModalRun();
+        dlg.setModalResult(vcl::mrOk);
+    });
+    EXPECT_EQ(dlg.ShowModal(), vcl::mrOk);
+    EXPECT_TRUE(ran);
+}
 
 TEST(TfrmCustomDlgNewModal, CloseHandlerThatRefusesKeepsTheRunGoing)
 {
