@@ -10,6 +10,7 @@
 #include "platform/Library.h"
 #include "platform/WindowClass.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -36,6 +37,9 @@ TestHost::TestHost(bool traceEnabled)
 
 TestHost::~TestHost()
 {
+    // The forms that free themselves once their run is over go while the host is still there, as
+    // when the host's loop gets control back.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // What the module's units made for this host goes with it, as at the module's stop.
     RunUnitFinalizations();
     UnloadServiceLibrary();

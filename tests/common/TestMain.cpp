@@ -31,6 +31,7 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         testsupport::installFontSubstitution();
         ::testing::InitGoogleTest(&argc, argv);
+        testsupport::installCleanStart();
         rc = RUN_ALL_TESTS();
     }
     return rc;

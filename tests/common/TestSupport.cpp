@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 // The system's cpp-httplib is a compiled library built with these; its classes' layout depends on them.
@@ -20,6 +22,71 @@
 #include <sys/stat.h>
 
 namespace testsupport {
+
+namespace {
+
+QObject* gTestScope = nullptr;
+
+// Between two tests, puts back what a test leaves in the process although it destroyed all it made.
+class TCleanStart : public ::testing::EmptyTestEventListener
+{
+public:
+    TCleanStart()
+        : cursorAtStart_(QCursor::pos())
+    {
+    }
+
+private:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        // The pointer goes back where a fresh process has it. QTest::mouseMove moves the pointer,
+        // and a move to where the pointer already is makes no event, so a test moving to the point
+        // where the one before left the pointer would see no move at all.
+        QCursor::setPos(cursorAtStart_);
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        delete gTestScope;
+        gTestScope = nullptr;
+        // A form that frees itself once its run is over goes when the host's loop gets control
+        // back; the tests have no such loop, so it goes here, not in the middle of a later test.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QPoint cursorAtStart_;
+};
+
+} // namespace
+
+void installCleanStart()
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TCleanStart);
+}
+
+QObject* testScope()
+{
+    if (!gTestScope)
+        gTestScope = new QObject;
+    return gTestScope;
+}
+
+bool inApplicationLoop(const std::function<void()>& script, int timeoutMs)
+{
+    QObject scope;
+    bool timedOut = false;
+    QTimer::singleShot(0, &scope, [&] {
+        script();
+        QCoreApplication::exit(0);
+    });
+    // Never hangs the suite on a run that does not end.
+    QTimer::singleShot(timeoutMs, &scope, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QCoreApplication::exec();
+    return !timedOut;
+}
 
 void installFontSubstitution()
 {

@@ -9,7 +9,23 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace testsupport {
+
+// The shared main's listener: every test starts as in a process of its own, whatever the tests
+// before it left behind (see TestSupport.cpp for what is put back).
+void installCleanStart();
+
+// An object that lives for the running test only: the context of a timer or connection of the
+// test, so that one the test did not see fire cannot run in a later test against what is gone.
+QObject* testScope();
+
+// Runs Script inside the application's own event loop, as a host runs everything, and returns once
+// Script has returned or something in it has quit the application (QCoreApplication::quit or
+// exit). A quit outside the application's loop would leave every later loop of the process ending
+// at once. False when the loop had to be ended after timeoutMs.
+bool inApplicationLoop(const std::function<void()>& script, int timeoutMs = 10000);
 
 // The forms' "微软雅黑" is drawn with WenQuanYi Micro Hei, so metrics match everywhere.
 void installFontSubstitution();

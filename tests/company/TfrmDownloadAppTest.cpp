@@ -103,7 +103,7 @@ TEST(TfrmDownloadApp, ShowsTheCodeCentredInItsClientArea)
     DownloadHost h;
     h.access->SysConfig()->SetValue(QStringLiteral("GetWebBaseURL"), QStringLiteral("http://127.0.0.1:8080"));
     bool seen = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, testsupport::testScope(), [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* form = qobject_cast<Tfrm_DownloadApp*>(w);
             if (!form || !form->isVisible())

@@ -51,7 +51,8 @@ TEST(TfrmKprxWelcome, ShowWelcomeRunsUntilTheFormClosesItself)
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->pixmap().size(), QSize(799, 492)) << "our own welcome picture";
     EXPECT_EQ(form.size(), QSize(799, 492));
-    QTimer::singleShot(0, [&] { testsupport::saveScreenshot(form.grab().toImage(), QStringLiteral("TfrmKprxWelcome")); });
+    QTimer::singleShot(0, testsupport::testScope(),
+                       [&] { testsupport::saveScreenshot(form.grab().toImage(), QStringLiteral("TfrmKprxWelcome")); });
 
     QElapsedTimer elapsed;
     elapsed.start();

@@ -207,7 +207,7 @@ TEST(ModuleLoad, UnloadTakesBackEveryCacheVariable)
         m.bind<TServicesInit>("ServicesInit_50F165E61988")(params);
         SysFreeString(params);
         // The officer dialog caches the officer manager; closed as its window's close button would.
-        QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, testsupport::testScope(), [] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (w->isVisible() && w->inherits("Tfrm_CZYDataCollect") && w->windowHandle())
                     w->windowHandle()->close();

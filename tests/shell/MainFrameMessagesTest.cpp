@@ -275,6 +275,17 @@ TEST(MainFrameMessages, GlobalAccessOfTheHostIsCachedAndItsSubServicesAskedAnew)
 
 TEST(MainFrameMessages, SubApplicationOfTheModuleFileElseTheHostsCurrentOne)
 {
+    // The framework library keeps its records for the whole process: at the end no record names
+    // this file any more, and no code is current, as before the test.
+    struct TRecordsBack
+    {
+        ~TRecordsBack()
+        {
+            tessalib::AddSubApp(QStringLiteral("个税01"), QStringLiteral("/opt/host/gs"),
+                                QStringLiteral("/elsewhere/gs.so"), 2056);
+            tessalib::SetCurSubAppCode(QString());
+        }
+    } back;
     tessalib::SetCurSubAppCode(QStringLiteral("KJ02"));
     ASSERT_TRUE(tessalib::AddSubApp(QStringLiteral("KJ02"), QStringLiteral("/opt/host/kj02"), QStringLiteral("/elsewhere/lib.so"), 5));
     EXPECT_EQ(GetModuleSubAppCode(), QStringLiteral("KJ02")) << "no record for this file: the current code";

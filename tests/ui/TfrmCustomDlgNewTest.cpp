@@ -122,7 +122,7 @@ void showAndWait(QWidget& w)
 // Runs inside a modal run once the event loop turns.
 void inRun(std::function<void()> step)
 {
-    QTimer::singleShot(0, qApp, std::move(step));
+    QTimer::singleShot(0, testsupport::testScope(), std::move(step));
 }
 
 void doubleClick(QWidget* w, QPoint at)
@@ -578,18 +578,13 @@ TEST_P(TfrmCustomDlgNewQuit, EndsTheRunWithCancelNotOk)
     std::optional<int> result;
     bool quitDuringRun = false;
     // The run inside the application's own loop, as in the host, and the application told to quit.
-    QTimer::singleShot(0, qApp, [&] {
-        QTimer::singleShot(20, qApp, [&] {
+    ASSERT_TRUE(testsupport::inApplicationLoop([&] {
+        QTimer::singleShot(20, &dlg, [&] {
             quitDuringRun = dlg.inModalRun();
             GetParam().quit();
         });
         result = dlg.ShowModal();
-        // A quit that the open dialog refused ends the application's loop here.
-        QCoreApplication::exit(0);
-    });
-    // Never hang the suite on a run that does not end.
-    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
-    QCoreApplication::exec();
+    }));
     ASSERT_TRUE(quitDuringRun) << "the application quit before the run began";
     ASSERT_TRUE(result.has_value()) << "the run did not end";
     EXPECT_EQ(*result, vcl::mrCancel);
@@ -605,6 +600,26 @@ INSTANTIATE_TEST_SUITE_P(
         // Every event loop ends at once, without a close: nobody sets a result.
         TQuitCase{"Exit", [] { QCoreApplication::exit(0); }}),
     [](const testing::TestParamInfo<TQuitCase>& info) { return std::string(info.param.name); });
+
+// The quit of the tests above ends the application's loop it ran in, and nothing after it: a run
+// begun once that loop is over runs until its result, as in a process of its own.
+TEST(TfrmCustomDlgNewModal, ARunAfterTheApplicationQuitItsLoopRunsToItsResult)
+{
+    Tfrm_CustomDlgNew dlg;
+    std::optional<int> quitResult;
+    ASSERT_TRUE(testsupport::inApplicationLoop([&] {
+        inRun([] { QCoreApplication::exit(0); });
+        quitResult = dlg.ShowModal();
+    }));
+    EXPECT_EQ(quitResult, vcl::mrCancel);
+    bool ran = false;
+    inRun([&] {
+        ran = dlg.inModalRun();
+        dlg.setModalResult(vcl::mrOk);
+    });
+    EXPECT_EQ(dlg.ShowModal(), vcl::mrOk);
+    EXPECT_TRUE(ran);
+}
 
 TEST(TfrmCustomDlgNewModal, CloseHandlerThatRefusesKeepsTheRunGoing)
 {

@@ -1288,7 +1288,7 @@ TEST(TCompanyMgr, TheModulesOwnAddFormAnswersWhetherACompanyWasAdded)
     TCompanyMgr* manager = CompanyManager();
     ASSERT_NE(manager, nullptr);
     bool formShown = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, testsupport::testScope(), [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isVisible() && qstrcmp(w->metaObject()->className(), "Tfrm_NewCompany_STD") == 0) {
                 formShown = true;
@@ -1302,7 +1302,7 @@ TEST(TCompanyMgr, TheModulesOwnAddFormAnswersWhetherACompanyWasAdded)
     // With no company the road opens the module's registration wizard; cancelled, the log-in fails.
     h.access->UIService()->SetNextConfirmAnswers({true});
     bool wizardShown = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, testsupport::testScope(), [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* wizard = qobject_cast<TFrmRegisteCompany*>(w); wizard && wizard->isVisible()) {
                 wizardShown = true;

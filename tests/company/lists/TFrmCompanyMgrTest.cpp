@@ -103,7 +103,7 @@ struct TMgrHost : TListsHost
 int runManagerWith(IMutilCompanyMgrCore& Core, const std::function<void(TFrmCompanyMgr&, TCompanyGrid*)>& inside)
 {
     bool seen = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, testsupport::testScope(), [&] {
         auto* form = qobject_cast<TFrmCompanyMgr*>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr) << "the manager is up";
         seen = true;
@@ -128,7 +128,7 @@ int runManager(const std::function<void(TFrmCompanyMgr&, TCompanyGrid*)>& inside
 // Closes the password form the company manager's checks open, as the user would.
 void cancelPasswordFormSoon()
 {
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, testsupport::testScope(), [] {
         auto* login = qobject_cast<TFrmKPRXLogin*>(QApplication::activeModalWidget());
         ASSERT_NE(login, nullptr) << "the checks ask for the log-in password";
         QTest::mouseClick(login->sbtn_Close(), Qt::LeftButton);
@@ -362,7 +362,7 @@ TEST(TFrmCompanyMgrGui, AddingStopsAtTheLimitAndOtherwiseGoesToTheCompanyManager
         ASSERT_EQ(grid->ShownCount(), 3);
         // The region's add-company form registers one more; the list is loaded again.
         bool added = false;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, testsupport::testScope(), [&] {
             QWidget* add = QApplication::activeModalWidget();
             ASSERT_NE(add, nullptr);
             ASSERT_STREQ(add->metaObject()->className(), "Tfrm_NewCompany_STD");

@@ -669,7 +669,7 @@ void PrintTo(const TAddFormCase& c, std::ostream* os)
 // Runs inside while the add-company form that the next click opens is up.
 void whileAddFormShown(const std::function<void(QWidget*)>& inside, bool* seen)
 {
-    QTimer::singleShot(0, [inside, seen] {
+    QTimer::singleShot(0, testsupport::testScope(), [inside, seen] {
         QWidget* form = QApplication::activeModalWidget();
         ASSERT_NE(form, nullptr) << "an add-company form is up";
         *seen = true;

@@ -437,7 +437,7 @@ TEST(TFrmKPRXLoginGui, ShowLoginDialogAsksOnlyWhenAPasswordIsSet)
     LoginHost h;
     bool shown = false;
     auto lookForForm = [&](const std::function<void(TFrmKPRXLogin*)>& act) {
-        QTimer::singleShot(0, [&, act] {
+        QTimer::singleShot(0, testsupport::testScope(), [&, act] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (auto* form = qobject_cast<TFrmKPRXLogin*>(w); form && form->isVisible()) {
                     shown = true;
@@ -476,7 +476,7 @@ TEST(TFrmKPRXLoginGui, ViewShowsTheFormAndAnswersFalseOnceItIsGone)
     h.enablePassword();
     QPointer<TFrmKPRXLogin> form = new TFrmKPRXLogin();
     const std::shared_ptr<ITFrmKPRXLoginView> view = form->View();
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, testsupport::testScope(), [&] {
         auto* edit = findByName<TYRNEdit>(form, "edt_PassWord");
         QTest::keyClicks(edit, kRight);
         QTest::keyClick(edit, Qt::Key_Return);

@@ -1137,7 +1137,7 @@ TEST(TfrmLoginViewerGui, NetworkSettingsAppDownloadAndTheResetLock)
     QTest::mouseClick(v.get<TPNGImageState>("imgLogin"), Qt::LeftButton, {}, QPoint(30, 2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.identity->acquired == 1; }, 5000));
     bool downloadShown = false;
-    QTimer::singleShot(20, [&] {
+    QTimer::singleShot(20, testsupport::testScope(), [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* form = qobject_cast<Tfrm_DownloadApp*>(w); form && form->isVisible()) {
                 downloadShown = true;
@@ -1167,7 +1167,7 @@ TEST(TfrmLoginViewerGui, RegisteredOnceAndTheSameFormServesEveryShowLongin)
     ASSERT_NE(viewer, nullptr);
     QList<Tfrm_LoginViewer*> shown;
     auto closeWhenShown = [&] {
-        QTimer::singleShot(20, [&] {
+        QTimer::singleShot(20, testsupport::testScope(), [&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (auto* form = qobject_cast<Tfrm_LoginViewer*>(w); form && form->isVisible()) {
                     shown.append(form);

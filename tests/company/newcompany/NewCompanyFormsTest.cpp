@@ -121,7 +121,14 @@ public:
         dlg->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
     }
-    ~TShownForm() { delete dlg.data(); }
+    ~TShownForm()
+    {
+        // Closed first, as its run would close it, so that its close handler lets go of what its
+        // showing switched on (the application's balloon hints) before the next test.
+        if (dlg && dlg->isVisible())
+            dlg->close();
+        delete dlg.data();
+    }
     TShownForm(const TShownForm&) = delete;
     TShownForm& operator=(const TShownForm&) = delete;
 

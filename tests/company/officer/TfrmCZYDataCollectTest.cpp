@@ -79,7 +79,7 @@ void flushDeletes()
 // Runs check on the first visible officer dialog once a modal run has started.
 void whenShown(const std::function<void(Tfrm_CZYDataCollect*)>& check, bool* seen)
 {
-    QTimer::singleShot(0, [=] {
+    QTimer::singleShot(0, testsupport::testScope(), [=] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* dlg = qobject_cast<Tfrm_CZYDataCollect*>(w); dlg && dlg->isVisible()) {
                 *seen = true;

@@ -124,7 +124,7 @@ TEST(TfrmSelectBMGui, ShowSelectDepartmentWithoutCandidatesAnswersTheClose)
     TListsHost h;
     std::shared_ptr<IKjywrInfo> item;
     bool seen = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, testsupport::testScope(), [&] {
         auto* picker = qobject_cast<Tfrm_SelectBM*>(QApplication::activeModalWidget());
         ASSERT_NE(picker, nullptr);
         seen = true;

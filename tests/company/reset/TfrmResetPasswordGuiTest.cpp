@@ -274,7 +274,7 @@ TEST(TfrmResetPasswordGui, PasswordRulesThenResetLeavesAVerifiableHash)
 
     bool ran = false;
     bool result = true;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, testsupport::testScope(), [&] {
         TfrmResetPassword* dlg = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<TfrmResetPassword*>(w); d && d->isVisible())
@@ -334,7 +334,7 @@ TEST(TfrmResetPasswordGui, EmptyPersonTableRefusesAndCloses)
     h.addCompany();
     ASSERT_EQ(h.czy->SetPassword(QStringLiteral("OldPass#1")), 0);
     bool sawSecondPage = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, testsupport::testScope(), [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<TfrmResetPassword*>(w); d && d->isVisible()) {
                 Page page(d);
@@ -416,7 +416,7 @@ struct LoginForm
     bool clickLink()
     {
         bool opened = false;
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, testsupport::testScope(), [&] {
             if (TfrmResetPassword* d = visibleResetDialog()) {
                 opened = true;
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !d->findChild<QTimer*>("tmrLoadData")->isActive(); }, 2000));
@@ -444,7 +444,7 @@ TEST(TfrmResetPasswordGui, FiveWrongAnswersLockTheResetAndDisableItsLink)
     ASSERT_TRUE(login.link()->isEnabled());
 
     bool ran = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, testsupport::testScope(), [&] {
         TfrmResetPassword* dlg = visibleResetDialog();
         ASSERT_NE(dlg, nullptr);
         const QPointer<TfrmResetPassword> open(dlg);
@@ -480,7 +480,7 @@ TEST(TfrmResetPasswordGui, FiveWrongAnswersLockTheResetAndDisableItsLink)
     // Asked for anyway: refused at once, never reaching a password page.
     h.access->UIService()->ClearMessages();
     bool sawSecondPage = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, testsupport::testScope(), [&] {
         if (TfrmResetPassword* d = visibleResetDialog())
             sawSecondPage = Page(d).current() != QStringLiteral("tsStep1");
     });
@@ -509,7 +509,7 @@ TEST(TfrmResetPasswordGui, CancelledBeforeLoadingLoadsNothing)
     h.addCompany();
     h.addPersons({kFive[0]});
     LoginForm login;
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, testsupport::testScope(), [] {
         if (TfrmResetPassword* d = visibleResetDialog())
             QTest::mouseClick(findByName<TYRNSpeedButton>(d, "btnCancle"), Qt::LeftButton);
     });
@@ -605,7 +605,7 @@ TEST_P(TfrmResetPasswordLoadMessages, NeverUnderTheSplash)
     });
     LoginForm login;
     // A dialog that stays open after its message is cancelled.
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, testsupport::testScope(), [] {
         if (TfrmResetPassword* d = visibleResetDialog()) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !d->findChild<QTimer*>("tmrLoadData")->isActive(); }, 2000));
             if (d->isVisible())

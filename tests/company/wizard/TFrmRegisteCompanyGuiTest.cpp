@@ -66,10 +66,10 @@ void clickNext(TFrmRegisteCompany& wizard)
     QTest::mouseClick(wizard.btnNext(), Qt::LeftButton);
 }
 
-// Runs Script once the wizard's modal run has started.
-void whileShown(const std::function<void()>& script)
+// Runs Script once the wizard's modal run has started; not at all when the wizard goes first.
+void whileShown(TFrmRegisteCompany& wizard, const std::function<void()>& script)
 {
-    QTimer::singleShot(0, script);
+    QTimer::singleShot(0, &wizard, script);
 }
 
 struct TStepListRow
@@ -292,7 +292,7 @@ TEST(TFrmRegisteCompanyGui, ShowRegisteAnswersCancelledFromTheCloseImageOrTheWin
     TFrmRegisteCompany wizard;
     h.ui().SetNextConfirmAnswers({false, true});
     std::shared_ptr<IKjywrInfo> company;
-    whileShown([&] {
+    whileShown(wizard, [&] {
         auto* close = findByName<QAbstractButton>(&wizard, "img_Close");
         QTest::mouseClick(close, Qt::LeftButton);
         EXPECT_TRUE(wizard.isVisible()) << "not confirmed";
@@ -303,7 +303,7 @@ TEST(TFrmRegisteCompanyGui, ShowRegisteAnswersCancelledFromTheCloseImageOrTheWin
     ASSERT_EQ(h.ui().Messages().size(), 2);
     EXPECT_EQ(h.ui().Messages().first().text, QStringLiteral("软件设置还未完成，是否确认要退出系统？"));
 
-    whileShown([&] { wizard.close(); });
+    whileShown(wizard, [&] { wizard.close(); });
     EXPECT_EQ(wizard.ShowRegiste(nullptr, company), 3) << "closing before the first step is saved cancels";
 }
 
@@ -314,7 +314,7 @@ TEST(TFrmRegisteCompanyGui, ShowRegisteAnswersOKInCompactModeAndMinusOneOnFailur
     TFrmRegisteCompany wizard;
     std::shared_ptr<IKjywrInfo> company;
     qint32 inner = 0;
-    whileShown([&] {
+    whileShown(wizard, [&] {
         std::shared_ptr<IKjywrInfo> again;
         inner = wizard.ShowRegiste(nullptr, again);
         EXPECT_EQ(wizard.StepCount(), 1) << "the running wizard is left as it is";
@@ -333,7 +333,7 @@ TEST(TFrmRegisteCompanyGui, AfterTheFirstStepOnlyNextGoesOnAndAShowingAgainFinis
     tessalib::SetHostConfigFile(QDir(h.host.dataFolder()).filePath(QStringLiteral("HostConfig.ini")));
     TFrmRegisteCompany wizard;
     std::shared_ptr<IKjywrInfo> company;
-    whileShown([&] {
+    whileShown(wizard, [&] {
         TFrameRegBase* first = wizard.CurrentFrame();
         type(first, "edtNSRSBH", wizardtest::Id15);
         type(first, "edtQRNSRSBH", wizardtest::Id15);
@@ -356,7 +356,7 @@ TEST(TFrmRegisteCompanyGui, AfterTheFirstStepOnlyNextGoesOnAndAShowingAgainFinis
 
     // The company stays stored and current: a showing again goes on with its registration, from
     // the second step, and the wizard still cannot be closed.
-    whileShown([&] {
+    whileShown(wizard, [&] {
         EXPECT_EQ(wizard.StepIndex(), 1);
         EXPECT_EQ(QString::fromLatin1(wizard.CurrentFrame()->metaObject()->className()),
                   QStringLiteral("TframeTaxInfo"));
@@ -382,7 +382,7 @@ TEST(TFrmRegisteCompanyGui, AfterTheFirstStepOnlyNextGoesOnAndAShowingAgainFinis
 
     // Nothing is open any more: the next showing starts afresh.
     h.ui().SetNextConfirmAnswers({true});
-    whileShown([&] {
+    whileShown(wizard, [&] {
         EXPECT_EQ(wizard.StepIndex(), 0);
         EXPECT_EQ(QString::fromLatin1(wizard.CurrentFrame()->metaObject()->className()),
                   QStringLiteral("TFrameBaseInfo_STD"));
@@ -406,28 +406,33 @@ TEST(TFrmRegisteCompanyGui, ACompanyRegisteredButNotEnteredCannotBeCancelled)
     TFrmRegisteCompany wizard;
     std::shared_ptr<IKjywrInfo> company;
     bool quitSeen = false;
-    whileShown([&] {
-        TFrameRegBase* first = wizard.CurrentFrame();
-        type(first, "edtNSRSBH", wizardtest::Id15);
-        type(first, "edtQRNSRSBH", wizardtest::Id15);
-        clickNext(wizard);
-        EXPECT_EQ(wizard.StepIndex(), 0) << "not entered: the step stays";
-        ASSERT_TRUE(wizard.NewCompanyRecord());
-        EXPECT_EQ(wizardtest::registrationOpen(wizard.NewCompanyRecord()), 1);
-        auto* close = findByName<QAbstractButton>(&wizard, "img_Close");
-        EXPECT_FALSE(close->isVisible()) << "no close image once the company is stored";
-        QTest::mouseClick(close, Qt::LeftButton);
-        wizard.close();
-        QTest::keyClick(&wizard, Qt::Key_F4, Qt::AltModifier);
-        EXPECT_TRUE(wizard.isVisible());
-        EXPECT_EQ(wizard.modalResult(), vcl::mrNone);
-        // A second try enters nothing either; the application then quits during the run.
-        clickNext(wizard);
-        EXPECT_EQ(wizard.StepIndex(), 0);
-        quitSeen = true;
-        QCoreApplication::exit(0);
-    });
-    EXPECT_EQ(wizard.ShowRegiste(nullptr, company), -1) << "not cancelled by the user, and not finished";
+    qint32 result = 0;
+    // The run inside the application's own loop, as in the host, which the application's quit ends.
+    ASSERT_TRUE(testsupport::inApplicationLoop([&] {
+        whileShown(wizard, [&] {
+            TFrameRegBase* first = wizard.CurrentFrame();
+            type(first, "edtNSRSBH", wizardtest::Id15);
+            type(first, "edtQRNSRSBH", wizardtest::Id15);
+            clickNext(wizard);
+            EXPECT_EQ(wizard.StepIndex(), 0) << "not entered: the step stays";
+            ASSERT_TRUE(wizard.NewCompanyRecord());
+            EXPECT_EQ(wizardtest::registrationOpen(wizard.NewCompanyRecord()), 1);
+            auto* close = findByName<QAbstractButton>(&wizard, "img_Close");
+            EXPECT_FALSE(close->isVisible()) << "no close image once the company is stored";
+            QTest::mouseClick(close, Qt::LeftButton);
+            wizard.close();
+            QTest::keyClick(&wizard, Qt::Key_F4, Qt::AltModifier);
+            EXPECT_TRUE(wizard.isVisible());
+            EXPECT_EQ(wizard.modalResult(), vcl::mrNone);
+            // A second try enters nothing either; the application then quits during the run.
+            clickNext(wizard);
+            EXPECT_EQ(wizard.StepIndex(), 0);
+            quitSeen = true;
+            QCoreApplication::exit(0);
+        });
+        result = wizard.ShowRegiste(nullptr, company);
+    }));
+    EXPECT_EQ(result, -1) << "not cancelled by the user, and not finished";
     EXPECT_TRUE(quitSeen);
     EXPECT_EQ(company, nullptr);
     EXPECT_EQ(h.storedCompanies(wizardtest::Id15), 1);
@@ -450,7 +455,7 @@ TEST(TFrmRegisteCompanyGui, AFullWalkRegistersTheCompanyTheOfficerAndThePassword
     TFrmRegisteCompany wizard;
     std::shared_ptr<IKjywrInfo> company;
     QImage strip;
-    whileShown([&] {
+    whileShown(wizard, [&] {
         ASSERT_EQ(wizard.StepCount(), 5);
         EXPECT_EQ(wizard.ProcedureImage().size(), QSize(855, 104));
         type(wizard.CurrentFrame(), "edtNSRSBH", wizardtest::Id18);

@@ -40,7 +40,7 @@ struct CoreRoad
 // Runs Check on the wizard once its modal run has started.
 void whenShown(const std::function<void(TFrmRegisteCompany&)>& check, bool* seen)
 {
-    QTimer::singleShot(0, [=] {
+    QTimer::singleShot(0, testsupport::testScope(), [=] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* wizard = qobject_cast<TFrmRegisteCompany*>(w); wizard && wizard->isVisible()) {
                 *seen = true;
