@@ -67,9 +67,9 @@ private:
     bool saved_ = false;
 };
 
-// The host's HTTP client over libcurl. One exchange at a time per object; every exchange is bounded
-// by the connect and total time-outs, so no call hangs, and ends at once when the calling thread's
-// work is stopped (platform::CurrentStop): a worker that is asked to stop waits for no service.
+// The host's HTTP client over libcurl, which its first exchange loads (TCurlLibrary). One exchange at a time per
+// object; every exchange is bounded by the connect and total time-outs, so no call hangs, and ends at once when the
+// calling thread's work is stopped (platform::CurrentStop): a worker that is asked to stop waits for no service.
 class QVSERVICES_EXPORT THttpClient : public TInterfacedObject<IHttpClient>
 {
 public:
@@ -100,6 +100,7 @@ public:
         ResultTransport = -4, // connection refused, time-out, TLS failure ...
         ResultHttpStatus = -5, // the service answered with a status of 400 or above
         ResultStopped = -6, // the calling thread's work was stopped meanwhile
+        ResultNoLibrary = -7, // libcurl, loaded by the first exchange, could not be loaded
     };
     void setTimeouts(qint32 connectMs, qint32 totalMs);
     QString url() const { return settings().url; }
