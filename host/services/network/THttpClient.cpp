@@ -127,6 +127,20 @@ CURLcode performUnlessStopped(const TCurlLibrary& curl, CURL* c, const std::stop
     return CURLE_FAILED_INIT;
 }
 
+std::mutex gBeforeLock;
+THttpClient::BeforeExchange gBefore;
+
+// What SetBeforeExchange asks of an exchange to url: true when it may go.
+bool allowed(const QString& url, QString& error)
+{
+    THttpClient::BeforeExchange check;
+    {
+        std::lock_guard guard(gBeforeLock);
+        check = gBefore;
+    }
+    return !check || check(url, error);
+}
+
 QString withScheme(const QString& url, bool useSSL)
 {
     const QString u = url.trimmed();
@@ -289,6 +303,12 @@ void THttpClient::SetProxy(const QString& Host, qint32 Port, const QString& User
     s_.proxyKind = Kind;
 }
 
+void THttpClient::SetBeforeExchange(BeforeExchange Check)
+{
+    std::lock_guard guard(gBeforeLock);
+    gBefore = std::move(Check);
+}
+
 void THttpClient::setTimeouts(qint32 connectMs, qint32 totalMs)
 {
     std::lock_guard guard(lock_);
@@ -360,6 +380,10 @@ void THttpClient::TestConnection()
         finish(ResultNoURL, QStringLiteral("no address set"), 0);
         return;
     }
+    if (QString refused; !allowed(withScheme(s.url, s.useSSL), refused)) {
+        finish(ResultTransport, refused, 0);
+        return;
+    }
     QString missing;
     const TCurlLibrary* curl = TCurlLibrary::Get(missing);
     if (!curl) {
@@ -397,6 +421,10 @@ bool THttpClient::Post(const std::shared_ptr<IHttpParams>& Params, const std::sh
     response->clear();
     if (s.url.isEmpty()) {
         finish(ResultNoURL, QStringLiteral("no address set"), 0);
+        return false;
+    }
+    if (QString refused; !allowed(withScheme(s.url, s.useSSL), refused)) {
+        finish(ResultTransport, refused, 0);
         return false;
     }
     QString missing;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <mutex>
 #include <stop_token>
 #include <utility>
@@ -103,6 +104,11 @@ public:
         ResultNoLibrary = -7, // libcurl, loaded by the first exchange, could not be loaded
     };
     void setTimeouts(qint32 connectMs, qint32 totalMs);
+    // Asked before every exchange, in its thread, with the address it goes to: false with Error ends
+    // the exchange unsent (ResultTransport). qvhost starts its loopback service here for the first
+    // request to it; an empty one asks nobody.
+    using BeforeExchange = std::function<bool(const QString& Url, QString& Error)>;
+    static void SetBeforeExchange(BeforeExchange Check);
     QString url() const { return settings().url; }
     QString workDir() const { return settings().workDir; }
     bool useSSL() const { return settings().useSSL; }
