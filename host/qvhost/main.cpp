@@ -1,4 +1,5 @@
 #include "host/qvhost/THostImages.h"
+#include "host/qvhost/THostStyle.h"
 #include "host/qvhost/TLocalTaxService.h"
 #include "host/qvhost/TLoginOptions.h"
 #include "host/qvhost/TMainFrame.h"
@@ -225,6 +226,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qvhost"));
+    QApplication::setStyle(new THostStyle);
     QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
     // From here on SIGTERM and SIGINT wait for the event loop, which ends qvhost as 退出 does.
     TQuitSignals quitSignals;
