@@ -1,3 +1,4 @@
+#include "host/qvhost/TDataFolderLock.h"
 #include "host/qvhost/THostImages.h"
 #include "host/qvhost/THostStyle.h"
 #include "host/qvhost/TLocalTaxService.h"
@@ -40,7 +41,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QLockFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
@@ -360,26 +360,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qvhost: cannot create the data folder %s\n", qPrintable(dataFolder));
         return 1;
     }
-    // One qvhost per data folder: a second one would write its records over the first one's. Only a
-    // lock whose process is gone is taken over, however old it is.
-    QLockFile folderLock(QDir(dataFolder).filePath(QStringLiteral("qvhost.lock")));
-    folderLock.setStaleLockTime(0);
-    if (!folderLock.tryLock(0)) {
-        if (folderLock.error() != QLockFile::LockFailedError) {
-            std::fprintf(stderr, "qvhost: cannot lock the data folder %s\n", qPrintable(dataFolder));
+    // One qvhost per data folder: a second one would write its records over the first one's. A lock
+    // left by a qvhost that is gone stands in nobody's way.
+    TDataFolderLock folderLock(dataFolder);
+    if (const auto locked = folderLock.TryLock(); locked != TDataFolderLock::TResult::Locked) {
+        if (locked == TDataFolderLock::TResult::Failed) {
+            std::fprintf(stderr, "qvhost: cannot lock the data folder %s: %s\n", qPrintable(dataFolder),
+                         qPrintable(folderLock.ErrorString()));
             return 1;
         }
-        qint64 pid = 0;
-        const QString running = folderLock.getLockInfo(&pid, nullptr, nullptr)
-            ? QStringLiteral("已有 qvhost 在运行（进程 %1）").arg(pid)
+        const QString running = folderLock.HolderPid() > 0
+            ? QStringLiteral("已有 qvhost 在运行（进程 %1）").arg(folderLock.HolderPid())
             : QStringLiteral("已有 qvhost 在运行");
         std::fprintf(stderr, "qvhost: %s\n",
                      qPrintable(QStringLiteral("数据文件夹 %1 上%2，不能再启动一个。")
                                     .arg(QDir::toNativeSeparators(dataFolder), running)));
         return 4;
     }
-    QFile::setPermissions(QDir(dataFolder).filePath(QStringLiteral("qvhost.lock")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     std::fprintf(stderr, "qvhost: data folder %s\n", qPrintable(QDir::toNativeSeparators(dataFolder)));
     THostServices::instance().Configure(dataFolder, !parser.isSet(noTraceOption));
     THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost started, pid %1, data folder %2")
