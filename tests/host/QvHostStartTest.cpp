@@ -73,10 +73,10 @@ TEST_F(QvHostStart, ARegisteredFolderIsEnteredWithoutTheLibrariesOfRequestsAndPi
     EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const QString& f) {
         return f.endsWith(QStringLiteral("libqvCompanyMgrView.so"));
     })) << "the module is loaded";
-    // The HTTP stack and taxsim come with the first request, the picture formats with the first
-    // picture that needs one.
-    for (const char* later :
-         {"libcurl.so", "libcpp-httplib.so", "libqvtaxsimhost.so", "libssl.so", "libgnutls.so", "imageformats/"}) {
+    // The HTTP stack and taxsim come with the first request, the archive library with the first
+    // archive, the picture formats with the first picture that needs one.
+    for (const char* later : {"libcurl.so", "libcpp-httplib.so", "libqvtaxsimhost.so", "libssl.so", "libgnutls.so",
+                              "libzip.so", "libcrypto.so", "libbz2.so", "imageformats/"}) {
         for (const QString& file : files)
             EXPECT_FALSE(file.contains(QLatin1String(later))) << file.toStdString();
     }

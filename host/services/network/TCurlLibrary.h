@@ -40,14 +40,13 @@ struct QVSERVICES_EXPORT TCurlLibrary
     // The library's file as the system's loader finds it.
     static constexpr const char* DefaultFileName = "libcurl.so.4";
 
-    // The library of FileName(), loaded and initialised on the first call and kept for the process;
-    // null with Error (naming the file and the loader's reason) when it cannot be loaded, and the
-    // failure observer told. A later call tries again.
+    // The library, loaded and initialised on the first call and kept for the process; null with
+    // Error (naming the file and the loader's reason) when it cannot be loaded, and the failure
+    // observer told. A later call tries again.
     static const TCurlLibrary* Get(QString& Error);
     // Host side: the file the next Get loads, for a test of the missing library; empty for the
     // default.
     static void SetFileName(const QString& FileName);
-    static QString FileName();
     // Told of every failed load with its error, in the thread that asked; an empty one tells nobody.
     static void SetFailureObserver(std::function<void(const QString&)> Observer);
 };
