@@ -2,9 +2,8 @@
 // that dialog at all: from the ShowInitSubApp_CM call to the first dialog painted (on an empty data
 // folder the welcome picture) against the welcome form by itself, made and shown with nothing of
 // the start-up around it, and against bare dialogs of the sizes of the windows the start-up has made
-// by then. BM_StartupAgainstTheWelcomeFormAlone measures the three in turns, one of each per
-// iteration, and reports the ratios of the medians; the other cases measure each by itself. The
-// host's splash is up before the call, as the client's is.
+// by then, each case in the same run. The host's splash is up, and painted, before the call, as the
+// client's is.
 //
 // The welcome's 500 ms pause runs on the platform's clock, which here is a manual one that does not
 // wait; the measured dialog is closed when it paints, and what the start-up would open after it (the
@@ -14,8 +13,8 @@
 #include "company/welcome/TfrmKprxWelcome.h"
 
 #include "host/services/THostServices.h"
-#include "host/tessalib/TSplashForm.h"
 #include "host/services/store/TKPRXCompanyManager.h"
+#include "host/tessalib/TSplashForm.h"
 #include "shell/ModuleLifetime.h"
 #include "shell/ServiceLink.h"
 #include "shell/intf/TessalibIntf.h"
@@ -42,7 +41,7 @@ namespace {
 
 using TClockPoint = std::chrono::steady_clock::time_point;
 
-// Iterations of every case: enough for steady medians, few enough that the whole program ends in
+// Iterations of every case: enough for steady means, few enough that the whole program ends in
 // seconds whatever the start-up costs.
 constexpr int Iterations = 2000;
 
@@ -144,14 +143,6 @@ double seconds(TClockPoint from, TClockPoint to)
     return std::chrono::duration<double>(to - from).count();
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // One start-up from the call to the welcome's first paint, as the first start-up of a process
 // runs: without the module's forms and without the windows the last one closed (the splash frees
 // itself later, in the loop). Empty when it painted no welcome.
@@ -219,8 +210,8 @@ const std::vector<QSize>& startupWindowSizes()
 }
 
 // As many bare dialogs as the start-up has windows when it paints, of their sizes, the last one
-// shown; its first paint.
-double bareDialogs()
+// shown; its first paint. Empty when nothing painted within a second.
+std::optional<double> bareDialogs()
 {
     const std::vector<QSize>& sizes = startupWindowSizes();
     TFirstPaint firstPaint("QDialog");
@@ -231,9 +222,12 @@ double bareDialogs()
         dialogs.back()->resize(size);
     }
     dialogs.back()->show();
-    while (!firstPaint.Seen())
+    const TClockPoint giveUp = start + std::chrono::seconds(1);
+    while (!firstPaint.Seen() && std::chrono::steady_clock::now() < giveUp)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    const double time = seconds(start, firstPaint.When());
+    std::optional<double> time;
+    if (firstPaint.Seen())
+        time = seconds(start, firstPaint.When());
     dialogs.clear();
     QCoreApplication::processEvents();
     return time;
@@ -255,8 +249,14 @@ BENCHMARK(BM_StartupToFirstDialog)->UseManualTime()->Unit(benchmark::kMillisecon
 void BM_BareDialogsOfTheSameSizes(benchmark::State& state)
 {
     state.counters["windows"] = double(startupWindowSizes().size());
-    for (auto _ : state)
-        state.SetIterationTime(bareDialogs());
+    for (auto _ : state) {
+        const std::optional<double> time = bareDialogs();
+        if (!time) {
+            state.SkipWithError("the bare dialog painted nothing");
+            return;
+        }
+        state.SetIterationTime(*time);
+    }
 }
 BENCHMARK(BM_BareDialogsOfTheSameSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 
@@ -272,33 +272,6 @@ void BM_WelcomeFormAlone(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WelcomeFormAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Iterations);
-
-// The three in turns, so that the machine's drift reaches each alike; the start-up's time, and its
-// ratio to each reference, by their medians.
-void BM_StartupAgainstTheWelcomeFormAlone(benchmark::State& state)
-{
-    std::vector<double> startup;
-    std::vector<double> alone;
-    std::vector<double> bare;
-    for (auto _ : state) {
-        const std::optional<double> a = startupToFirstPaint();
-        const std::optional<double> w = welcomeFormAlone();
-        if (!a || !w) {
-            state.SkipWithError(!a ? "the start-up painted no welcome" : "the welcome form painted nothing");
-            return;
-        }
-        startup.push_back(*a);
-        alone.push_back(*w);
-        bare.push_back(bareDialogs());
-        state.SetIterationTime(*a);
-    }
-    state.counters["startup_ms"] = median(startup) * 1e3;
-    state.counters["welcome_alone_ms"] = median(alone) * 1e3;
-    state.counters["bare_ms"] = median(bare) * 1e3;
-    state.counters["vs_welcome_alone"] = median(startup) / median(alone);
-    state.counters["vs_bare"] = median(startup) / median(bare);
-}
-BENCHMARK(BM_StartupAgainstTheWelcomeFormAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 
 } // namespace
 
