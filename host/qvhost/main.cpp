@@ -403,8 +403,8 @@ int main(int argc, char** argv)
     // libcurl and libzip come with the first request and the first archive: when one cannot be
     // loaded, that is said where the loader would have said it at the start.
     const auto sayMissing = [](const QString& error) { std::fprintf(stderr, "qvhost: %s\n", qPrintable(error)); };
-    TCurlLibrary::SetFailureObserver(sayMissing);
-    TZipLibrary::SetFailureObserver(sayMissing);
+    TCurlLibrary::Library().SetFailureObserver(sayMissing);
+    TZipLibrary::Library().SetFailureObserver(sayMissing);
     // The phone cannot reach loopback: whoever runs qvhost confirms a QR code from this machine.
     THostServices::instance().IdentityVerification()->SetCodeObserver([](const QString& url) {
         std::fprintf(stderr, "qvhost: QR code issued; to confirm it as the mobile app would, open %s\n",
@@ -591,8 +591,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qvhost: the module left with the host: %s\n",
                      qPrintable(left.join(QStringLiteral(", "))));
     THostServices::instance().IdentityVerification()->SetCodeObserver({});
-    TCurlLibrary::SetFailureObserver({});
-    TZipLibrary::SetFailureObserver({});
+    TCurlLibrary::Library().SetFailureObserver({});
+    TZipLibrary::Library().SetFailureObserver({});
     THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost ended with status %1").arg(rc));
     THostServices::instance().Reset();
     return rc;

@@ -402,8 +402,8 @@ TEST_F(TCommonFunctionsTest, WithoutLibzipArchivesFailNamingItAndWriteNothing)
     const QString list = path(QStringLiteral("src/Request_6058.xml"));
     const QString zipFile = path(QStringLiteral("out/packed.dat"));
     QStringList told;
-    TZipLibrary::SetFailureObserver([&told](const QString& error) { told << error; });
-    TZipLibrary::SetFileName(QStringLiteral("libzip-absent.so.4"));
+    TZipLibrary::Library().SetFailureObserver([&told](const QString& error) { told << error; });
+    TZipLibrary::Library().SetFileName(QStringLiteral("libzip-absent.so.4"));
     const auto namesIt = [](const QString& error) {
         return error.contains(QStringLiteral("libzip-absent.so.4")) && error.contains(QStringLiteral("cannot open"));
     };
@@ -416,8 +416,8 @@ TEST_F(TCommonFunctionsTest, WithoutLibzipArchivesFailNamingItAndWriteNothing)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("unpacked"))));
     EXPECT_EQ(told.size(), 2);
 
-    TZipLibrary::SetFileName(QString());
-    TZipLibrary::SetFailureObserver({});
+    TZipLibrary::Library().SetFileName(QString());
+    TZipLibrary::Library().SetFailureObserver({});
     ASSERT_TRUE(fn.CompressFile(list, zipFile)) << fn.lastError().toStdString();
     EXPECT_TRUE(fn.UnzipFile(zipFile, path(QStringLiteral("unpacked/")), files)) << fn.lastError().toStdString();
     EXPECT_EQ(readFile(path(QStringLiteral("unpacked/Request_6058.xml"))), QByteArrayLiteral("<a/>"));

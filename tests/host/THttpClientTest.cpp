@@ -235,8 +235,8 @@ TEST_F(THttpClientTest, FailuresAnswerFalseWithAResult)
 TEST_F(THttpClientTest, WithoutLibcurlEveryExchangeFailsNamingIt)
 {
     QStringList told;
-    TCurlLibrary::SetFailureObserver([&told](const QString& error) { told << error; });
-    TCurlLibrary::SetFileName(QStringLiteral("libcurl-absent.so.4"));
+    TCurlLibrary::Library().SetFailureObserver([&told](const QString& error) { told << error; });
+    TCurlLibrary::Library().SetFileName(QStringLiteral("libcurl-absent.so.4"));
     THttpClient http(THostServices::instance().GlobalAccess()->Debugger());
     http.SetURL(nullptr, server.url("/accept"), server.port, 0, 0, 0);
     auto params = http.NewParams();
@@ -255,8 +255,8 @@ TEST_F(THttpClientTest, WithoutLibcurlEveryExchangeFailsNamingIt)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(error));
 
-    TCurlLibrary::SetFileName(QString());
-    TCurlLibrary::SetFailureObserver({});
+    TCurlLibrary::Library().SetFileName(QString());
+    TCurlLibrary::Library().SetFailureObserver({});
     EXPECT_TRUE(http.Post(params, http.NewResponse(), 0)) << http.lastError().toStdString();
     EXPECT_EQ(told.size(), 2);
 }

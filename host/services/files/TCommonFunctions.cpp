@@ -721,7 +721,7 @@ bool TCommonFunctions::CompressFile(const QString& Src, const QString& Dst)
         return fail(QStringLiteral("CompressFile: cannot create the folder of %1").arg(Dst));
 
     QString missing;
-    const TZipLibrary* zip = TZipLibrary::Get(missing);
+    const TZipLibrary* zip = TZipLibrary::Library().Get(missing);
     if (!zip)
         return fail(QStringLiteral("CompressFile: ") + missing);
     // libzip makes a new archive with the umask's rights and a replacing one with those of the
@@ -763,7 +763,7 @@ bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, Q
 {
     using namespace exchangelimits;
     Paths.clear();
-    const TZipLibrary* zip = TZipLibrary::Get(Error);
+    const TZipLibrary* zip = TZipLibrary::Library().Get(Error);
     if (!zip)
         return false;
     int code = 0;

@@ -1,7 +1,5 @@
 #include "host/services/files/TZipLibrary.h"
 
-#include "host/services/TDeferredLibrary.h"
-
 namespace {
 
 bool bindZip(HMODULE module, TZipLibrary& api, QString& error)
@@ -31,26 +29,11 @@ bool bindZip(HMODULE module, TZipLibrary& api, QString& error)
     return bound;
 }
 
-TDeferredLibrary<TZipLibrary>& library()
+} // namespace
+
+TDeferredLibrary<TZipLibrary>& TZipLibrary::Library()
 {
     static TDeferredLibrary<TZipLibrary> zip(QLatin1String(TZipLibrary::DefaultFileName),
                                              QStringLiteral("the host's archives have no libzip"), &bindZip);
     return zip;
-}
-
-} // namespace
-
-const TZipLibrary* TZipLibrary::Get(QString& Error)
-{
-    return library().Get(Error);
-}
-
-void TZipLibrary::SetFileName(const QString& FileName)
-{
-    library().SetFileName(FileName);
-}
-
-void TZipLibrary::SetFailureObserver(std::function<void(const QString&)> Observer)
-{
-    library().SetFailureObserver(std::move(Observer));
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "host/services/HostServicesGlobal.h"
+#include "host/services/TDeferredLibrary.h"
 
 #include <QString>
 
 #include <zip.h>
-
-#include <functional>
 
 // libzip, loaded by the first archive the host packs or unpacks instead of with the host: it
 // brings the cryptography and bzip2 libraries along, which a start that handles no archive never
@@ -35,13 +34,7 @@ struct QVSERVICES_EXPORT TZipLibrary
     // The library's file as the system's loader finds it.
     static constexpr const char* DefaultFileName = "libzip.so.4";
 
-    // The library, loaded on the first call and kept for the process; null with Error (naming the
-    // file and the loader's reason) when it cannot be loaded, and the failure observer told. A
-    // later call tries again.
-    static const TZipLibrary* Get(QString& Error);
-    // Host side: the file the next Get loads, for a test of the missing library; empty for the
-    // default.
-    static void SetFileName(const QString& FileName);
-    // Told of every failed load with its error, in the thread that asked; an empty one tells nobody.
-    static void SetFailureObserver(std::function<void(const QString&)> Observer);
+    // The library and its functions, loaded by the first Get and kept for the process; a test may
+    // name another file for it (TDeferredLibrary).
+    static TDeferredLibrary<TZipLibrary>& Library();
 };

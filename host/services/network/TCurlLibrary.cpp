@@ -1,7 +1,5 @@
 #include "host/services/network/TCurlLibrary.h"
 
-#include "host/services/TDeferredLibrary.h"
-
 namespace {
 
 bool bindCurl(HMODULE module, TCurlLibrary& api, QString& error)
@@ -46,26 +44,11 @@ bool bindCurl(HMODULE module, TCurlLibrary& api, QString& error)
     return true;
 }
 
-TDeferredLibrary<TCurlLibrary>& library()
+} // namespace
+
+TDeferredLibrary<TCurlLibrary>& TCurlLibrary::Library()
 {
     static TDeferredLibrary<TCurlLibrary> curl(QLatin1String(TCurlLibrary::DefaultFileName),
                                                QStringLiteral("the HTTP client has no libcurl"), &bindCurl);
     return curl;
-}
-
-} // namespace
-
-const TCurlLibrary* TCurlLibrary::Get(QString& Error)
-{
-    return library().Get(Error);
-}
-
-void TCurlLibrary::SetFileName(const QString& FileName)
-{
-    library().SetFileName(FileName);
-}
-
-void TCurlLibrary::SetFailureObserver(std::function<void(const QString&)> Observer)
-{
-    library().SetFailureObserver(std::move(Observer));
 }

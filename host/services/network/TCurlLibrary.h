@@ -1,12 +1,11 @@
 #pragma once
 
 #include "host/services/HostServicesGlobal.h"
+#include "host/services/TDeferredLibrary.h"
 
 #include <QString>
 
 #include <curl/curl.h>
-
-#include <functional>
 
 // libcurl, loaded by the host's first HTTP exchange instead of with the host: it brings some
 // twenty-five libraries of its own, which a start that sends no request never needs. The functions
@@ -40,13 +39,7 @@ struct QVSERVICES_EXPORT TCurlLibrary
     // The library's file as the system's loader finds it.
     static constexpr const char* DefaultFileName = "libcurl.so.4";
 
-    // The library, loaded and initialised on the first call and kept for the process; null with
-    // Error (naming the file and the loader's reason) when it cannot be loaded, and the failure
-    // observer told. A later call tries again.
-    static const TCurlLibrary* Get(QString& Error);
-    // Host side: the file the next Get loads, for a test of the missing library; empty for the
-    // default.
-    static void SetFileName(const QString& FileName);
-    // Told of every failed load with its error, in the thread that asked; an empty one tells nobody.
-    static void SetFailureObserver(std::function<void(const QString&)> Observer);
+    // The library and its functions, loaded by the first Get and kept for the process; a test may
+    // name another file for it (TDeferredLibrary).
+    static TDeferredLibrary<TCurlLibrary>& Library();
 };

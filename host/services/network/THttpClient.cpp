@@ -385,7 +385,7 @@ void THttpClient::TestConnection()
         return;
     }
     QString missing;
-    const TCurlLibrary* curl = TCurlLibrary::Get(missing);
+    const TCurlLibrary* curl = TCurlLibrary::Library().Get(missing);
     if (!curl) {
         finish(ResultNoLibrary, missing, 0);
         return;
@@ -428,7 +428,7 @@ bool THttpClient::Post(const std::shared_ptr<IHttpParams>& Params, const std::sh
         return false;
     }
     QString missing;
-    const TCurlLibrary* curl = TCurlLibrary::Get(missing);
+    const TCurlLibrary* curl = TCurlLibrary::Library().Get(missing);
     if (!curl) {
         finish(ResultNoLibrary, missing, 0);
         return false;
