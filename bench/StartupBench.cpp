@@ -1,13 +1,20 @@
 // The start-up of the company side must show its first dialog about as soon as the client could show
-// any dialog at all: from the ShowInitSubApp_CM call to the first dialog painted (on an empty data
-// folder the welcome picture, its 500 ms pause left out) against creating as many bare dialogs of
-// the same sizes as the windows the start-up has made by then and showing the one it paints. The
-// host's splash is up before the call, as the client's is. QV_BENCH_TRACE=1 measures with the host's trace log on.
+// that dialog at all: from the ShowInitSubApp_CM call to the first dialog painted (on an empty data
+// folder the welcome picture) against the welcome form by itself, made and shown with nothing of
+// the start-up around it, and against bare dialogs of the sizes of the windows the start-up has made
+// by then, each case in the same run. The host's splash is up, and painted, before the call, as the
+// client's is.
+//
+// The welcome's 500 ms pause runs on the platform's clock, which here is a manual one that does not
+// wait; the measured dialog is closed when it paints, and what the start-up would open after it (the
+// registration wizard) is taken from the host first, so that an iteration costs little more than
+// what it measures. QV_BENCH_TRACE=1 measures with the host's trace log on.
 #include "company/startup/StartupExports.h"
-#include "company/startup/TModuleForms.h"
 #include "company/welcome/TfrmKprxWelcome.h"
 
 #include "host/services/THostServices.h"
+#include "host/services/store/TKPRXCompanyManager.h"
+#include "host/tessalib/TSplashForm.h"
 #include "shell/ModuleLifetime.h"
 #include "shell/ServiceLink.h"
 #include "shell/intf/TessalibIntf.h"
@@ -18,21 +25,25 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFont>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
 
 using TClockPoint = std::chrono::steady_clock::time_point;
+
+// Iterations of every case: enough for steady means, few enough that the whole program ends in
+// seconds whatever the start-up costs.
+constexpr int Iterations = 2000;
 
 // Notes the first paint of a window of class ClassName (or of anything inside it) and closes it
 // right after, so that a modal run ends there.
@@ -55,8 +66,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // What the start-up opens after the measured dialog (the registration wizard on an empty
-        // folder) is closed as it shows, so that the run ends.
+        // Whatever still opens after the measured dialog is closed as it shows.
         if (seen_ && event->type() == QEvent::Show) {
             if (auto* dialog = qobject_cast<QDialog*>(watched))
                 QTimer::singleShot(0, dialog, [dialog] { dialog->done(2); });
@@ -115,109 +125,153 @@ TStartupHost& startupHost()
     return *gHost;
 }
 
-// The client's splash is up when it calls the start-up, as qvhost's is.
+// The client's splash is up, and painted, when it calls the start-up, as qvhost's is.
 void showHostSplash()
 {
+    const bool shown = tessalib::CurrentSplash() && tessalib::CurrentSplash()->isVisible();
+    TFirstPaint painted("TSplashForm");
     SplashStatus(QStringLiteral("正在启动，请稍后..."));
+    if (shown)
+        return;
+    const TClockPoint giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!painted.Seen() && std::chrono::steady_clock::now() < giveUp)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-void runStartup()
+double seconds(TClockPoint from, TClockPoint to)
 {
-    char text[64] = "ExecuteType=1;";
-    char* address = text;
-    ShowInitSubApp_CM(0, 0, &address);
+    return std::chrono::duration<double>(to - from).count();
 }
 
-// The windows a start-up has made by the time its first dialog paints (the host's splash among
-// them), by size, the painted one last.
-std::vector<QSize> startupWindowSizes()
+// One start-up from the call to the welcome's first paint, as the first start-up of a process
+// runs: without the module's forms and without the windows the last one closed (the splash frees
+// itself later, in the loop). Empty when it painted no welcome.
+std::optional<double> startupToFirstPaint(const std::function<void(QWidget*)>& atPaint = {})
 {
     startupHost();
     RunUnitFinalizations();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     showHostSplash();
-    const QWidgetList before = QApplication::topLevelWidgets();
     TFirstPaint firstPaint("TfrmKprxWelcome");
-    std::vector<QSize> sizes;
-    QSize painted;
-    firstPaint.OnPaint = [&](QWidget* window) {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (before.contains(w))
-                continue;
-            if (w == window)
-                painted = w->size();
-            else
-                sizes.push_back(w->size());
-        }
+    firstPaint.OnPaint = [&atPaint](QWidget* window) {
+        if (atPaint)
+            atPaint(window);
+        // The wizard the flow would show next is not part of the measure.
+        THostServices::instance().KPRXCompanyManager()->SetRegisteView(nullptr);
     };
-    runStartup();
-    sizes.push_back(painted);
+    char text[64] = "ExecuteType=1;";
+    char* address = text;
+    const TClockPoint start = std::chrono::steady_clock::now();
+    ShowInitSubApp_CM(0, 0, &address);
+    if (!firstPaint.Seen())
+        return std::nullopt;
+    return seconds(start, firstPaint.When());
+}
+
+// The welcome form alone over the host's splash; empty when it did not paint.
+std::optional<double> welcomeFormAlone()
+{
+    startupHost();
+    showHostSplash();
+    TFirstPaint firstPaint("TfrmKprxWelcome");
+    const TClockPoint start = std::chrono::steady_clock::now();
+    auto form = std::make_unique<TfrmKprxWelcome>(nullptr);
+    form->ShowWelcome();
+    std::optional<double> time;
+    if (firstPaint.Seen())
+        time = seconds(start, firstPaint.When());
+    form.reset();
+    QCoreApplication::processEvents();
+    return time;
+}
+
+// The windows a start-up has made by the time its first dialog paints (the host's splash among
+// them), by size, the painted one last.
+const std::vector<QSize>& startupWindowSizes()
+{
+    static const std::vector<QSize> sizes = [] {
+        std::vector<QSize> found;
+        QSize painted;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        startupToFirstPaint([&](QWidget* window) {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (before.contains(w))
+                    continue;
+                if (w == window)
+                    painted = w->size();
+                else
+                    found.push_back(w->size());
+            }
+        });
+        found.push_back(painted);
+        return found;
+    }();
     return sizes;
+}
+
+// As many bare dialogs as the start-up has windows when it paints, of their sizes, the last one
+// shown; its first paint. Empty when nothing painted within a second.
+std::optional<double> bareDialogs()
+{
+    const std::vector<QSize>& sizes = startupWindowSizes();
+    TFirstPaint firstPaint("QDialog");
+    const TClockPoint start = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    for (const QSize& size : sizes) {
+        dialogs.push_back(std::make_unique<QDialog>());
+        dialogs.back()->resize(size);
+    }
+    dialogs.back()->show();
+    const TClockPoint giveUp = start + std::chrono::seconds(1);
+    while (!firstPaint.Seen() && std::chrono::steady_clock::now() < giveUp)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    std::optional<double> time;
+    if (firstPaint.Seen())
+        time = seconds(start, firstPaint.When());
+    dialogs.clear();
+    QCoreApplication::processEvents();
+    return time;
 }
 
 void BM_StartupToFirstDialog(benchmark::State& state)
 {
-    startupHost();
-    TFirstPaint firstPaint("TfrmKprxWelcome");
     for (auto _ : state) {
-        // Every run starts without the module's forms, as the first start-up of a process does, and
-        // without the windows the last one closed (the splash frees itself later, in the loop).
-        RunUnitFinalizations();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        showHostSplash();
-        firstPaint.Reset();
-        const TClockPoint start = std::chrono::steady_clock::now();
-        runStartup();
-        if (!firstPaint.Seen()) {
-            state.SkipWithError("the start-up painted no dialog");
-            break;
+        const std::optional<double> time = startupToFirstPaint();
+        if (!time) {
+            state.SkipWithError("the start-up painted no welcome");
+            return;
         }
-        state.SetIterationTime(std::chrono::duration<double>(firstPaint.When() - start).count());
+        state.SetIterationTime(*time);
     }
 }
-BENCHMARK(BM_StartupToFirstDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_StartupToFirstDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 
 void BM_BareDialogsOfTheSameSizes(benchmark::State& state)
 {
-    static const std::vector<QSize> sizes = startupWindowSizes();
-    state.counters["windows"] = double(sizes.size());
-    TFirstPaint firstPaint("QDialog");
+    state.counters["windows"] = double(startupWindowSizes().size());
     for (auto _ : state) {
-        firstPaint.Reset();
-        const TClockPoint start = std::chrono::steady_clock::now();
-        std::vector<std::unique_ptr<QDialog>> dialogs;
-        for (const QSize& size : sizes) {
-            dialogs.push_back(std::make_unique<QDialog>());
-            dialogs.back()->resize(size);
+        const std::optional<double> time = bareDialogs();
+        if (!time) {
+            state.SkipWithError("the bare dialog painted nothing");
+            return;
         }
-        dialogs.back()->show();
-        while (!firstPaint.Seen())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        state.SetIterationTime(std::chrono::duration<double>(firstPaint.When() - start).count());
-        dialogs.clear();
-        QCoreApplication::processEvents();
+        state.SetIterationTime(*time);
     }
 }
-BENCHMARK(BM_BareDialogsOfTheSameSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareDialogsOfTheSameSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 
-// The welcome form by itself, made and shown over the host's splash with nothing of the start-up
-// around it: what the start-up's first dialog costs at the least.
 void BM_WelcomeFormAlone(benchmark::State& state)
 {
-    startupHost();
-    TFirstPaint firstPaint("TfrmKprxWelcome");
     for (auto _ : state) {
-        showHostSplash();
-        firstPaint.Reset();
-        const TClockPoint start = std::chrono::steady_clock::now();
-        auto form = std::make_unique<TfrmKprxWelcome>(nullptr);
-        form->ShowWelcome();
-        state.SetIterationTime(std::chrono::duration<double>(firstPaint.When() - start).count());
-        form.reset();
-        QCoreApplication::processEvents();
+        const std::optional<double> time = welcomeFormAlone();
+        if (!time) {
+            state.SkipWithError("the welcome form painted nothing");
+            return;
+        }
+        state.SetIterationTime(*time);
     }
 }
-BENCHMARK(BM_WelcomeFormAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WelcomeFormAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 
 } // namespace
 

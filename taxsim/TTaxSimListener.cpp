@@ -1,5 +1,7 @@
 #include "taxsim/TTaxSimListener.h"
 
+#include "taxsim/TaxSimSocket.h"
+
 #include <QByteArrayList>
 
 #include <algorithm>
@@ -149,48 +151,24 @@ TTaxSimListener::~TTaxSimListener()
 
 bool TTaxSimListener::Listen(const QString& Host, int Port, QString& Error)
 {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    const QByteArray host = Host.toUtf8();
-    const QByteArray port = QByteArray::number(Port);
-    if (const int rc = ::getaddrinfo(host.constData(), port.constData(), &hints, &found); rc != 0) {
-        Error =
-            QStringLiteral("cannot listen on %1:%2: %3").arg(Host).arg(Port).arg(QString::fromUtf8(gai_strerror(rc)));
+    const int fd = taxsimsocket::Listen(Host, Port, Error);
+    if (fd < 0)
         return false;
-    }
-    int fd = -1;
-    for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
-        fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd < 0)
-            continue;
-        // The same port again after a refusal, past the old connections' TIME_WAIT.
-        const int yes = 1;
-        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        if (::bind(fd, a->ai_addr, a->ai_addrlen) != 0 || ::listen(fd, SOMAXCONN) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    ::freeaddrinfo(found);
-    if (fd < 0) {
-        Error = QStringLiteral("cannot listen on %1:%2").arg(Host).arg(Port);
-        return false;
-    }
-    sockaddr_storage bound{};
-    socklen_t length = sizeof bound;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
-    port_ = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
-                                              : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+    if (Serve(fd, Error))
+        return true;
+    ::close(fd);
+    return false;
+}
+
+bool TTaxSimListener::Serve(int Socket, QString& Error)
+{
     const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (wake < 0) {
-        ::close(fd);
-        Error = QStringLiteral("cannot listen on %1:%2: no event descriptor").arg(Host).arg(Port);
+        Error = QStringLiteral("cannot serve port %1: no event descriptor").arg(taxsimsocket::PortOf(Socket));
         return false;
     }
-    listenSocket_ = fd;
+    port_ = taxsimsocket::PortOf(Socket);
+    listenSocket_ = Socket;
     wakeSocket_ = wake;
     closing_ = false;
     {

@@ -59,6 +59,9 @@ public:
 
     // Binds Host:Port (0: a free port) and starts reading. False with Error otherwise.
     bool Listen(const QString& Host, int Port, QString& Error);
+    // Starts reading from Socket, a non-blocking socket bound and listening already, which is the
+    // listener's from now on (Close closes it). False with Error, the socket left to the caller.
+    bool Serve(int Socket, QString& Error);
     int Port() const { return port_; }
     // Stops accepting, drops the connections being read and the requests still waiting, and waits
     // until the workers have finished the answers they are giving.

@@ -194,6 +194,7 @@ private:
 
 TTaxSimServer::TTaxSimServer(TTaxSimConfig config)
     : config_(std::move(config))
+    , givenSocket_(config_.listenSocket)
     , delayMs_(config_.delayMs)
     , identity_(config_.qrCodeLifetime)
 {
@@ -371,8 +372,14 @@ bool TTaxSimServer::listenLocked(QString& Error)
         TExchangeStream stream(exchange);
         routes->Serve(stream);
     });
-    if (!listener->Listen(config_.host, port_, Error))
+    if (givenSocket_ >= 0) {
+        if (!listener->Serve(givenSocket_, Error))
+            return false;
+        // Served and owned; listening again after a refusal binds the port anew.
+        givenSocket_ = -1;
+    } else if (!listener->Listen(config_.host, port_, Error)) {
         return false;
+    }
     port_ = listener->Port();
     listener_ = std::move(listener);
     return true;

@@ -51,6 +51,9 @@ struct TTaxSimConfig
     // Bytes requests.log may hold: a record that would take it past them starts a new file, and
     // the full one becomes requests.log.1 in place of the one before.
     qint64 recordFileLimit = 4 * 1024 * 1024;
+    // A non-blocking socket already bound and listening on host and port, served by the first start
+    // (which then owns it, also when it stops) in place of binding one; -1 for none.
+    int listenSocket = -1;
 };
 
 // One request as the service received it.
@@ -173,6 +176,7 @@ private:
     bool started_ = false;
     bool stopping_ = false;
     int port_ = 0;
+    int givenSocket_; // config_.listenSocket until a start has served it
     QString key_;
     TTaxSimFailure failure_ = TTaxSimFailure::None;
     int delayMs_;

@@ -1,16 +1,77 @@
 #include "host/qvhost/TLocalTaxService.h"
 
+#include "host/qvhost/TaxSimLibrary.h"
+
+#include "host/services/TDebugger.h"
 #include "host/services/TGlobalAccess.h"
 #include "host/services/config/TSysConfig.h"
 #include "host/services/files/THostKey.h"
 #include "host/services/network/TDownloadService.h"
+#include "host/services/network/THttpClient.h"
 #include "host/services/network/TTaxServiceSource.h"
 #include "host/services/store/TPlatformManager.h"
-#include "taxsim/TTaxSimServer.h"
+#include "taxsim/TaxSimSocket.h"
+
+#include "platform/Library.h"
+#include "shell/intf/f_DebugIntf.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QUrl>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+std::mutex gLibraryLock;
+QString gLibraryFile;
+
+QString libraryFile()
+{
+    std::lock_guard guard(gLibraryLock);
+    return gLibraryFile.isEmpty()
+        ? QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(taxsimlibrary::FileName))
+        : gLibraryFile;
+}
+
+// The library's entry, loaded once and kept (its code runs as long as a taxsim of it does).
+taxsimlibrary::TStart libraryStart(QString& error)
+{
+    const QString file = libraryFile();
+    HMODULE library = platform::LoadLibrary(file);
+    if (!library) {
+        error = QStringLiteral("cannot load %1: %2").arg(file, platform::LastLibraryError());
+        return nullptr;
+    }
+    auto start = reinterpret_cast<taxsimlibrary::TStart>(platform::GetProcAddress(library, taxsimlibrary::StartName));
+    if (!start)
+        error = QStringLiteral("%1 has no %2").arg(file, QLatin1String(taxsimlibrary::StartName));
+    return start;
+}
+
+// Sends all of bytes on a socket that may not block, and gives up when it would.
+void sendAll(int fd, const QByteArray& bytes)
+{
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n =
+            ::send(fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        sent += n;
+    }
+}
+
+} // namespace
 
 TLocalTaxService::TLocalTaxService()
     : urlOption_(QStringLiteral("service-url"),
@@ -35,6 +96,12 @@ void TLocalTaxService::AddOptions(QCommandLineParser& parser) const
 QString TLocalTaxService::DataFolderIn(const QString& hostDataFolder)
 {
     return QDir(hostDataFolder).filePath(QStringLiteral("taxsim"));
+}
+
+void TLocalTaxService::SetLibraryFile(const QString& FileName)
+{
+    std::lock_guard guard(gLibraryLock);
+    gLibraryFile = FileName;
 }
 
 bool TLocalTaxService::StoreServiceUrl(TGlobalAccess& access, const QString& url, QString& Error)
@@ -79,31 +146,185 @@ bool TLocalTaxService::Start(const QCommandLineParser& parser, TGlobalAccess& ac
     TTaxSimConfig config;
     config.dataFolder = DataFolderIn(access.DataFolder());
     config.keyFile = access.HostKey()->fileName();
-    auto server = std::make_unique<TTaxSimServer>(config);
-    if (!server->Start(Error))
+    config.limits.workers = Workers;
+    const int socket = taxsimsocket::Listen(config.host, config.port, Error);
+    if (socket < 0)
         return false;
-    platform->SetDefaultServiceAddress(QStringLiteral("http://") + server->Host(), server->Port());
+    const int wake = ::eventfd(0, EFD_CLOEXEC);
+    if (wake < 0) {
+        ::close(socket);
+        Error = QStringLiteral("cannot watch the port of the tax-authority service: no event descriptor");
+        return false;
+    }
+    {
+        std::lock_guard guard(lock_);
+        config_ = config;
+        socket_ = socket;
+        port_ = taxsimsocket::PortOf(socket);
+        wake_ = wake;
+        stopping_ = false;
+        told_.clear();
+    }
+    debugger_ = access.Debugger();
+    platform->SetDefaultServiceAddress(QStringLiteral("http://") + config.host, port_);
     // The links of the log-in viewer open taxsim's pages, unless SysConfig.ini names other ones.
     sysConfig_ = access.SysConfig();
-    sysConfig_->SetRunWebBaseURL(server->Url());
-    server_ = std::move(server);
+    sysConfig_->SetRunWebBaseURL(Url());
+    // The host's own exchanges start it before they connect, and so learn why when it cannot.
+    const QString host = config.host;
+    const int port = port_;
+    THttpClient::SetBeforeExchange([this, host, port](const QString& url, QString& error) {
+        const QUrl u(url);
+        if (u.host() != host || u.port() != port)
+            return true;
+        return EnsureStarted(error);
+    });
+    watcher_ = std::thread([this] { watch(); });
     return true;
+}
+
+bool TLocalTaxService::EnsureStarted(QString& Error)
+{
+    std::lock_guard guard(lock_);
+    return startLocked(Error);
+}
+
+bool TLocalTaxService::startLocked(QString& Error)
+{
+    if (instance_)
+        return true;
+    if (socket_ < 0 || stopping_) {
+        Error = QStringLiteral("the tax-authority service (taxsim) has stopped");
+        return false;
+    }
+    QString why;
+    ITaxSimInstance* started = nullptr;
+    if (const taxsimlibrary::TStart start = libraryStart(why)) {
+        TTaxSimConfig config = config_;
+        config.listenSocket = socket_;
+        started = start(config, why);
+    }
+    if (!started) {
+        Error = QStringLiteral("the tax-authority service (taxsim) cannot start: ") + why;
+        tell(Error);
+        return false;
+    }
+    instance_.reset(started);
+    // taxsim serves the socket now; the watcher has nothing left to wait for.
+    socket_ = -1;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+    if (const auto host = std::dynamic_pointer_cast<TDebugger>(debugger_))
+        host->WriteHostLine(QStringLiteral("tax-authority service (taxsim) started for its first request"));
+    return true;
+}
+
+void TLocalTaxService::tell(const QString& Error)
+{
+    if (Error == told_)
+        return;
+    told_ = Error;
+    std::fprintf(stderr, "qvhost: %s\n", qPrintable(Error));
+    if (debugger_)
+        debugger_->LogError(QStringLiteral("[TLocalTaxService]") + Error, QString(), -1);
+}
+
+void TLocalTaxService::refusePendingLocked(const QString& Reason)
+{
+    const QByteArray body = Reason.toUtf8() + '\n';
+    const QByteArray answer = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                              "Connection: close\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    for (;;) {
+        const int client = ::accept4(socket_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (client < 0)
+            return;
+        sendAll(client, answer);
+        ::shutdown(client, SHUT_WR);
+        ::close(client);
+    }
+}
+
+void TLocalTaxService::watch()
+{
+    int socket = -1;
+    int wake = -1;
+    {
+        std::lock_guard guard(lock_);
+        socket = socket_;
+        wake = wake_;
+    }
+    for (;;) {
+        pollfd polled[2] = {{wake, POLLIN, 0}, {socket, POLLIN, 0}};
+        if (::poll(polled, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        std::lock_guard guard(lock_);
+        if (stopping_ || instance_)
+            return;
+        if (!(polled[1].revents & POLLIN))
+            continue;
+        QString error;
+        if (startLocked(error))
+            return;
+        refusePendingLocked(error);
+    }
 }
 
 void TLocalTaxService::Stop()
 {
-    if (sourceSet_)
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+        if (wake_ >= 0) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+        }
+    }
+    if (watcher_.joinable())
+        watcher_.join();
+    if (sourceSet_) {
+        THttpClient::SetBeforeExchange({});
         TDownloadService::SetRequestSource({});
+    }
     sourceSet_ = false;
-    if (server_)
-        server_->Stop();
-    server_.reset();
+    std::unique_ptr<ITaxSimInstance> instance;
+    {
+        std::lock_guard guard(lock_);
+        instance = std::move(instance_);
+        if (socket_ >= 0)
+            ::close(socket_);
+        if (wake_ >= 0)
+            ::close(wake_);
+        socket_ = -1;
+        wake_ = -1;
+        port_ = 0;
+    }
+    if (instance)
+        instance->Stop();
+    instance.reset();
     if (sysConfig_)
         sysConfig_->SetRunWebBaseURL(QString());
     sysConfig_.reset();
+    debugger_.reset();
 }
 
 QString TLocalTaxService::Url() const
 {
-    return server_ ? server_->Url() : QString();
+    std::lock_guard guard(lock_);
+    return port_ > 0 ? QStringLiteral("http://%1:%2").arg(config_.host).arg(port_) : QString();
+}
+
+int TLocalTaxService::Port() const
+{
+    std::lock_guard guard(lock_);
+    return port_;
+}
+
+ITaxSimInstance* TLocalTaxService::Instance() const
+{
+    std::lock_guard guard(lock_);
+    return instance_.get();
 }

@@ -1,4 +1,6 @@
+#include "host/qvhost/TDataFolderLock.h"
 #include "host/qvhost/THostImages.h"
+#include "host/qvhost/THostStyle.h"
 #include "host/qvhost/TLocalTaxService.h"
 #include "host/qvhost/TLoginOptions.h"
 #include "host/qvhost/TMainFrame.h"
@@ -14,7 +16,9 @@
 #include "host/services/config/TUserConfig.h"
 #include "host/services/files/HostFiles.h"
 #include "host/services/files/TCommonFunctions.h"
+#include "host/services/files/TZipLibrary.h"
 #include "host/services/identity/TIdentityVerification.h"
+#include "host/services/network/TCurlLibrary.h"
 #include "host/services/store/TCZYManager.h"
 #include "host/services/store/TKPRXCompanyManager.h"
 #include "host/services/store/TKPRXInfos.h"
@@ -39,7 +43,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QLockFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
@@ -225,6 +228,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qvhost"));
+    QApplication::setStyle(new THostStyle);
     QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
     // From here on SIGTERM and SIGINT wait for the event loop, which ends qvhost as 退出 does.
     TQuitSignals quitSignals;
@@ -358,26 +362,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qvhost: cannot create the data folder %s\n", qPrintable(dataFolder));
         return 1;
     }
-    // One qvhost per data folder: a second one would write its records over the first one's. Only a
-    // lock whose process is gone is taken over, however old it is.
-    QLockFile folderLock(QDir(dataFolder).filePath(QStringLiteral("qvhost.lock")));
-    folderLock.setStaleLockTime(0);
-    if (!folderLock.tryLock(0)) {
-        if (folderLock.error() != QLockFile::LockFailedError) {
-            std::fprintf(stderr, "qvhost: cannot lock the data folder %s\n", qPrintable(dataFolder));
+    // One qvhost per data folder: a second one would write its records over the first one's. A lock
+    // left by a qvhost that is gone stands in nobody's way.
+    TDataFolderLock folderLock(dataFolder);
+    if (const auto locked = folderLock.TryLock(); locked != TDataFolderLock::TResult::Locked) {
+        if (locked == TDataFolderLock::TResult::Failed) {
+            std::fprintf(stderr, "qvhost: cannot lock the data folder %s: %s\n", qPrintable(dataFolder),
+                         qPrintable(folderLock.ErrorString()));
             return 1;
         }
-        qint64 pid = 0;
-        const QString running = folderLock.getLockInfo(&pid, nullptr, nullptr)
-            ? QStringLiteral("已有 qvhost 在运行（进程 %1）").arg(pid)
+        const QString running = folderLock.HolderPid() > 0
+            ? QStringLiteral("已有 qvhost 在运行（进程 %1）").arg(folderLock.HolderPid())
             : QStringLiteral("已有 qvhost 在运行");
         std::fprintf(stderr, "qvhost: %s\n",
                      qPrintable(QStringLiteral("数据文件夹 %1 上%2，不能再启动一个。")
                                     .arg(QDir::toNativeSeparators(dataFolder), running)));
         return 4;
     }
-    QFile::setPermissions(QDir(dataFolder).filePath(QStringLiteral("qvhost.lock")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     std::fprintf(stderr, "qvhost: data folder %s\n", qPrintable(QDir::toNativeSeparators(dataFolder)));
     THostServices::instance().Configure(dataFolder, !parser.isSet(noTraceOption));
     THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost started, pid %1, data folder %2")
@@ -399,6 +400,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qvhost: %s\n", qPrintable(loginError));
         return 2;
     }
+    // libcurl and libzip come with the first request and the first archive: when one cannot be
+    // loaded, that is said where the loader would have said it at the start.
+    const auto sayMissing = [](const QString& error) { std::fprintf(stderr, "qvhost: %s\n", qPrintable(error)); };
+    TCurlLibrary::Library().SetFailureObserver(sayMissing);
+    TZipLibrary::Library().SetFailureObserver(sayMissing);
     // The phone cannot reach loopback: whoever runs qvhost confirms a QR code from this machine.
     THostServices::instance().IdentityVerification()->SetCodeObserver([](const QString& url) {
         std::fprintf(stderr, "qvhost: QR code issued; to confirm it as the mobile app would, open %s\n",
@@ -585,6 +591,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qvhost: the module left with the host: %s\n",
                      qPrintable(left.join(QStringLiteral(", "))));
     THostServices::instance().IdentityVerification()->SetCodeObserver({});
+    TCurlLibrary::Library().SetFailureObserver({});
+    TZipLibrary::Library().SetFailureObserver({});
     THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost ended with status %1").arg(rc));
     THostServices::instance().Reset();
     return rc;

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -38,16 +37,15 @@ TSplashForm::TSplashForm(QWidget* parent)
     QPalette text = lblStatus->palette();
     text.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
     lblStatus->setPalette(text);
+    // Between the band and the busy bar, of a fixed size: a new text then repaints the line alone
+    // and lays nothing out again.
+    const int top = kBandHeight + 14;
+    lblStatus->setGeometry(24, top, width() - 48, busyBand().top() - 10 - top);
+    lblStatus->setFixedSize(lblStatus->size());
 
     busyTimer = new QTimer(this);
     busyTimer->setInterval(kBusyInterval);
     connect(busyTimer, &QTimer::timeout, this, &TSplashForm::busyTick);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, kBandHeight + 14, 24, 16);
-    layout->setSpacing(10);
-    layout->addWidget(lblStatus, 1);
-    layout->addSpacing(kBusyHeight);
 }
 
 QRect TSplashForm::busyBand() const
@@ -63,7 +61,11 @@ void TSplashForm::busyTick()
 
 void TSplashForm::showStatus(const QString& text)
 {
-    lblStatus->setFont(QFont(tessalib::SkinFontName(), 11));
+    if (const QString font = tessalib::SkinFontName(); font != fontName) {
+        fontName = font;
+        lblStatus->setFont(QFont(fontName, 11));
+    }
+    const bool changed = text != lblStatus->text();
     lblStatus->setText(text);
     busy = true;
     if (!busyTimer->isActive())
@@ -82,8 +84,10 @@ void TSplashForm::showStatus(const QString& text)
         return;
     }
     raise();
-    // A new text on a splash already up: painted now, for the same reason.
-    repaint();
+    // A new text on a splash already up: painted now, for the same reason; the line alone, as
+    // nothing else of the window changed.
+    if (changed)
+        lblStatus->repaint();
 }
 
 void TSplashForm::stopStatus()

@@ -33,6 +33,7 @@ private:
     void busyTick();
 
     QLabel* lblStatus = nullptr;
+    QString fontName; // of the status line, the skin's
     // The busy bar is painted here, a block running along the band: a style's progress bar costs a
     // full widget repaint at every frame, while the host works in this thread.
     QTimer* busyTimer = nullptr;

@@ -25,6 +25,9 @@
 
 #include <functional>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace {
 
 using testsupport::readBytes;
@@ -398,4 +401,144 @@ TEST_F(TAppEnvironmentHostFiles, NameEveryIniFileTheHostRewrites)
     listed.sort();
     used.sort();
     EXPECT_EQ(listed, used);
+}
+
+namespace {
+
+// Tells whether a file was opened, as the kernel reports it (opens in a row may be told as one).
+class TOpenCounter
+{
+public:
+    explicit TOpenCounter(const QString& fileName)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            inotify_add_watch(fd_, QFile::encodeName(fileName).constData(), IN_OPEN);
+    }
+    ~TOpenCounter()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TOpenCounter(const TOpenCounter&) = delete;
+    TOpenCounter& operator=(const TOpenCounter&) = delete;
+
+    bool valid() const { return fd_ >= 0; }
+    // The opens since the last call.
+    int opens()
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0)
+                return count;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                count += (event->mask & IN_OPEN) ? 1 : 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// A file last written an hour ago, as an installation's configuration usually is.
+void settle(const QString& fileName)
+{
+    QFile f(fileName);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+}
+
+class HostIniCache : public HostSession
+{
+};
+
+} // namespace
+
+// The system parameters are read from their file once, not at every call, for as long as the file
+// stays as it was.
+TEST_F(HostIniCache, ASettledFileIsReadOnceForEveryCall)
+{
+    const auto config = access->SysConfig();
+    ASSERT_TRUE(config->SetValue(QStringLiteral("IsSpecialMode"), true));
+    settle(config->FileName());
+    TOpenCounter counter(config->FileName());
+    ASSERT_TRUE(counter.valid());
+    EXPECT_TRUE(config->IsSpecialMode());
+    EXPECT_GE(counter.opens(), 1) << "read after it was written";
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(config->IsSpecialMode());
+        EXPECT_TRUE(config->IsMultiCompanyManage());
+    }
+    EXPECT_EQ(counter.opens(), 0) << "the later calls read nothing";
+}
+
+// Whatever changes the file is seen by the next call: the host's own writes, an edit by hand
+// that keeps the file's size, another file moved in its place, and the file taken away.
+TEST_F(HostIniCache, EveryChangeOfTheFileIsSeenAtTheNextCall)
+{
+    const auto config = access->SysConfig();
+    const QString file = config->FileName();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        bool special; // IsSpecialMode after it
+    };
+    const Case cases[] = {
+        {"the host sets it", [&] { ASSERT_TRUE(config->SetValue(QStringLiteral("IsSpecialMode"), true)); }, true},
+        {"the host resets it", [&] { ASSERT_TRUE(config->ResetValue(QStringLiteral("IsSpecialMode"))); }, false},
+        {"another object of the host writes it",
+         [&] { ASSERT_TRUE(TSysConfig(access->AppEnvironment()).SetValue(QStringLiteral("IsSpecialMode"), true)); },
+         true},
+        {"an edit by hand", [&] { writeBytes(file, "[SysConfig]\nIsSpecialMode=false\n"); }, false},
+        {"an edit by hand that keeps the size", [&] { writeBytes(file, "[SysConfig]\nIsSpecialMode=true \n"); }, true},
+        {"another file moved over it",
+         [&] {
+             writeBytes(file + QStringLiteral(".new"), "[SysConfig]\nIsSpecialMode=0\n");
+             ASSERT_TRUE(QFile::remove(file));
+             ASSERT_TRUE(QFile::rename(file + QStringLiteral(".new"), file));
+         },
+         false},
+        {"the file taken away after a true",
+         [&] {
+             ASSERT_TRUE(config->SetValue(QStringLiteral("IsSpecialMode"), true));
+             settle(file);
+             ASSERT_TRUE(config->IsSpecialMode());
+             ASSERT_TRUE(QFile::remove(file));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Read and kept before the change.
+        if (QFile::exists(file))
+            settle(file);
+        config->IsSpecialMode();
+        c.change();
+        EXPECT_EQ(config->IsSpecialMode(), c.special);
+        // A settled file keeps its value for the next calls too.
+        if (QFile::exists(file))
+            settle(file);
+        EXPECT_EQ(config->IsSpecialMode(), c.special);
+    }
+}
+
+// A file written moments ago is read again at every call: a change within the same tick of the
+// file system's clock, keeping its size and place, would otherwise go unseen.
+TEST_F(HostIniCache, AFileWrittenMomentsAgoIsReadEveryTime)
+{
+    const auto config = access->SysConfig();
+    const QString file = config->FileName();
+    writeBytes(file, "[SysConfig]\nIsSpecialMode=false\n");
+    TOpenCounter counter(file);
+    ASSERT_TRUE(counter.valid());
+    for (int call = 0; call < 3; ++call) {
+        EXPECT_FALSE(config->IsSpecialMode());
+        EXPECT_GE(counter.opens(), 1) << "read at call " << call;
+    }
 }

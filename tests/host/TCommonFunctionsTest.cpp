@@ -1,5 +1,7 @@
 #include "host/services/files/TCommonFunctions.h"
 
+#include "host/services/files/TZipLibrary.h"
+
 #include "host/services/THostServices.h"
 #include "platform/Gbk.h"
 #include "shell/intf/ExchangeLimits.h"
@@ -389,6 +391,36 @@ TEST_F(TCommonFunctionsTest, ZipRoundTrip)
     EXPECT_TRUE(files.endsWith(QStringLiteral("\r\n")));
     EXPECT_EQ(readFile(lines.value(0)), QByteArrayLiteral("<a/>"));
     EXPECT_EQ(readFile(lines.value(1)), QByteArray(70000, 'z'));
+}
+
+// libzip comes with the first archive: without it packing and unpacking fail at once, naming the
+// file and the loader's reason, the observer is told, and nothing is written. Once it can be
+// loaded, the next archive is packed and unpacked.
+TEST_F(TCommonFunctionsTest, WithoutLibzipArchivesFailNamingItAndWriteNothing)
+{
+    writeFile(path(QStringLiteral("src/Request_6058.xml")), QByteArrayLiteral("<a/>"));
+    const QString list = path(QStringLiteral("src/Request_6058.xml"));
+    const QString zipFile = path(QStringLiteral("out/packed.dat"));
+    QStringList told;
+    TZipLibrary::Library().SetFailureObserver([&told](const QString& error) { told << error; });
+    TZipLibrary::Library().SetFileName(QStringLiteral("libzip-absent.so.4"));
+    const auto namesIt = [](const QString& error) {
+        return error.contains(QStringLiteral("libzip-absent.so.4")) && error.contains(QStringLiteral("cannot open"));
+    };
+    EXPECT_FALSE(fn.CompressFile(list, zipFile));
+    EXPECT_TRUE(namesIt(fn.lastError())) << fn.lastError().toStdString();
+    EXPECT_FALSE(QFile::exists(zipFile));
+    QString files;
+    EXPECT_FALSE(fn.UnzipFile(zipFile, path(QStringLiteral("unpacked/")), files));
+    EXPECT_TRUE(namesIt(fn.lastError())) << fn.lastError().toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("unpacked"))));
+    EXPECT_EQ(told.size(), 2);
+
+    TZipLibrary::Library().SetFileName(QString());
+    TZipLibrary::Library().SetFailureObserver({});
+    ASSERT_TRUE(fn.CompressFile(list, zipFile)) << fn.lastError().toStdString();
+    EXPECT_TRUE(fn.UnzipFile(zipFile, path(QStringLiteral("unpacked/")), files)) << fn.lastError().toStdString();
+    EXPECT_EQ(readFile(path(QStringLiteral("unpacked/Request_6058.xml"))), QByteArrayLiteral("<a/>"));
 }
 
 TEST_F(TCommonFunctionsTest, CompressFileRefusesBadListsAndWritesNothing)

@@ -99,7 +99,8 @@ TEST_F(TDBAccessTest, QueryWalksRowsAndReadsFields)
 TEST_F(TDBAccessTest, TheModulesOwnStatementsRun)
 {
     addCompanies();
-    ASSERT_TRUE(exec(QStringLiteral("insert into NSRJCXXZB (XM, ZZLX, ZZHM) values ('张三', 201, '11010519491231002X')")));
+    ASSERT_TRUE(
+        exec(QStringLiteral("insert into NSRJCXXZB (XM, ZZLX, ZZHM) values ('张三', 201, '11010519491231002X')")));
     auto persons = db->NewQuery();
     ASSERT_TRUE(persons->Open(QStringLiteral("select xm,zzhm,zzlx from NSRJCXXZB ")));
     ASSERT_FALSE(persons->Eof());
@@ -109,7 +110,8 @@ TEST_F(TDBAccessTest, TheModulesOwnStatementsRun)
     auto first = db->NewQuery();
     ASSERT_TRUE(first->Open(QStringLiteral(" select KJYWRID,KJYWRBM from KJYWRXXB where YXBZ = 1 limit 0,1 ")));
     ASSERT_FALSE(first->Eof());
-    EXPECT_EQ(first->GetFields()->FieldByName(QStringLiteral("KJYWRBM"))->AsString(), QStringLiteral("914403001922038216"));
+    EXPECT_EQ(first->GetFields()->FieldByName(QStringLiteral("KJYWRBM"))->AsString(),
+              QStringLiteral("914403001922038216"));
     first->Next();
     EXPECT_TRUE(first->Eof());
 
@@ -174,7 +176,8 @@ TEST_F(TDBAccessTest, OpenRunsQueriesOnly)
 TEST_F(TDBAccessTest, QuotedValueMatchesLiterally)
 {
     const QString nasty = QStringLiteral("1' or '1'='1");
-    ASSERT_TRUE(exec(QStringLiteral("insert into KJYWRXXB (KJYWRBM, DJXH) values ('A', %1)").arg(TDBConnection::quote(nasty))));
+    ASSERT_TRUE(
+        exec(QStringLiteral("insert into KJYWRXXB (KJYWRBM, DJXH) values ('A', %1)").arg(TDBConnection::quote(nasty))));
     ASSERT_TRUE(exec(QStringLiteral("insert into KJYWRXXB (KJYWRBM, DJXH) values ('B', '2')")));
     auto q = db->NewQuery();
     ASSERT_TRUE(q->Open(QStringLiteral("select KJYWRBM from KJYWRXXB where DJXH = ") + TDBConnection::quote(nasty)));
@@ -416,4 +419,73 @@ TEST(TDBAccessDamagedEdge, AGoodDatabaseReopenedIsOpen)
     TDBConnection again(file, nullptr);
     EXPECT_TRUE(again.isOpen()) << again.lastError().toStdString();
     EXPECT_FALSE(again.isDamaged());
+}
+
+namespace {
+
+// SQLite's file change counter (header bytes 24 to 27, big-endian): one more for every transaction
+// that wrote the file.
+quint32 writeTransactions(const QString& file)
+{
+    const QByteArray header = testsupport::readBytes(file).left(100);
+    if (header.size() < 28)
+        return 0;
+    return quint32(quint8(header[24])) << 24 | quint32(quint8(header[25])) << 16 | quint32(quint8(header[26])) << 8
+        | quint32(quint8(header[27]));
+}
+
+} // namespace
+
+// A new database gets its tables in one transaction, so the first start syncs the file once; an
+// existing one is not written at all; one that lacks a table (made by an older host, or left
+// without it) gets it back, again in one transaction.
+TEST(TDBAccessSchema, IsMadeInOneTransactionAndOnlyWhenSomethingLacks)
+{
+    QTemporaryDir dir;
+    const QString file = TDBAccess::fileNameIn(dir.path());
+    const QStringList objects = {QStringLiteral("KJYWRXXB"),
+                                 QStringLiteral("KJYWRXXB_KJYWRBM"),
+                                 QStringLiteral("KJYWRXXB_DJXH"),
+                                 QStringLiteral("KJYWRXXBMFB"),
+                                 QStringLiteral("KJYWRXXBMFB_KJYWRBM"),
+                                 QStringLiteral("KJYWRZCWWC"),
+                                 QStringLiteral("NSRJCXXZB"),
+                                 QStringLiteral("CZYXX")};
+    const auto names = [](TDBConnection& conn) {
+        QStringList found;
+        conn.withDatabase([&](QSqlDatabase& db) {
+            QSqlQuery q(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'index') AND "
+                                       "name NOT LIKE 'sqlite_%' ORDER BY name"),
+                        db);
+            while (q.next())
+                found << q.value(0).toString();
+            return true;
+        });
+        return found;
+    };
+    QStringList sorted = objects;
+    sorted.sort();
+    {
+        TDBConnection conn(file, nullptr);
+        ASSERT_TRUE(conn.isOpen()) << conn.lastError().toStdString();
+        EXPECT_EQ(names(conn), sorted);
+    }
+    EXPECT_EQ(writeTransactions(file), 1u);
+    {
+        TDBConnection again(file, nullptr);
+        ASSERT_TRUE(again.isOpen());
+    }
+    EXPECT_EQ(writeTransactions(file), 1u) << "a complete database is not written";
+    {
+        TDBConnection conn(file, nullptr);
+        ASSERT_TRUE(conn.execute(QStringLiteral("DROP TABLE KJYWRZCWWC")));
+        ASSERT_TRUE(conn.execute(QStringLiteral("DROP INDEX KJYWRXXB_DJXH")));
+    }
+    const quint32 before = writeTransactions(file);
+    {
+        TDBConnection conn(file, nullptr);
+        ASSERT_TRUE(conn.isOpen()) << conn.lastError().toStdString();
+        EXPECT_EQ(names(conn), sorted);
+    }
+    EXPECT_EQ(writeTransactions(file), before + 1);
 }

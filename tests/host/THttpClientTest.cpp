@@ -1,5 +1,8 @@
 #include "host/services/network/THttpClient.h"
 
+#include "host/services/network/TCurlLibrary.h"
+
+#include "host/services/TGlobalAccess.h"
 #include "host/services/THostServices.h"
 #include "platform/Gbk.h"
 #include "platform/TClock.h"
@@ -224,6 +227,38 @@ TEST_F(THttpClientTest, FailuresAnswerFalseWithAResult)
         EXPECT_EQ(http.GetLastResult(), c.result);
         EXPECT_FALSE(http.lastError().isEmpty());
     }
+}
+
+// libcurl comes with the first exchange: when it cannot be loaded, every exchange fails at once
+// naming the file and the loader's reason, in the result, the host's error log and the failure
+// observer, and nothing is sent. Once it can be loaded, the next exchange goes.
+TEST_F(THttpClientTest, WithoutLibcurlEveryExchangeFailsNamingIt)
+{
+    QStringList told;
+    TCurlLibrary::Library().SetFailureObserver([&told](const QString& error) { told << error; });
+    TCurlLibrary::Library().SetFileName(QStringLiteral("libcurl-absent.so.4"));
+    THttpClient http(THostServices::instance().GlobalAccess()->Debugger());
+    http.SetURL(nullptr, server.url("/accept"), server.port, 0, 0, 0);
+    auto params = http.NewParams();
+    params->AddField(QStringLiteral("ACTION_CODE"), QStringLiteral("6058"));
+
+    EXPECT_FALSE(http.Post(params, http.NewResponse(), 0));
+    EXPECT_EQ(http.GetLastResult(), THttpClient::ResultNoLibrary);
+    const QString error = http.lastError();
+    EXPECT_TRUE(error.contains(QStringLiteral("libcurl-absent.so.4")) && error.contains(QStringLiteral("cannot open")))
+        << error.toStdString();
+    http.TestConnection();
+    EXPECT_EQ(http.GetLastResult(), THttpClient::ResultNoLibrary);
+    EXPECT_EQ(told, (QStringList{error, error}));
+    EXPECT_EQ(server.lastRequest().get_file_value("ACTION_CODE").content, "") << "nothing was sent";
+    QFile log(dir.filePath(QStringLiteral("qvhost.log")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(error));
+
+    TCurlLibrary::Library().SetFileName(QString());
+    TCurlLibrary::Library().SetFailureObserver({});
+    EXPECT_TRUE(http.Post(params, http.NewResponse(), 0)) << http.lastError().toStdString();
+    EXPECT_EQ(told.size(), 2);
 }
 
 TEST_F(THttpClientTest, ReplyOfAFailedStatusIsKept)

@@ -333,6 +333,31 @@ TEST_F(TessalibSplash, StatusShowsAVisibleWindowAndASecondCallChangesTheText)
     EXPECT_EQ(label->text(), QStringLiteral("正在进入企业，请稍后..."));
 }
 
+// The host works in the GUI thread right after it asks for a status, so a new text on a splash
+// that is up is on the screen when the call returns, and what is on the screen is the whole window
+// as it now is.
+TEST_F(TessalibSplash, ANewTextIsOnTheScreenWhenTheCallReturns)
+{
+    SplashStatus(QStringLiteral("正在初始化，请稍后..."));
+    TSplashForm* splash = tessalib::CurrentSplash();
+    ASSERT_NE(splash, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
+    QCoreApplication::processEvents();
+    QScreen* screen = splash->screen();
+    ASSERT_NE(screen, nullptr);
+    const auto onScreen = [&] {
+        return screen->grabWindow(splash->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = onScreen();
+    ASSERT_FALSE(before.isNull());
+    SplashStatus(QStringLiteral("正在进入企业，请稍后..."));
+    const QImage after = onScreen();
+    EXPECT_NE(after, before) << "the new text is painted before the call returns";
+    EXPECT_EQ(after, splash->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    SplashStatus(QStringLiteral("正在进入企业，请稍后..."));
+    EXPECT_EQ(onScreen(), after) << "the same text again changes nothing";
+}
+
 TEST_F(TessalibSplash, StopStatusTakesTheStatusOffTheScreen)
 {
     SplashStatus(QStringLiteral("正在加载数据"));

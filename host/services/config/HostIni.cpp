@@ -5,10 +5,15 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QStringDecoder>
 
+#include <ctime>
+#include <memory>
 #include <mutex>
+
+#include <sys/stat.h>
 
 namespace hostini {
 
@@ -34,6 +39,84 @@ bool usable(const QString& fileName)
         observer(found);
     return moved;
 }
+
+// What says that a file is still the one read: its identity, size and times of change.
+struct TFileStamp
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const TFileStamp& o) const
+    {
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size
+            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+TFileStamp stampOf(const QString& fileName)
+{
+    TFileStamp stamp;
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    return stamp;
+}
+
+// A file's keys and values as QSettings reads them ("Section/key"), kept while its stamp holds.
+struct TSnapshot
+{
+    TFileStamp stamp;
+    QHash<QString, QVariant> values;
+};
+
+// The files read, by name. A file written within this long before it was read is read again
+// next time: a change made in the same tick of the file system's clock, keeping the size, would
+// leave the stamp as it was.
+constexpr qint64 SettledNs = 2'000'000'000;
+std::mutex gCacheLock;
+QHash<QString, std::shared_ptr<const TSnapshot>> gCache;
+
+qint64 nanos(const timespec& t)
+{
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+bool settled(const TFileStamp& stamp)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return nanos(now) - nanos(stamp.modified) > SettledNs;
+}
+
+void forget(const QString& fileName)
+{
+    std::lock_guard guard(gCacheLock);
+    gCache.remove(fileName);
+}
+
+// QSettings' own name of a key in a section: slashes collapsed and trimmed.
+QString keyPath(const QString& section, const QString& key)
+{
+    QStringList parts = section.split(u'/', Qt::SkipEmptyParts);
+    parts += key.split(u'/', Qt::SkipEmptyParts);
+    return parts.join(u'/');
+}
+
+// The values of the file as it is now; null when it is damaged and could not be set aside.
+std::shared_ptr<const TSnapshot> snapshot(const QString& fileName);
 
 // The controls QSettings writes as escapes; it writes DEL as it is.
 bool isControl(char c)
@@ -116,6 +199,7 @@ bool setAsideIfDamaged(const QString& fileName, TDamagedFile* found)
         if (!QFileInfo::exists(name) && QFile::rename(fileName, name))
             damaged.keptAs = name;
     }
+    forget(fileName);
     if (found)
         *found = damaged;
     return !damaged.keptAs.isEmpty();
@@ -127,13 +211,44 @@ void setDamageObserver(std::function<void(const TDamagedFile&)> observer)
     gObserver = std::move(observer);
 }
 
+namespace {
+
+std::shared_ptr<const TSnapshot> snapshot(const QString& fileName)
+{
+    const TFileStamp stamp = stampOf(fileName);
+    {
+        std::lock_guard guard(gCacheLock);
+        if (const auto found = gCache.constFind(fileName); found != gCache.constEnd() && (*found)->stamp == stamp)
+            return *found;
+    }
+    if (!usable(fileName))
+        return nullptr;
+    // Stamped before it is read: a change while it is read makes the next read read it again.
+    auto read = std::make_shared<TSnapshot>();
+    read->stamp = stampOf(fileName);
+    {
+        QSettings settings(fileName, QSettings::IniFormat);
+        for (const QString& key : settings.allKeys())
+            read->values.insert(key, settings.value(key));
+    }
+    std::lock_guard guard(gCacheLock);
+    if (settled(read->stamp))
+        gCache.insert(fileName, read);
+    else
+        gCache.remove(fileName);
+    return read;
+}
+
+} // namespace
+
 QVariant read(const QString& fileName, const QString& section, const QString& key, const QVariant& fallback)
 {
-    if (key.isEmpty() || !usable(fileName))
+    if (key.isEmpty())
         return fallback;
-    QSettings settings(fileName, QSettings::IniFormat);
-    settings.beginGroup(section);
-    return settings.value(key, fallback);
+    const auto values = snapshot(fileName);
+    if (!values)
+        return fallback;
+    return values->values.value(keyPath(section, key), fallback);
 }
 
 QString readText(const QString& fileName, const QString& section, const QString& key, const QString& fallback)
@@ -170,22 +285,28 @@ void write(const QString& fileName, const QString& section, const QString& key, 
         return;
     // Made 0600 before QSettings writes it, so that its saving keeps those rights.
     hostfiles::makePrivateFile(fileName);
-    QSettings settings(fileName, QSettings::IniFormat);
-    settings.beginGroup(section);
-    settings.setValue(key, value);
-    settings.endGroup();
-    settings.sync();
+    {
+        QSettings settings(fileName, QSettings::IniFormat);
+        settings.beginGroup(section);
+        settings.setValue(key, value);
+        settings.endGroup();
+        settings.sync();
+    }
+    forget(fileName);
 }
 
 void remove(const QString& fileName, const QString& section, const QString& key)
 {
     if (key.isEmpty() || !usable(fileName))
         return;
-    QSettings settings(fileName, QSettings::IniFormat);
-    settings.beginGroup(section);
-    settings.remove(key);
-    settings.endGroup();
-    settings.sync();
+    {
+        QSettings settings(fileName, QSettings::IniFormat);
+        settings.beginGroup(section);
+        settings.remove(key);
+        settings.endGroup();
+        settings.sync();
+    }
+    forget(fileName);
 }
 
 } // namespace hostini

@@ -10,8 +10,11 @@
 
 #include <functional>
 
-// The host's INI files, through QSettings (UTF-8). Each call opens and syncs the file, so a value
-// is on disk when the call returns and an edit by hand is seen by the next read.
+// The host's INI files, through QSettings (UTF-8). A write opens and syncs the file, so a value is
+// on disk when the call returns. A read reads the file once and keeps its values for as long as the
+// file stays the one read (same file, size and times of change; one written within the last two
+// seconds is read again every time), so an edit by hand is seen by the next read, and the host's
+// own writes drop what was kept of the file at once.
 //
 // A file that does not parse is not read and never written over: each call first sets it aside,
 // renamed with the time in its name, and then works on a file of its own as if there had been

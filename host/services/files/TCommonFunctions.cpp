@@ -1,6 +1,7 @@
 #include "host/services/files/TCommonFunctions.h"
 
 #include "host/services/files/HostFiles.h"
+#include "host/services/files/TZipLibrary.h"
 #include "platform/Gbk.h"
 #include "platform/TPrivateSaveFile.h"
 #include "shell/intf/ExchangeLimits.h"
@@ -17,7 +18,6 @@
 #include <QStringDecoder>
 
 #include <sodium.h>
-#include <zip.h>
 
 #include <sys/stat.h>
 
@@ -219,20 +219,21 @@ QString cipherFile(const QString& Src, const QString& Dst, const std::function<b
 
 struct ZipCloser
 {
+    const TZipLibrary* zip;
     void operator()(zip_t* z) const
     {
         if (z)
-            zip_discard(z);
+            zip->discard(z);
     }
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
-QString zipErrorText(int code)
+QString zipErrorText(const TZipLibrary& zip, int code)
 {
     zip_error_t e;
-    zip_error_init_with_code(&e, code);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&e));
-    zip_error_fini(&e);
+    zip.error_init_with_code(&e, code);
+    const QString text = QString::fromLocal8Bit(zip.error_strerror(&e));
+    zip.error_fini(&e);
     return text;
 }
 
@@ -263,11 +264,11 @@ QString safeRelativeName(const QString& rawName)
     return kept.join(u'/') + (name.endsWith(u'/') ? QStringLiteral("/") : QString());
 }
 
-QString entryName(zip_t* z, zip_uint64_t index)
+QString entryName(const TZipLibrary& zip, zip_t* z, zip_uint64_t index)
 {
     // Without ZIP_FL_ENC_RAW libzip answers UTF-8 (converting CP437 names); names flagged
     // neither way are often GBK from the tax authority, so those are read raw as GBK.
-    const char* raw = zip_get_name(z, index, ZIP_FL_ENC_RAW);
+    const char* raw = zip.get_name(z, index, ZIP_FL_ENC_RAW);
     if (!raw)
         return QString();
     const QByteArray bytes(raw);
@@ -719,6 +720,10 @@ bool TCommonFunctions::CompressFile(const QString& Src, const QString& Dst)
     if (!hostfiles::makePrivateFolder(QFileInfo(Dst).absolutePath()))
         return fail(QStringLiteral("CompressFile: cannot create the folder of %1").arg(Dst));
 
+    QString missing;
+    const TZipLibrary* zip = TZipLibrary::Library().Get(missing);
+    if (!zip)
+        return fail(QStringLiteral("CompressFile: ") + missing);
     // libzip makes a new archive with the umask's rights and a replacing one with those of the
     // file it replaces, from the first byte: so that file is made 0600 first. The archive may
     // hold a ticket or a password.
@@ -732,23 +737,23 @@ bool TCommonFunctions::CompressFile(const QString& Src, const QString& Dst)
     });
     int code = 0;
     // libzip writes to a temporary file and renames it on close: no partial archive is left.
-    ZipPtr z(zip_open(QFile::encodeName(Dst).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    ZipPtr z(zip->open(QFile::encodeName(Dst).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code), ZipCloser{zip});
     if (!z)
-        return fail(QStringLiteral("CompressFile: cannot create %1: %2").arg(Dst, zipErrorText(code)));
+        return fail(QStringLiteral("CompressFile: cannot create %1: %2").arg(Dst, zipErrorText(*zip, code)));
     for (qsizetype i = 0; i < files.size(); ++i) {
-        zip_source_t* src = zip_source_file(z.get(), QFile::encodeName(files[i]).constData(), 0, -1);
+        zip_source_t* src = zip->source_file(z.get(), QFile::encodeName(files[i]).constData(), 0, -1);
         if (!src)
             return fail(QStringLiteral("CompressFile: cannot read %1: %2")
-                            .arg(files[i], QString::fromLocal8Bit(zip_strerror(z.get()))));
-        if (zip_file_add(z.get(), names[i].toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(src);
+                            .arg(files[i], QString::fromLocal8Bit(zip->strerror(z.get()))));
+        if (zip->file_add(z.get(), names[i].toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) < 0) {
+            zip->source_free(src);
             return fail(QStringLiteral("CompressFile: cannot add %1: %2")
-                            .arg(files[i], QString::fromLocal8Bit(zip_strerror(z.get()))));
+                            .arg(files[i], QString::fromLocal8Bit(zip->strerror(z.get()))));
         }
     }
-    if (zip_close(z.get()) != 0)
+    if (zip->close(z.get()) != 0)
         return fail(QStringLiteral("CompressFile: cannot write %1: %2")
-                        .arg(Dst, QString::fromLocal8Bit(zip_strerror(z.get()))));
+                        .arg(Dst, QString::fromLocal8Bit(zip->strerror(z.get()))));
     z.release(); // closed
     written = true;
     return true;
@@ -758,13 +763,16 @@ bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, Q
 {
     using namespace exchangelimits;
     Paths.clear();
+    const TZipLibrary* zip = TZipLibrary::Library().Get(Error);
+    if (!zip)
+        return false;
     int code = 0;
-    ZipPtr z(zip_open(QFile::encodeName(ZipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    ZipPtr z(zip->open(QFile::encodeName(ZipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code), ZipCloser{zip});
     if (!z) {
-        Error = QStringLiteral("cannot open %1: %2").arg(ZipFile, zipErrorText(code));
+        Error = QStringLiteral("cannot open %1: %2").arg(ZipFile, zipErrorText(*zip, code));
         return false;
     }
-    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    const zip_int64_t count = zip->get_num_entries(z.get(), 0);
     if (count > MAX_ENTRIES) {
         Error = QStringLiteral("%1 holds %2 entries, more than %3").arg(ZipFile).arg(count).arg(MAX_ENTRIES);
         return false;
@@ -781,7 +789,7 @@ bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, Q
     zip_uint64_t declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
-        const QString raw = entryName(z.get(), index);
+        const QString raw = entryName(*zip, z.get(), index);
         const QString rel = safeRelativeName(raw);
         if (rel.isEmpty()) {
             Error = QStringLiteral("unsafe entry name \"%1\" in %2").arg(shownName(raw), ZipFile);
@@ -789,8 +797,8 @@ bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, Q
         }
         // What the directory declares only refuses early; what is inflated is counted below.
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(z.get(), index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+        zip->stat_init(&st);
+        if (zip->stat_index(z.get(), index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
             declared += st.size;
             if (st.size > static_cast<zip_uint64_t>(MAX_DOCUMENT_BYTES)
                 || declared > static_cast<zip_uint64_t>(MAX_UNPACKED_BYTES)) {
@@ -841,14 +849,14 @@ bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, Q
         auto* file = written.emplace_back(std::make_unique<platform::TPrivateSaveFile>(target, TRANSIENT)).get();
         if (!file->open())
             return refuse(file->errorString());
-        zip_file_t* zf = zip_fopen_index(z.get(), e.index, 0);
+        zip_file_t* zf = zip->fopen_index(z.get(), e.index, 0);
         if (!zf)
             return refuse(QStringLiteral("cannot read \"%1\": %2")
-                              .arg(shownName(e.relative), QString::fromLocal8Bit(zip_strerror(z.get()))));
+                              .arg(shownName(e.relative), QString::fromLocal8Bit(zip->strerror(z.get()))));
         qint64 entryBytes = 0;
         zip_int64_t n = 0;
         QString why;
-        while ((n = zip_fread(zf, buf.data(), buf.size())) > 0) {
+        while ((n = zip->fread(zf, buf.data(), buf.size())) > 0) {
             entryBytes += n;
             total += n;
             if (entryBytes > MAX_DOCUMENT_BYTES || total > MAX_UNPACKED_BYTES) {
@@ -865,8 +873,8 @@ bool TCommonFunctions::unzipTo(const QString& ZipFile, const QString& DestDir, Q
         }
         if (why.isEmpty() && n < 0)
             why = QStringLiteral("cannot read \"%1\": %2")
-                      .arg(shownName(e.relative), QString::fromLocal8Bit(zip_file_strerror(zf)));
-        zip_fclose(zf);
+                      .arg(shownName(e.relative), QString::fromLocal8Bit(zip->file_strerror(zf)));
+        zip->fclose(zf);
         if (!why.isEmpty())
             return refuse(why);
     }

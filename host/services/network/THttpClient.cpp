@@ -1,6 +1,7 @@
 #include "host/services/network/THttpClient.h"
 
 #include "host/services/files/HostFiles.h"
+#include "host/services/network/TCurlLibrary.h"
 #include "platform/Gbk.h"
 #include "platform/TClock.h"
 #include "shell/intf/ExchangeLimits.h"
@@ -10,8 +11,6 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <curl/curl.h>
-
 #include <memory>
 #include <stop_token>
 
@@ -20,19 +19,15 @@ namespace {
 // The most a reply body may hold; a bigger one is cut off as a failed exchange.
 constexpr qsizetype MAX_BODY = exchangelimits::MAX_REPLY_BYTES;
 
-void globalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 struct CurlDeleter
 {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+    const TCurlLibrary* curl;
+    void operator()(CURL* c) const { curl->easy_cleanup(c); }
 };
 struct MimeDeleter
 {
-    void operator()(curl_mime* m) const { curl_mime_free(m); }
+    const TCurlLibrary* curl;
+    void operator()(curl_mime* m) const { curl->mime_free(m); }
 };
 
 QString headerText(const QByteArray& bytes)
@@ -83,52 +78,67 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 struct MultiDeleter
 {
+    const TCurlLibrary* curl;
     CURL* easy;
     void operator()(CURLM* m) const
     {
-        curl_multi_remove_handle(m, easy);
-        curl_multi_cleanup(m);
+        curl->multi_remove_handle(m, easy);
+        curl->multi_cleanup(m);
     }
 };
 
 // curl_easy_perform, except that a stop requested for the calling thread's work
 // (platform::CurrentStop) ends the exchange at once rather than at its time-out: the stop wakes
 // the wait for the network, and the progress callback aborts the transfer.
-CURLcode performUnlessStopped(CURL* c, const std::stop_token& stop)
+CURLcode performUnlessStopped(const TCurlLibrary& curl, CURL* c, const std::stop_token& stop)
 {
     if (!stop.stop_possible())
-        return curl_easy_perform(c);
+        return curl.easy_perform(c);
     if (stop.stop_requested())
         return CURLE_ABORTED_BY_CALLBACK;
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &stop);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    CURLM* raw = curl_multi_init();
+    curl.easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl.easy_setopt(c, CURLOPT_XFERINFODATA, &stop);
+    curl.easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    CURLM* raw = curl.multi_init();
     if (!raw)
         return CURLE_OUT_OF_MEMORY;
-    if (curl_multi_add_handle(raw, c) != CURLM_OK) {
-        curl_multi_cleanup(raw);
+    if (curl.multi_add_handle(raw, c) != CURLM_OK) {
+        curl.multi_cleanup(raw);
         return CURLE_FAILED_INIT;
     }
-    const std::unique_ptr<CURLM, MultiDeleter> multi(raw, MultiDeleter{c});
+    const std::unique_ptr<CURLM, MultiDeleter> multi(raw, MultiDeleter{&curl, c});
     // Gone before the multi handle it wakes.
-    const std::stop_callback wake(stop, [raw] { curl_multi_wakeup(raw); });
+    const std::stop_callback wake(stop, [&curl, raw] { curl.multi_wakeup(raw); });
     for (;;) {
         int running = 0;
-        if (curl_multi_perform(raw, &running) != CURLM_OK)
+        if (curl.multi_perform(raw, &running) != CURLM_OK)
             return CURLE_FAILED_INIT;
         if (!running)
             break;
         if (stop.stop_requested())
             return CURLE_ABORTED_BY_CALLBACK;
-        if (curl_multi_poll(raw, nullptr, 0, 1000, nullptr) != CURLM_OK)
+        if (curl.multi_poll(raw, nullptr, 0, 1000, nullptr) != CURLM_OK)
             return CURLE_FAILED_INIT;
     }
     int queued = 0;
-    while (const CURLMsg* message = curl_multi_info_read(raw, &queued))
+    while (const CURLMsg* message = curl.multi_info_read(raw, &queued))
         if (message->msg == CURLMSG_DONE && message->easy_handle == c)
             return message->data.result;
     return CURLE_FAILED_INIT;
+}
+
+std::mutex gBeforeLock;
+THttpClient::BeforeExchange gBefore;
+
+// What SetBeforeExchange asks of an exchange to url: true when it may go.
+bool allowed(const QString& url, QString& error)
+{
+    THttpClient::BeforeExchange check;
+    {
+        std::lock_guard guard(gBeforeLock);
+        check = gBefore;
+    }
+    return !check || check(url, error);
 }
 
 QString withScheme(const QString& url, bool useSSL)
@@ -208,7 +218,6 @@ void THttpResponse::addHeader(const QString& name, const QString& value)
 THttpClient::THttpClient(std::shared_ptr<IDebugger> debugger)
     : debugger_(std::move(debugger))
 {
-    globalInit();
 }
 
 THttpClient::Settings THttpClient::settings() const
@@ -294,6 +303,12 @@ void THttpClient::SetProxy(const QString& Host, qint32 Port, const QString& User
     s_.proxyKind = Kind;
 }
 
+void THttpClient::SetBeforeExchange(BeforeExchange Check)
+{
+    std::lock_guard guard(gBeforeLock);
+    gBefore = std::move(Check);
+}
+
 void THttpClient::setTimeouts(qint32 connectMs, qint32 totalMs)
 {
     std::lock_guard guard(lock_);
@@ -316,44 +331,44 @@ qint32 THttpClient::lastStatus() const
 namespace {
 
 // The settings every exchange shares: address, time-outs, TLS and proxy.
-void applySettings(CURL* c, const QByteArray& url, const auto& s, char* errorBuffer)
+void applySettings(const TCurlLibrary& curl, CURL* c, const QByteArray& url, const auto& s, char* errorBuffer)
 {
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectMs));
+    curl.easy_setopt(c, CURLOPT_URL, url.constData());
+    curl.easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectMs));
     long totalMs = s.totalMs;
     if (!s.proxyHost.isEmpty() && s.proxyTimeOutSec > 0)
         totalMs = std::min<long>(static_cast<long>(s.proxyTimeOutSec) * 1000L, 300000L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, totalMs);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(c, CURLOPT_TIMEOUT_MS, totalMs);
+    curl.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     // Option bit 1: do not verify the peer's certificate; bit 2: do not verify its name.
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, (s.sslOption & 1) ? 0L : 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, (s.sslOption & 2) ? 0L : 2L);
+    curl.easy_setopt(c, CURLOPT_SSL_VERIFYPEER, (s.sslOption & 1) ? 0L : 1L);
+    curl.easy_setopt(c, CURLOPT_SSL_VERIFYHOST, (s.sslOption & 2) ? 0L : 2L);
     if (s.proxyHost.isEmpty()) {
         // Only the host's own settings count; the environment's proxy variables do not.
-        curl_easy_setopt(c, CURLOPT_PROXY, "");
+        curl.easy_setopt(c, CURLOPT_PROXY, "");
     } else {
         const QByteArray proxy = s.proxyHost.toUtf8();
-        curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
-        curl_easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(s.proxyPort));
+        curl.easy_setopt(c, CURLOPT_PROXY, proxy.constData());
+        curl.easy_setopt(c, CURLOPT_PROXYPORT, static_cast<long>(s.proxyPort));
         // Kind 2: SOCKS4, 3: SOCKS5, anything else an HTTP proxy.
         const long type = s.proxyKind == 2 ? CURLPROXY_SOCKS4 : (s.proxyKind == 3 ? CURLPROXY_SOCKS5 : CURLPROXY_HTTP);
-        curl_easy_setopt(c, CURLOPT_PROXYTYPE, type);
+        curl.easy_setopt(c, CURLOPT_PROXYTYPE, type);
         if (!s.proxyUser.isEmpty()) {
             const QByteArray user = s.proxyUser.toUtf8();
             const QByteArray password = s.proxyPassword.toUtf8();
-            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, user.constData());
-            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, password.constData());
+            curl.easy_setopt(c, CURLOPT_PROXYUSERNAME, user.constData());
+            curl.easy_setopt(c, CURLOPT_PROXYPASSWORD, password.constData());
         }
     }
 }
 
-QString curlError(CURLcode code, const char* buffer)
+QString curlError(const TCurlLibrary& curl, CURLcode code, const char* buffer)
 {
     const QString detail = QString::fromLocal8Bit(buffer).trimmed();
-    return detail.isEmpty() ? QString::fromLocal8Bit(curl_easy_strerror(code)) : detail;
+    return detail.isEmpty() ? QString::fromLocal8Bit(curl.easy_strerror(code)) : detail;
 }
 
 } // namespace
@@ -365,20 +380,30 @@ void THttpClient::TestConnection()
         finish(ResultNoURL, QStringLiteral("no address set"), 0);
         return;
     }
-    std::unique_ptr<CURL, CurlDeleter> c(curl_easy_init());
+    if (QString refused; !allowed(withScheme(s.url, s.useSSL), refused)) {
+        finish(ResultTransport, refused, 0);
+        return;
+    }
+    QString missing;
+    const TCurlLibrary* curl = TCurlLibrary::Library().Get(missing);
+    if (!curl) {
+        finish(ResultNoLibrary, missing, 0);
+        return;
+    }
+    std::unique_ptr<CURL, CurlDeleter> c(curl->easy_init(), CurlDeleter{curl});
     if (!c) {
         finish(ResultTransport, QStringLiteral("curl_easy_init failed"), 0);
         return;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const QByteArray url = withScheme(s.url, s.useSSL).toUtf8();
-    applySettings(c.get(), url, s, errorBuffer);
+    applySettings(*curl, c.get(), url, s, errorBuffer);
     // Reaching the service (and its TLS handshake) is the test; nothing is posted.
-    curl_easy_setopt(c.get(), CURLOPT_CONNECT_ONLY, 1L);
+    curl->easy_setopt(c.get(), CURLOPT_CONNECT_ONLY, 1L);
     const std::stop_token stop = platform::CurrentStop();
-    const CURLcode code = performUnlessStopped(c.get(), stop);
+    const CURLcode code = performUnlessStopped(*curl, c.get(), stop);
     if (code != CURLE_OK)
-        finishFailed(code, curlError(code, errorBuffer), 0, stop);
+        finishFailed(code, curlError(*curl, code, errorBuffer), 0, stop);
     else
         finish(0, QString(), 0);
 }
@@ -398,15 +423,25 @@ bool THttpClient::Post(const std::shared_ptr<IHttpParams>& Params, const std::sh
         finish(ResultNoURL, QStringLiteral("no address set"), 0);
         return false;
     }
-    std::unique_ptr<CURL, CurlDeleter> c(curl_easy_init());
+    if (QString refused; !allowed(withScheme(s.url, s.useSSL), refused)) {
+        finish(ResultTransport, refused, 0);
+        return false;
+    }
+    QString missing;
+    const TCurlLibrary* curl = TCurlLibrary::Library().Get(missing);
+    if (!curl) {
+        finish(ResultNoLibrary, missing, 0);
+        return false;
+    }
+    std::unique_ptr<CURL, CurlDeleter> c(curl->easy_init(), CurlDeleter{curl});
     if (!c) {
         finish(ResultTransport, QStringLiteral("curl_easy_init failed"), 0);
         return false;
     }
-    std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(c.get()));
+    std::unique_ptr<curl_mime, MimeDeleter> mime(curl->mime_init(c.get()), MimeDeleter{curl});
     for (const THttpParams::Part& part : params->parts()) {
-        curl_mimepart* mp = curl_mime_addpart(mime.get());
-        curl_mime_name(mp, part.name.toUtf8().constData());
+        curl_mimepart* mp = curl->mime_addpart(mime.get());
+        curl->mime_name(mp, part.name.toUtf8().constData());
         if (part.isFile()) {
             // A relative name is taken from the work folder.
             const QString path =
@@ -415,43 +450,44 @@ bool THttpClient::Post(const std::shared_ptr<IHttpParams>& Params, const std::sh
                 finish(ResultBadParams, QStringLiteral("no file %1 to post").arg(path), 0);
                 return false;
             }
-            if (curl_mime_filedata(mp, QFile::encodeName(path).constData()) != CURLE_OK) {
+            if (curl->mime_filedata(mp, QFile::encodeName(path).constData()) != CURLE_OK) {
                 finish(ResultBadParams, QStringLiteral("cannot post %1").arg(path), 0);
                 return false;
             }
-            curl_mime_type(mp, "application/octet-stream");
+            curl->mime_type(mp, "application/octet-stream");
         } else {
             // Text goes out in the host's code page.
             const QByteArray value = gbk::fromUnicode(part.value);
-            curl_mime_data(mp, value.constData(), static_cast<size_t>(value.size()));
+            curl->mime_data(mp, value.constData(), static_cast<size_t>(value.size()));
         }
     }
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const QByteArray url = withScheme(s.url, s.useSSL).toUtf8();
-    applySettings(c.get(), url, s, errorBuffer);
+    applySettings(*curl, c.get(), url, s, errorBuffer);
     Exchange ex;
     ex.response = response.get();
-    curl_easy_setopt(c.get(), CURLOPT_MIMEPOST, mime.get());
-    curl_easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(c.get(), CURLOPT_WRITEDATA, &ex);
-    curl_easy_setopt(c.get(), CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(c.get(), CURLOPT_HEADERDATA, &ex);
+    curl->easy_setopt(c.get(), CURLOPT_MIMEPOST, mime.get());
+    curl->easy_setopt(c.get(), CURLOPT_WRITEFUNCTION, &onBody);
+    curl->easy_setopt(c.get(), CURLOPT_WRITEDATA, &ex);
+    curl->easy_setopt(c.get(), CURLOPT_HEADERFUNCTION, &onHeader);
+    curl->easy_setopt(c.get(), CURLOPT_HEADERDATA, &ex);
     // No "Expect: 100-continue" wait on larger files.
-    curl_slist* headers = curl_slist_append(nullptr, "Expect:");
-    curl_easy_setopt(c.get(), CURLOPT_HTTPHEADER, headers);
+    curl_slist* headers = curl->slist_append(nullptr, "Expect:");
+    curl->easy_setopt(c.get(), CURLOPT_HTTPHEADER, headers);
     const std::stop_token stop = platform::CurrentStop();
-    const CURLcode code = performUnlessStopped(c.get(), stop);
-    curl_slist_free_all(headers);
+    const CURLcode code = performUnlessStopped(*curl, c.get(), stop);
+    curl->slist_free_all(headers);
 
     long status = 0;
-    curl_easy_getinfo(c.get(), CURLINFO_RESPONSE_CODE, &status);
+    curl->easy_getinfo(c.get(), CURLINFO_RESPONSE_CODE, &status);
     response->setStatus(static_cast<qint32>(status));
     response->setBody(std::move(ex.body));
     if (code != CURLE_OK) {
-        finishFailed(
-            code, ex.tooBig ? QStringLiteral("reply bigger than %1 bytes").arg(MAX_BODY) : curlError(code, errorBuffer),
-            static_cast<qint32>(status), stop);
+        finishFailed(code,
+                     ex.tooBig ? QStringLiteral("reply bigger than %1 bytes").arg(MAX_BODY)
+                               : curlError(*curl, code, errorBuffer),
+                     static_cast<qint32>(status), stop);
         return false;
     }
     if (status >= 400) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <mutex>
 #include <stop_token>
 #include <utility>
@@ -67,9 +68,9 @@ private:
     bool saved_ = false;
 };
 
-// The host's HTTP client over libcurl. One exchange at a time per object; every exchange is bounded
-// by the connect and total time-outs, so no call hangs, and ends at once when the calling thread's
-// work is stopped (platform::CurrentStop): a worker that is asked to stop waits for no service.
+// The host's HTTP client over libcurl, which its first exchange loads (TCurlLibrary). One exchange at a time per
+// object; every exchange is bounded by the connect and total time-outs, so no call hangs, and ends at once when the
+// calling thread's work is stopped (platform::CurrentStop): a worker that is asked to stop waits for no service.
 class QVSERVICES_EXPORT THttpClient : public TInterfacedObject<IHttpClient>
 {
 public:
@@ -100,8 +101,14 @@ public:
         ResultTransport = -4, // connection refused, time-out, TLS failure ...
         ResultHttpStatus = -5, // the service answered with a status of 400 or above
         ResultStopped = -6, // the calling thread's work was stopped meanwhile
+        ResultNoLibrary = -7, // libcurl, loaded by the first exchange, could not be loaded
     };
     void setTimeouts(qint32 connectMs, qint32 totalMs);
+    // Asked before every exchange, in its thread, with the address it goes to: false with Error ends
+    // the exchange unsent (ResultTransport). qvhost starts its loopback service here for the first
+    // request to it; an empty one asks nobody.
+    using BeforeExchange = std::function<bool(const QString& Url, QString& Error)>;
+    static void SetBeforeExchange(BeforeExchange Check);
     QString url() const { return settings().url; }
     QString workDir() const { return settings().workDir; }
     bool useSSL() const { return settings().useSSL; }

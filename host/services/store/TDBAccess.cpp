@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -18,8 +19,14 @@ namespace {
 
 // The module's tables. Columns are text unless they hold counts, flags or ids; the company
 // record columns follow the names the module reads (KJYWRID, KJYWRBM, DJXH, SWDJZH, YXBZ ...).
-const char* const SCHEMA[] = {
-    "CREATE TABLE IF NOT EXISTS KJYWRXXB ("
+struct TSchemaObject
+{
+    const char* name; // of the table or index the statement makes
+    const char* sql;
+};
+// clang-format off
+const TSchemaObject SCHEMA[] = {
+    {"KJYWRXXB", "CREATE TABLE IF NOT EXISTS KJYWRXXB ("
     " KJYWRID INTEGER PRIMARY KEY AUTOINCREMENT,"
     " KJYWRBM TEXT NOT NULL DEFAULT '',"  // taxpayer id
     " KJYWRMC TEXT NOT NULL DEFAULT '',"  // name
@@ -43,24 +50,24 @@ const char* const SCHEMA[] = {
     " SFQYFZJG INTEGER NOT NULL DEFAULT 0," // branches enabled
     " BZ TEXT NOT NULL DEFAULT '',"       // remark
     " YXBZ INTEGER NOT NULL DEFAULT 1"    // 1 = valid
-    ")",
-    "CREATE INDEX IF NOT EXISTS KJYWRXXB_KJYWRBM ON KJYWRXXB (KJYWRBM)",
-    "CREATE INDEX IF NOT EXISTS KJYWRXXB_DJXH ON KJYWRXXB (DJXH)",
+    ")"},
+    {"KJYWRXXB_KJYWRBM", "CREATE INDEX IF NOT EXISTS KJYWRXXB_KJYWRBM ON KJYWRXXB (KJYWRBM)"},
+    {"KJYWRXXB_DJXH", "CREATE INDEX IF NOT EXISTS KJYWRXXB_DJXH ON KJYWRXXB (DJXH)"},
     // The company's further data by name and value, keyed by the taxpayer id like the record.
-    "CREATE TABLE IF NOT EXISTS KJYWRXXBMFB ("
+    {"KJYWRXXBMFB", "CREATE TABLE IF NOT EXISTS KJYWRXXBMFB ("
     " ID INTEGER PRIMARY KEY AUTOINCREMENT,"
     " KJYWRID INTEGER NOT NULL DEFAULT 0,"
     " KJYWRBM TEXT NOT NULL DEFAULT '',"
     " XMMC TEXT NOT NULL DEFAULT '',"
     " XMZ TEXT NOT NULL DEFAULT ''"
-    ")",
-    "CREATE INDEX IF NOT EXISTS KJYWRXXBMFB_KJYWRBM ON KJYWRXXBMFB (KJYWRBM)",
+    ")"},
+    {"KJYWRXXBMFB_KJYWRBM", "CREATE INDEX IF NOT EXISTS KJYWRXXBMFB_KJYWRBM ON KJYWRXXBMFB (KJYWRBM)"},
     // The host's own: companies whose registration wizard has not reached its end yet.
-    "CREATE TABLE IF NOT EXISTS KJYWRZCWWC ("
+    {"KJYWRZCWWC", "CREATE TABLE IF NOT EXISTS KJYWRZCWWC ("
     " KJYWRID INTEGER PRIMARY KEY"
-    ")",
+    ")"},
     // Natural persons of the company.
-    "CREATE TABLE IF NOT EXISTS NSRJCXXZB ("
+    {"NSRJCXXZB", "CREATE TABLE IF NOT EXISTS NSRJCXXZB ("
     " NSRID INTEGER PRIMARY KEY AUTOINCREMENT,"
     " KJYWRID INTEGER NOT NULL DEFAULT 0,"
     " XM TEXT NOT NULL DEFAULT '',"   // name
@@ -71,9 +78,9 @@ const char* const SCHEMA[] = {
     " CSRQ TEXT NOT NULL DEFAULT '',"  // birth date
     " SJHM TEXT NOT NULL DEFAULT '',"  // mobile
     " YXBZ INTEGER NOT NULL DEFAULT 1"
-    ")",
+    ")"},
     // The host's own: the installation's one tax officer and its local log-in password.
-    "CREATE TABLE IF NOT EXISTS CZYXX ("
+    {"CZYXX", "CREATE TABLE IF NOT EXISTS CZYXX ("
     " CZYID INTEGER PRIMARY KEY CHECK (CZYID = 1),"
     " XM TEXT NOT NULL DEFAULT '',"       // name
     " SJ TEXT NOT NULL DEFAULT '',"       // mobile
@@ -84,8 +91,9 @@ const char* const SCHEMA[] = {
     " DLMM TEXT NOT NULL DEFAULT '',"     // crypto_pwhash string, never the password
     " JZMM INTEGER NOT NULL DEFAULT 0,"   // remember the password
     " BCMM TEXT NOT NULL DEFAULT ''"      // the remembered password sealed with the installation key
-    ")",
+    ")"},
 };
+// clang-format on
 
 std::atomic<quint64> connectionCounter{0};
 
@@ -97,7 +105,16 @@ bool isDamage(const QSqlError& error)
     return number && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT);
 }
 
-enum class Scan { Normal, Single, Double, Backtick, Bracket, LineComment, BlockComment };
+enum class Scan
+{
+    Normal,
+    Single,
+    Double,
+    Backtick,
+    Bracket,
+    LineComment,
+    BlockComment
+};
 
 // The first word of the statement, comments, blanks and opening brackets skipped, upper case.
 QString firstWord(const QString& sql)
@@ -160,20 +177,51 @@ TDBConnection::~TDBConnection()
 
 void TDBConnection::createSchema()
 {
+    // A database that has every table and index is left alone; a new or older one gets what it
+    // lacks in one transaction, so that a first start syncs the file once, not once a statement.
     QSqlQuery q(db_);
-    for (const char* statement : SCHEMA) {
-        if (!q.exec(QString::fromLatin1(statement))) {
-            open_ = false;
-            // Kept as it is: no table is made in it and nothing of it is written over.
-            damaged_ = isDamage(q.lastError());
-            setError(QString::fromLatin1(statement),
-                     damaged_ ? notOpenText() + QStringLiteral("（") + q.lastError().text() + QStringLiteral("）")
-                              : q.lastError().text());
-            if (damaged_)
-                lastError_ = notOpenText();
-            return;
+    QString statement = QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')");
+    QSqlError error;
+    if (q.exec(statement)) {
+        QSet<QString> present;
+        while (q.next())
+            present.insert(q.value(0).toString());
+        QStringList missing;
+        for (const TSchemaObject& object : SCHEMA) {
+            if (!present.contains(QLatin1String(object.name)))
+                missing << QString::fromLatin1(object.sql);
         }
+        if (missing.isEmpty())
+            return;
+        statement = QStringLiteral("BEGIN");
+        if (!db_.transaction()) {
+            error = db_.lastError();
+        } else {
+            for (const QString& sql : std::as_const(missing)) {
+                statement = sql;
+                if (!q.exec(sql)) {
+                    error = q.lastError();
+                    break;
+                }
+            }
+            if (!error.isValid()) {
+                statement = QStringLiteral("COMMIT");
+                if (db_.commit())
+                    return;
+                error = db_.lastError();
+            }
+            db_.rollback();
+        }
+    } else {
+        error = q.lastError();
     }
+    open_ = false;
+    // Kept as it is: no table is made in it and nothing of it is written over.
+    damaged_ = isDamage(error);
+    setError(statement,
+             damaged_ ? notOpenText() + QStringLiteral("（") + error.text() + QStringLiteral("）") : error.text());
+    if (damaged_)
+        lastError_ = notOpenText();
 }
 
 QString TDBConnection::notOpenText() const
@@ -208,8 +256,7 @@ sqlite3_stmt* TDBConnection::keptStatement(sqlite3* Handle, const QByteArray& sq
         return found->second;
     }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(Handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
-                           nullptr)
+    if (sqlite3_prepare_v3(Handle, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
         != SQLITE_OK) {
         Error = QString::fromUtf8(sqlite3_errmsg(Handle));
         sqlite3_finalize(statement);
@@ -307,8 +354,9 @@ bool TDBConnection::prepareText(const QString& sql, bool mustSelect)
     }
     const int statements = statementCount(sql);
     if (statements != 1) {
-        setError(sql, statements == 0 ? QStringLiteral("no statement")
-                                      : QStringLiteral("%1 statements in one call; one is run at a time").arg(statements));
+        setError(sql,
+                 statements == 0 ? QStringLiteral("no statement")
+                                 : QStringLiteral("%1 statements in one call; one is run at a time").arg(statements));
         return false;
     }
     if (mustSelect) {
@@ -406,9 +454,7 @@ bool TDBConnection::beginTransaction()
 {
     std::lock_guard guard(lock_);
     if (!open_ || inTransaction_) {
-        setError(QStringLiteral("BEGIN"),
-                 open_ ? QStringLiteral("a transaction is open already")
-                       : notOpenText());
+        setError(QStringLiteral("BEGIN"), open_ ? QStringLiteral("a transaction is open already") : notOpenText());
         return false;
     }
     if (!db_.transaction()) {
@@ -589,7 +635,8 @@ std::shared_ptr<IDBFields> TDBQuery::GetFields()
     // Past the last row the fields are still there, with null values, as a data set's are.
     if (row_ < data_.rows.size())
         return std::make_shared<TDBFields>(data_.names, data_.rows[row_]);
-    return std::make_shared<TDBFields>(data_.names, std::vector<QVariant>(static_cast<std::size_t>(data_.names.size())));
+    return std::make_shared<TDBFields>(data_.names,
+                                       std::vector<QVariant>(static_cast<std::size_t>(data_.names.size())));
 }
 
 // --- fields -------------------------------------------------------------------------------

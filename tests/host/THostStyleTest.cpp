@@ -1,0 +1,27 @@
+#include "host/qvhost/THostStyle.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+// The extension arrows are read only when drawn, but drawn they are the base style's own; every
+// other picture is the base style's as it is.
+TEST(THostStyle, TheExtensionArrowsDrawAsTheBaseStylesOwn)
+{
+    THostStyle style;
+    ASSERT_NE(style.baseStyle(), nullptr);
+    for (const QStyle::StandardPixmap which : {QStyle::SP_ToolBarHorizontalExtensionButton,
+                                               QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_DialogOkButton}) {
+        SCOPED_TRACE(int(which));
+        const QIcon icon = style.standardIcon(which);
+        EXPECT_FALSE(icon.isNull());
+        const QImage drawn = icon.pixmap(16, 16).toImage();
+        const QImage base = style.baseStyle()->standardIcon(which).pixmap(16, 16).toImage();
+        ASSERT_FALSE(base.isNull());
+        EXPECT_EQ(drawn, base);
+        // A copy of the icon draws the same.
+        EXPECT_EQ(QIcon(icon).pixmap(16, 16).toImage(), base);
+    }
+}
