@@ -8,6 +8,7 @@
 
 TAppEnvironment::TAppEnvironment(const QString& dataFolder)
     : dataFolder_(QDir(dataFolder).absolutePath())
+    , configPath_(QDir(dataFolder_).filePath(QStringLiteral("Config")) + QLatin1Char('/'))
 {
 }
 
