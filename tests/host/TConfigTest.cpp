@@ -1,6 +1,7 @@
 #include "tests/host/HostSession.h"
 
 #include "host/services/TGlobalAccess.h"
+#include "host/services/config/TAppEnvironment.h"
 #include "host/services/config/TSysConfig.h"
 #include "host/services/config/TUserConfig.h"
 
@@ -144,4 +145,15 @@ TEST_F(TSysConfigTest, AReadSeesTheConfigFolderRemovedAndMadeAgain)
     EXPECT_TRUE(sys->IsSpecialMode());
     ASSERT_TRUE(QDir(folder).removeRecursively());
     EXPECT_FALSE(sys->IsSpecialMode());
+}
+
+// The config folder the module is handed is there each time it asks, also after it was removed.
+TEST_F(TSysConfigTest, TheConfigFolderHandedOutIsMadeAgainAfterItWasRemoved)
+{
+    const QString folder = access->AppEnvironment()->GetConfigDir();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_EQ(access->AppEnvironment()->GetConfigDir(), folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 }
