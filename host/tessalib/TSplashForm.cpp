@@ -37,6 +37,8 @@ TSplashForm::TSplashForm(QWidget* parent)
     QPalette text = lblStatus->palette();
     text.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
     lblStatus->setPalette(text);
+    // It paints its own white: a new text then repaints the line without the window under it.
+    lblStatus->setAutoFillBackground(true);
     // Between the band and the busy bar, of a fixed size: a new text then repaints the line alone
     // and lays nothing out again.
     const int top = kBandHeight + 14;
