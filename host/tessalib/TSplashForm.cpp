@@ -37,6 +37,8 @@ TSplashForm::TSplashForm(QWidget* parent)
     QPalette text = lblStatus->palette();
     text.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
     lblStatus->setPalette(text);
+    // It paints its own white: a new text then repaints the line without the window under it.
+    lblStatus->setAutoFillBackground(true);
     // Between the band and the busy bar, of a fixed size: a new text then repaints the line alone
     // and lays nothing out again.
     const int top = kBandHeight + 14;
@@ -80,14 +82,23 @@ void TSplashForm::showStatus(const QString& text)
         waited.start();
         while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 200)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-        raise();
+        bringToFront();
         return;
     }
-    raise();
+    bringToFront();
     // A new text on a splash already up: painted now, for the same reason; the line alone, as
     // nothing else of the window changed.
     if (changed)
         lblStatus->repaint();
+}
+
+void TSplashForm::bringToFront()
+{
+    // The offscreen platform stacks no windows: a raise there does nothing but print a warning,
+    // on every status.
+    static const bool stacks = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (stacks)
+        raise();
 }
 
 void TSplashForm::stopStatus()

@@ -28,6 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void bringToFront();
     void placeOnScreen();
     QRect busyBand() const;
     void busyTick();

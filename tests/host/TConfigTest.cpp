@@ -1,6 +1,7 @@
 #include "tests/host/HostSession.h"
 
 #include "host/services/TGlobalAccess.h"
+#include "host/services/config/TAppEnvironment.h"
 #include "host/services/config/TSysConfig.h"
 #include "host/services/config/TUserConfig.h"
 
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -127,4 +129,31 @@ TEST_F(TSysConfigTest, AHandEditedFileIsReadAndNonsenseFallsBack)
     EXPECT_TRUE(sys->IsSBMMMode());
     EXPECT_EQ(sys->GetMaxCompanyCount(), 0);
     EXPECT_EQ(sys->GetSSLOption(), 2);
+}
+
+// A read does not make the config folder; a write made after the folder was removed makes it again
+// and is read back, and a read after the next removal falls back to the default.
+TEST_F(TSysConfigTest, AReadSeesTheConfigFolderRemovedAndMadeAgain)
+{
+    const QString folder = QFileInfo(access->SysConfig()->FileName()).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    auto sys = access->GetSysConfig();
+    EXPECT_FALSE(sys->IsSpecialMode());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    ASSERT_TRUE(access->SysConfig()->SetValue(QStringLiteral("IsSpecialMode"), true));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(sys->IsSpecialMode());
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_FALSE(sys->IsSpecialMode());
+}
+
+// The config folder the module is handed is there each time it asks, also after it was removed.
+TEST_F(TSysConfigTest, TheConfigFolderHandedOutIsMadeAgainAfterItWasRemoved)
+{
+    const QString folder = access->AppEnvironment()->GetConfigDir();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_EQ(access->AppEnvironment()->GetConfigDir(), folder);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
 }

@@ -358,6 +358,28 @@ TEST_F(TessalibSplash, ANewTextIsOnTheScreenWhenTheCallReturns)
     EXPECT_EQ(onScreen(), after) << "the same text again changes nothing";
 }
 
+namespace {
+QStringList gSplashWarnings;
+void collectWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        gSplashWarnings << message;
+}
+} // namespace
+
+// Showing the splash and changing its text print nothing on standard error, whatever the platform.
+TEST_F(TessalibSplash, StatusesPrintNoWarnings)
+{
+    gSplashWarnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(collectWarning);
+    SplashStatus(QStringLiteral("正在初始化，请稍后..."));
+    SplashStatus(QStringLiteral("正在进入企业，请稍后..."));
+    qInstallMessageHandler(before);
+    ASSERT_NE(tessalib::CurrentSplash(), nullptr);
+    EXPECT_TRUE(tessalib::CurrentSplash()->isVisible());
+    EXPECT_TRUE(gSplashWarnings.isEmpty()) << gSplashWarnings.join(u'\n').toStdString();
+}
+
 TEST_F(TessalibSplash, StopStatusTakesTheStatusOffTheScreen)
 {
     SplashStatus(QStringLiteral("正在加载数据"));

@@ -5,9 +5,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 TAppEnvironment::TAppEnvironment(const QString& dataFolder)
     : dataFolder_(QDir(dataFolder).absolutePath())
+    , configPath_(QDir(dataFolder_).filePath(QStringLiteral("Config")) + QLatin1Char('/'))
 {
 }
 
@@ -54,7 +56,10 @@ void TAppEnvironment::SetAppDir(const QString& folder)
 
 QString TAppEnvironment::GetConfigDir()
 {
-    return folder(QStringLiteral("Config"));
+    // Asked for on every settings read of the module: one look whether the folder is still there.
+    if (!QFileInfo(configPath_).isDir())
+        hostfiles::makePrivateFolder(configPath_);
+    return configPath_;
 }
 
 QString TAppEnvironment::GetProductCode()

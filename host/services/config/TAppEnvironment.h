@@ -27,6 +27,9 @@ public:
     // The folder of the host program, unless the host set another.
     QString GetAppDir() override;
     QString GetConfigDir() override;
+    // The config folder's path, whether made yet or not: for reading its files, which needs no
+    // folder, and for writing them, which makes it (hostini::write).
+    const QString& ConfigPath() const { return configPath_; }
     QString GetProductCode() override;
     QString GetFileVersion() override;
     QString GetImageDir() override;
@@ -54,6 +57,7 @@ private:
     QString folder(const QString& name);
 
     const QString dataFolder_;
+    const QString configPath_;
     std::atomic<HWND> mainWindow_{0};
     std::atomic<bool> newStyle_{true};
     mutable std::mutex lock_;

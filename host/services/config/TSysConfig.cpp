@@ -56,6 +56,11 @@ QString TSysConfig::FileName()
     return environment_->GetConfigDir() + QStringLiteral("SysConfig.ini");
 }
 
+QString TSysConfig::readFileName() const
+{
+    return environment_->ConfigPath() + QStringLiteral("SysConfig.ini");
+}
+
 QStringList TSysConfig::Names()
 {
     QStringList names;
@@ -81,7 +86,7 @@ QVariant TSysConfig::Value(const QString& name)
         if (!runWebBaseUrl_.isEmpty())
             fallback = runWebBaseUrl_;
     }
-    return hostini::readTyped(FileName(), section, name, fallback);
+    return hostini::readTyped(readFileName(), section, name, fallback);
 }
 
 void TSysConfig::SetRunWebBaseURL(const QString& url)

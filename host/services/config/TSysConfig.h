@@ -45,6 +45,8 @@ public:
     void SetRunWebBaseURL(const QString& url);
 
 private:
+    // The file to read from: its folder is not made for a read (a write makes it).
+    QString readFileName() const;
     std::shared_ptr<TAppEnvironment> environment_;
     std::mutex lock_;
     QString runWebBaseUrl_;

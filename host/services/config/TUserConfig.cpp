@@ -15,9 +15,14 @@ QString TUserConfig::FileName()
     return environment_->GetConfigDir() + QStringLiteral("UserConfig.ini");
 }
 
+QString TUserConfig::readFileName() const
+{
+    return environment_->ConfigPath() + QStringLiteral("UserConfig.ini");
+}
+
 QString TUserConfig::ReadString(const QString& Section, const QString& Key, const QString& Default)
 {
-    return hostini::readText(FileName(), Section, Key, Default);
+    return hostini::readText(readFileName(), Section, Key, Default);
 }
 
 void TUserConfig::WriteString(const QString& Section, const QString& Key, const QString& Value)

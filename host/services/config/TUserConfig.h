@@ -24,6 +24,8 @@ public:
     void RaiseOnNextWrite() { raiseOnWrite_ = true; }
 
 private:
+    // The file to read from: its folder is not made for a read (a write makes it).
+    QString readFileName() const;
     std::shared_ptr<TAppEnvironment> environment_;
     std::atomic<bool> raiseOnWrite_{false};
 };

@@ -40,6 +40,45 @@ bool pragmaValue(TDBConnection& connection, sqlite3* db, const char* pragma, qin
     return read;
 }
 
+// Runs a kept statement that answers no rows (BEGIN, COMMIT, ROLLBACK); false when SQLite refuses.
+bool runKept(TDBConnection& connection, sqlite3* db, const char* sql)
+{
+    QString error;
+    sqlite3_stmt* stmt = connection.keptStatement(db, QByteArray(sql), error);
+    if (!stmt)
+        return false;
+    const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_reset(stmt);
+    return done;
+}
+
+// One read transaction around the stamp and the rows, when none is open: each statement would
+// otherwise take the file's shared lock, and check the file, on its own. Ended when it goes.
+class TReadTransaction
+{
+public:
+    TReadTransaction(TDBConnection& connection, sqlite3* db)
+        : connection_(connection)
+        , db_(db)
+        , began_(sqlite3_get_autocommit(db) && runKept(connection, db, "BEGIN"))
+    {
+    }
+    ~TReadTransaction()
+    {
+        if (began_ && !runKept(connection_, db_, "COMMIT"))
+            runKept(connection_, db_, "ROLLBACK");
+    }
+    TReadTransaction(const TReadTransaction&) = delete;
+    TReadTransaction& operator=(const TReadTransaction&) = delete;
+    // True when it began the transaction, so that none of the caller's was open.
+    bool Began() const { return began_; }
+
+private:
+    TDBConnection& connection_;
+    sqlite3* db_;
+    const bool began_;
+};
+
 // Runs sql (the columns of TKjywrInfo::COLUMNS, at most one bound text) straight on SQLite and
 // makes one row per row read, its texts kept undecoded: a list of every company is read in one
 // pass, without a copy of each row in between. False with error when SQLite refuses.
@@ -246,8 +285,6 @@ qint32 TKjywrInfoManager::SetRegistrationOpen(const std::shared_ptr<IKjywrInfo>&
 
 std::optional<TKjywrInfoManager::TChangeStamp> TKjywrInfoManager::changeStamp(TDBConnection& connection, sqlite3* db)
 {
-    if (!sqlite3_get_autocommit(db))
-        return std::nullopt;
     TChangeStamp stamp;
     stamp.ownChanges = sqlite3_total_changes64(db);
     if (!pragmaValue(connection, db, "PRAGMA data_version", stamp.otherCommits)
@@ -261,9 +298,11 @@ std::shared_ptr<const TKjywrInfoManager::TSharedRead> TKjywrInfoManager::readSha
                                                                                     const QString& nsrsbh,
                                                                                     QString& error)
 {
-    // Taken before the rows are read: a commit of another connection while they are read changes
-    // the next stamp, so that these rows are not shared then.
-    const std::optional<TChangeStamp> stamp = changeStamp(connection, db);
+    // Taken in the same read transaction as the rows, so that both see the same commits. None
+    // inside a transaction of the caller's, which may still be rolled back.
+    const TReadTransaction transaction(connection, db);
+    const std::optional<TChangeStamp> stamp =
+        transaction.Began() ? changeStamp(connection, db) : std::optional<TChangeStamp>();
     std::lock_guard guard(lock_);
     std::erase_if(sharedReads_, [](const TSharedReadEntry& entry) { return entry.rows.expired(); });
     const auto same = [&](const TSharedReadEntry& entry) { return entry.sql == sql && entry.nsrsbh == nsrsbh; };

@@ -83,7 +83,7 @@ private:
     };
 
     qint32 fail(const QString& message, const char* where = "LoadKjywrInfos");
-    // None inside an open transaction, which may still be rolled back. Under the connection's lock.
+    // Inside a read transaction this connection began. Under the connection's lock.
     static std::optional<TChangeStamp> changeStamp(TDBConnection& connection, sqlite3* db);
     // The rows of sql with nsrsbh bound: those of an earlier read when the database has not changed
     // since and a list still holds them, else read now. Null with error when SQLite refuses. Under

@@ -69,7 +69,6 @@ QString valueOf(const QString& param)
     return eq < 0 ? QString() : param.mid(eq + 1);
 }
 
-
 bool sameNsrsbh(const QString& a, const QString& b)
 {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
@@ -95,6 +94,11 @@ QString TPlatformManager::FileName()
     return environment_->GetConfigDir() + QStringLiteral("Platform.ini");
 }
 
+QString TPlatformManager::readFileName() const
+{
+    return environment_->ConfigPath() + QStringLiteral("Platform.ini");
+}
+
 QStringList TPlatformManager::Names()
 {
     QStringList names;
@@ -112,7 +116,7 @@ bool TPlatformManager::SetValue(const QString& name, const QVariant& value)
 QVariant TPlatformManager::Value(const QString& name)
 {
     const auto* s = findSetting(name);
-    return s ? hostini::readTyped(FileName(), section, name, s->fallback) : QVariant();
+    return s ? hostini::readTyped(readFileName(), section, name, s->fallback) : QVariant();
 }
 
 void TPlatformManager::SetProxyPassword(const QString& password)

@@ -127,6 +127,8 @@ public:
     void SetInteractive(bool interactive) { interactive_ = interactive; }
 
 private:
+    // The file to read from: its folder is not made for a read (a write makes it).
+    QString readFileName() const;
     qint32 fail(const QString& text);
     // The failure FailNextBsyUserCall set, used up: true when the call is to answer -1.
     bool takeBsyUserFailure();
