@@ -28,19 +28,25 @@ bool TPrivateSaveFile::fail(const QString& What)
 {
     const int code = errno;
     error_ = QStringLiteral("%1 %2: %3").arg(What, fileName_, qt_error_string(code));
-    failed_ = true;
+    return false;
+}
+
+bool TPrivateSaveFile::usable()
+{
+    if (fd_ >= 0 && error_.isEmpty())
+        return true;
+    if (error_.isEmpty())
+        error_ = QStringLiteral("%1 is not open").arg(fileName_);
     return false;
 }
 
 bool TPrivateSaveFile::open()
 {
     cancel();
-    failed_ = false;
     error_.clear();
     const QFileInfo target(fileName_);
     if (fileName_.isEmpty() || target.fileName().isEmpty()) {
         error_ = QStringLiteral("no file name given");
-        failed_ = true;
         return false;
     }
     // Hidden and beside the target: the same file system for the rename, and no reader that lists
@@ -61,12 +67,8 @@ bool TPrivateSaveFile::open()
 
 bool TPrivateSaveFile::write(QByteArrayView Bytes)
 {
-    if (failed_ || fd_ < 0) {
-        if (!failed_)
-            error_ = QStringLiteral("%1 is not open").arg(fileName_);
-        failed_ = true;
+    if (!usable())
         return false;
-    }
     const char* data = Bytes.data();
     qsizetype left = Bytes.size();
     while (left > 0) {
@@ -83,9 +85,7 @@ bool TPrivateSaveFile::write(QByteArrayView Bytes)
 
 bool TPrivateSaveFile::commit()
 {
-    if (failed_ || fd_ < 0) {
-        if (!failed_)
-            error_ = QStringLiteral("%1 is not open").arg(fileName_);
+    if (!usable()) {
         cancel();
         return false;
     }

@@ -45,13 +45,14 @@ public:
 
 private:
     bool fail(const QString& What);
+    // Open and not failed; otherwise false, the error kept or set to "not open".
+    bool usable();
 
     QString fileName_;
     TDurability durability_;
     QByteArray tempName_;
     int fd_ = -1;
-    bool failed_ = false;
-    QString error_;
+    QString error_; // empty until something failed
 };
 
 } // namespace platform

@@ -24,11 +24,9 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace {
 
-// The raw value of an item whose name matches, else empty.
 // --- encryption ---------------------------------------------------------------------------
 
 // File layout: magic, mode byte, secretstream header, then chunks of at most CHUNK plain bytes,
