@@ -22,16 +22,17 @@ inline constexpr qint64 MAX_REPLY_BYTES = MAX_UNPACKED_BYTES + 1024 * 1024;
 // Characters of a text from the service (a refusal's reason) that a message shows.
 inline constexpr qsizetype MAX_SHOWN_CHARS = 300;
 
-// Text as a message shows it: at most MAX_SHOWN_CHARS characters, a longer one cut (never inside a
-// surrogate pair) and ended with "……" to mark the cut.
-inline QString ShownText(const QString& Text)
+// Text as a message shows it: at most Count characters, a longer one cut (never inside a surrogate
+// pair) and ended with Mark to mark the cut.
+inline QString ShownText(const QString& Text, qsizetype Count = MAX_SHOWN_CHARS,
+                         const QString& Mark = QStringLiteral("……"))
 {
-    if (Text.size() <= MAX_SHOWN_CHARS)
+    if (Text.size() <= Count)
         return Text;
-    qsizetype keep = MAX_SHOWN_CHARS;
+    qsizetype keep = Count;
     if (Text.at(keep - 1).isHighSurrogate())
         --keep;
-    return Text.left(keep) + QStringLiteral("……");
+    return Text.left(keep) + Mark;
 }
 
 // A Content-Type that names a web page: a proxy's or a portal's answer, never a reply bundle.

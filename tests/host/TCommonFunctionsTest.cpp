@@ -588,6 +588,26 @@ INSTANTIATE_TEST_SUITE_P(
             "EntriesDeclaredSmallerThanTheyInflate", {{"a.xml", DOC}, {"b.xml", DOC}, {"c.xml", 4096}}, 100, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An unsafe name is named in the error text cut to 120 characters, never inside a surrogate pair.
+TEST_F(TCommonFunctionsTest, AnUnsafeNameIsShownCutWithoutBreakingACharacter)
+{
+    const QString dest = path(QStringLiteral("dest"));
+    ASSERT_TRUE(QDir().mkpath(dest));
+    const QString lead = QStringLiteral("../") + QString(116, u'a');
+    for (const auto& [name, shown] : std::vector<std::pair<QString, QString>>{
+             {lead + u'b', lead + u'b'},
+             {lead + QStringLiteral("bc"), lead + QStringLiteral("b…")},
+             {lead.chopped(1) + QStringLiteral("😀"), lead.chopped(1) + QStringLiteral("😀")},
+             {lead + QStringLiteral("😀"), lead + QStringLiteral("…")}}) {
+        const QString zipFile = path(QStringLiteral("unsafe.zip"));
+        writeZip(zipFile, {{name.toUtf8(), QByteArray("evil")}});
+        QString files;
+        EXPECT_FALSE(fn.UnzipFile(zipFile, dest, files));
+        EXPECT_TRUE(fn.lastError().contains(u'"' + shown + u'"')) << fn.lastError().toStdString();
+        QFile::remove(zipFile);
+    }
+}
+
 // Containment: an entry lands inside the target, through whatever links the target already holds,
 // or the archive is refused before any folder is made.
 struct TContainmentCase

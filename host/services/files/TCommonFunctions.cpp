@@ -285,7 +285,7 @@ bool insideFolder(const QString& canonicalDir, const QString& canonicalPath)
 // What an error text shows of an entry's name: a name may be 64 KiB long.
 QString shownName(const QString& name)
 {
-    return name.size() <= 120 ? name : name.left(120) + QStringLiteral("…");
+    return exchangelimits::ShownText(name, 120, QStringLiteral("…"));
 }
 
 // Where relative lands below the existing folder canonicalDest, through the links already there:
