@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSettings>
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <ctime>
 #include <memory>
