@@ -149,6 +149,12 @@ QString startupFailure(bool flowOffered)
     return QStringLiteral("未进入企业。");
 }
 
+// A line for whoever runs qvhost, on standard error.
+void say(const QString& text)
+{
+    std::fprintf(stderr, "qvhost: %s\n", qPrintable(text));
+}
+
 bool hasDisplay()
 {
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -348,7 +354,7 @@ int main(int argc, char** argv)
     if (parser.isSet(scriptOption)) {
         QString error;
         if (!TScriptRunner::Parse(parser.value(scriptOption), &script, &error)) {
-            std::fprintf(stderr, "qvhost: %s\n", qPrintable(error));
+            say(error);
             return 2;
         }
     }
@@ -374,9 +380,7 @@ int main(int argc, char** argv)
         const QString running = folderLock.HolderPid() > 0
             ? QStringLiteral("已有 qvhost 在运行（进程 %1）").arg(folderLock.HolderPid())
             : QStringLiteral("已有 qvhost 在运行");
-        std::fprintf(stderr, "qvhost: %s\n",
-                     qPrintable(QStringLiteral("数据文件夹 %1 上%2，不能再启动一个。")
-                                    .arg(QDir::toNativeSeparators(dataFolder), running)));
+        say(QStringLiteral("数据文件夹 %1 上%2，不能再启动一个。").arg(QDir::toNativeSeparators(dataFolder), running));
         return 4;
     }
     std::fprintf(stderr, "qvhost: data folder %s\n", qPrintable(QDir::toNativeSeparators(dataFolder)));
@@ -388,7 +392,7 @@ int main(int argc, char** argv)
     // and shown once a script can answer the message.
     const QStringList setAside = THostServices::instance().ConfigurationNotices();
     for (const QString& notice : setAside)
-        std::fprintf(stderr, "qvhost: %s\n", qPrintable(notice));
+        say(notice);
     // Real message boxes and dialogs; without a screen the services keep to their scripted answers,
     // unless a script is there to answer the windows.
     const auto globalAccess = THostServices::instance().GlobalAccess();
@@ -397,14 +401,13 @@ int main(int argc, char** argv)
     QString loginError;
     if (!loginOptions.Apply(parser, *THostServices::instance().IdentityVerification(),
                             *THostServices::instance().CZYManager(), stdin, loginError)) {
-        std::fprintf(stderr, "qvhost: %s\n", qPrintable(loginError));
+        say(loginError);
         return 2;
     }
     // libcurl and libzip come with the first request and the first archive: when one cannot be
     // loaded, that is said where the loader would have said it at the start.
-    const auto sayMissing = [](const QString& error) { std::fprintf(stderr, "qvhost: %s\n", qPrintable(error)); };
-    TCurlLibrary::Library().SetFailureObserver(sayMissing);
-    TZipLibrary::Library().SetFailureObserver(sayMissing);
+    TCurlLibrary::Library().SetFailureObserver(say);
+    TZipLibrary::Library().SetFailureObserver(say);
     // The phone cannot reach loopback: whoever runs qvhost confirms a QR code from this machine.
     THostServices::instance().IdentityVerification()->SetCodeObserver([](const QString& url) {
         std::fprintf(stderr, "qvhost: QR code issued; to confirm it as the mobile app would, open %s\n",
@@ -412,7 +415,7 @@ int main(int argc, char** argv)
     });
     QString taxServiceError;
     if (!taxService.Start(parser, *globalAccess, taxServiceError)) {
-        std::fprintf(stderr, "qvhost: %s\n", qPrintable(taxServiceError));
+        say(taxServiceError);
         return 1;
     }
     if (!taxService.Url().isEmpty()) {
@@ -567,7 +570,7 @@ int main(int argc, char** argv)
     } else if (quitRequested) {
         rc = 0;
     } else if (!noCompany.isEmpty()) {
-        std::fprintf(stderr, "qvhost: %s\n", qPrintable(noCompany));
+        say(noCompany);
         rc = 3;
     } else {
         mainFrame.show();

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSettings>
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <ctime>
 #include <memory>
@@ -116,7 +117,31 @@ QString keyPath(const QString& section, const QString& key)
 }
 
 // The values of the file as it is now; null when it is damaged and could not be set aside.
-std::shared_ptr<const TSnapshot> snapshot(const QString& fileName);
+std::shared_ptr<const TSnapshot> snapshot(const QString& fileName)
+{
+    const TFileStamp stamp = stampOf(fileName);
+    {
+        std::lock_guard guard(gCacheLock);
+        if (const auto found = gCache.constFind(fileName); found != gCache.constEnd() && (*found)->stamp == stamp)
+            return *found;
+    }
+    if (!usable(fileName))
+        return nullptr;
+    // Stamped before it is read: a change while it is read makes the next read read it again.
+    auto read = std::make_shared<TSnapshot>();
+    read->stamp = stampOf(fileName);
+    {
+        QSettings settings(fileName, QSettings::IniFormat);
+        for (const QString& key : settings.allKeys())
+            read->values.insert(key, settings.value(key));
+    }
+    std::lock_guard guard(gCacheLock);
+    if (settled(read->stamp))
+        gCache.insert(fileName, read);
+    else
+        gCache.remove(fileName);
+    return read;
+}
 
 // The controls QSettings writes as escapes; it writes DEL as it is.
 bool isControl(char c)
@@ -210,36 +235,6 @@ void setDamageObserver(std::function<void(const TDamagedFile&)> observer)
     std::lock_guard guard(gLock);
     gObserver = std::move(observer);
 }
-
-namespace {
-
-std::shared_ptr<const TSnapshot> snapshot(const QString& fileName)
-{
-    const TFileStamp stamp = stampOf(fileName);
-    {
-        std::lock_guard guard(gCacheLock);
-        if (const auto found = gCache.constFind(fileName); found != gCache.constEnd() && (*found)->stamp == stamp)
-            return *found;
-    }
-    if (!usable(fileName))
-        return nullptr;
-    // Stamped before it is read: a change while it is read makes the next read read it again.
-    auto read = std::make_shared<TSnapshot>();
-    read->stamp = stampOf(fileName);
-    {
-        QSettings settings(fileName, QSettings::IniFormat);
-        for (const QString& key : settings.allKeys())
-            read->values.insert(key, settings.value(key));
-    }
-    std::lock_guard guard(gCacheLock);
-    if (settled(read->stamp))
-        gCache.insert(fileName, read);
-    else
-        gCache.remove(fileName);
-    return read;
-}
-
-} // namespace
 
 QVariant read(const QString& fileName, const QString& section, const QString& key, const QVariant& fallback)
 {

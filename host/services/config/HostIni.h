@@ -3,9 +3,7 @@
 #include "host/services/HostServicesGlobal.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 
 #include <functional>

@@ -108,10 +108,9 @@ QList<hostini::TDamagedFile> TAppEnvironment::SetAsideDamagedConfiguration()
 {
     QList<hostini::TDamagedFile> damaged;
     // Only looked into: the folder is made when something is written there.
-    const QDir dir(QDir(dataFolder_).filePath(QStringLiteral("Config")));
     for (const QString& name : HostIniFiles()) {
         hostini::TDamagedFile found;
-        hostini::setAsideIfDamaged(dir.filePath(name), &found);
+        hostini::setAsideIfDamaged(configPath_ + name, &found);
         if (!found.reason.isEmpty())
             damaged.append(found);
     }

@@ -7,6 +7,7 @@
 #include "shell/intf/f_GlobalAccessIntf.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <mutex>
