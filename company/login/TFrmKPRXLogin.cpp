@@ -254,14 +254,6 @@ void TFrmKPRXLogin::tmrLoginTimer()
         EndLock();
 }
 
-void TFrmKPRXLogin::FormClose(vcl::TCloseAction& Action)
-{
-    Tfrm_KPRXCustomDlg::FormClose(Action);
-    // The host's log-in viewer stays registered: it is the module's log-in viewer, which start-up
-    // registers for the module's life, not this form. The lock was stored as it changed: a copy
-    // written now could only be older than what another form stored meanwhile.
-}
-
 void TFrmKPRXLogin::Finish(int Result)
 {
     const bool modal = inModalRun();

@@ -34,7 +34,6 @@ public:
 
 protected:
     void FormShow() override;
-    void FormClose(vcl::TCloseAction& Action) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -17,10 +17,11 @@ QString MoneyText(double amount)
 
 QString ValidityText(const QString& date)
 {
-    if (gbk::trim(date).isEmpty() || gbk::trim(date) == QLatin1String("99999999"))
+    const QString trimmed = gbk::trim(date);
+    if (trimmed.isEmpty() || trimmed == QLatin1String("99999999"))
         return QString();
     try {
-        const QDateTime parsed = ParseDateText(gbk::trim(date));
+        const QDateTime parsed = ParseDateText(trimmed);
         return parsed.isValid() ? parsed.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
     } catch (...) {
         // A validity the host cannot date shows as nothing rather than stopping the step.

@@ -170,6 +170,14 @@ protected:
         emit control().appearanceChanged();
     }
 
+    // A setting that the control paints from: a change redraws it.
+    template <class T>
+    void setField(T& field, const T& value, bool redrawUnchanged = false)
+    {
+        if (qmrt::assign(field, value) || redrawUnchanged)
+            RedrawCheck();
+    }
+
     bool hitButton(const QPoint& pos) const override
     {
         // The whole control answers the mouse, box and caption alike.
@@ -351,13 +359,6 @@ private:
             return;
         m_hot = hot;
         RedrawCheck();
-    }
-
-    template <class T>
-    void setField(T& field, const T& value, bool redrawUnchanged = false)
-    {
-        if (qmrt::assign(field, value) || redrawUnchanged)
-            RedrawCheck();
     }
 
     void setStrip(QPixmap& field, const QPixmap& value)

@@ -34,20 +34,17 @@ void TYRNCheckBox::setThumbWidth(int value)
 {
     // kept: the check box's box is 16 pixels whatever is set (layouts store 13 too).
     Q_UNUSED(value);
-    if (qmrt::assign(m_thumbWidth, 16))
-        RedrawCheck();
+    setField(m_thumbWidth, 16);
 }
 
 void TYRNCheckBox::setHookColor(const QColor& value)
 {
-    if (qmrt::assign(m_hookColor, value))
-        RedrawCheck();
+    setField(m_hookColor, value);
 }
 
 void TYRNCheckBox::setHookStyle(THookStyle value)
 {
-    if (qmrt::assign(m_hookStyle, value))
-        RedrawCheck();
+    setField(m_hookStyle, value);
 }
 
 bool TYRNCheckBox::ShowsCheckedGlyph() const

@@ -47,8 +47,7 @@ void TYRNRadioButton::setThumbWidth(int value)
 
 void TYRNRadioButton::setCheckPointColor(const QColor& value)
 {
-    if (qmrt::assign(m_checkPointColor, value))
-        RedrawCheck();
+    setField(m_checkPointColor, value);
 }
 
 bool TYRNRadioButton::ShowsCheckedGlyph() const
