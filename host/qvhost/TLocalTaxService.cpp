@@ -56,21 +56,6 @@ taxsimlibrary::TStart libraryStart(QString& error)
     return start;
 }
 
-// Sends all of bytes on a socket that may not block, and gives up when it would.
-void sendAll(int fd, const QByteArray& bytes)
-{
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n =
-            ::send(fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        sent += n;
-    }
-}
-
 } // namespace
 
 TLocalTaxService::TLocalTaxService()
@@ -231,15 +216,12 @@ void TLocalTaxService::tell(const QString& Error)
 
 void TLocalTaxService::refusePendingLocked(const QString& Reason)
 {
-    const QByteArray body = Reason.toUtf8() + '\n';
-    const QByteArray answer = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\n"
-                              "Connection: close\r\nContent-Length: "
-        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    const QByteArray answer = taxsimsocket::PlainAnswer(503, Reason.toUtf8());
     for (;;) {
         const int client = ::accept4(socket_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (client < 0)
             return;
-        sendAll(client, answer);
+        taxsimsocket::SendNow(client, answer);
         ::shutdown(client, SHUT_WR);
         ::close(client);
     }
