@@ -9,9 +9,6 @@
 #include <limits>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -36,51 +33,6 @@ void closeSocket(int fd)
 {
     if (fd >= 0)
         ::close(fd);
-}
-
-// Best effort on a non-blocking socket: a short answer fits its empty send buffer.
-void sendNow(int fd, const QByteArray& bytes)
-{
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + sent, static_cast<std::size_t>(bytes.size() - sent),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        sent += n;
-    }
-}
-
-const char* reasonOf(int status)
-{
-    switch (status) {
-    case 400:
-        return "Bad Request";
-    case 408:
-        return "Request Timeout";
-    case 411:
-        return "Length Required";
-    case 413:
-        return "Payload Too Large";
-    case 417:
-        return "Expectation Failed";
-    case 431:
-        return "Request Header Fields Too Large";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Error";
-    }
-}
-
-QByteArray plainAnswer(int status, const QByteArray& text)
-{
-    const QByteArray body = text + '\n';
-    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonOf(status)
-        + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " + QByteArray::number(body.size())
-        + "\r\nConnection: close\r\n\r\n" + body;
 }
 
 } // namespace
@@ -238,7 +190,8 @@ void TTaxSimListener::readRequests()
                 continue;
             if (c.deadlineMs <= now) {
                 if (!c.draining)
-                    sendNow(c.socket, plainAnswer(408, "the request did not arrive in time"));
+                    taxsimsocket::SendNow(c.socket,
+                                          taxsimsocket::PlainAnswer(408, "the request did not arrive in time"));
                 closeSocket(c.socket);
                 continue;
             }
@@ -351,14 +304,14 @@ bool TTaxSimListener::parse(TConnection& c, qint64 now)
         c.buffer = head + "\r\n" + c.buffer.mid(blank + 4);
         c.headerEnd = head.size() + 2;
         if (expectContinue)
-            sendNow(c.socket, QByteArrayLiteral("HTTP/1.1 100 Continue\r\n\r\n"));
+            taxsimsocket::SendNow(c.socket, QByteArrayLiteral("HTTP/1.1 100 Continue\r\n\r\n"));
     }
     if (c.buffer.size() < c.headerEnd + c.bodyLength)
         return true;
     c.buffer.truncate(c.headerEnd + c.bodyLength);
     const int fd = c.socket;
     if (!enqueue({fd, std::move(c.buffer)})) {
-        sendNow(fd, plainAnswer(503, "too many requests at once; try again"));
+        taxsimsocket::SendNow(fd, taxsimsocket::PlainAnswer(503, "too many requests at once; try again"));
         closeSocket(fd);
     }
     return false;
@@ -366,7 +319,7 @@ bool TTaxSimListener::parse(TConnection& c, qint64 now)
 
 void TTaxSimListener::refuse(TConnection& c, int status, const char* why, qint64 now)
 {
-    sendNow(c.socket, plainAnswer(status, why));
+    taxsimsocket::SendNow(c.socket, taxsimsocket::PlainAnswer(status, why));
     ::shutdown(c.socket, SHUT_WR);
     c.buffer = QByteArray();
     c.draining = true;

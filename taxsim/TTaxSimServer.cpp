@@ -7,6 +7,7 @@
 #include "taxsim/TTaxSimXml.h"
 
 #include "platform/Gbk.h"
+#include "shell/intf/ExchangeLimits.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,10 +122,8 @@ QString boundedText(const QString& text)
 {
     if (text.size() <= TTaxSimServer::RecordedTextLength)
         return text;
-    qsizetype keep = TTaxSimServer::RecordedTextLength;
-    if (text.at(keep - 1).isHighSurrogate())
-        --keep;
-    return text.left(keep) + QStringLiteral("…(%1 characters)").arg(text.size());
+    return exchangelimits::ShownText(text, TTaxSimServer::RecordedTextLength,
+                                     QStringLiteral("…(%1 characters)").arg(text.size()));
 }
 
 // cpp-httplib's routing over a request the listener has read in full; its own reading and pool

@@ -3,6 +3,7 @@
 #include "host/qvhost/TaxSimLibrary.h"
 
 #include "host/services/TDebugger.h"
+#include "host/services/TDeferredLibrary.h"
 #include "host/services/TGlobalAccess.h"
 #include "host/services/config/TSysConfig.h"
 #include "host/services/files/THostKey.h"
@@ -12,7 +13,6 @@
 #include "host/services/store/TPlatformManager.h"
 #include "taxsim/TaxSimSocket.h"
 
-#include "platform/Library.h"
 #include "shell/intf/f_DebugIntf.h"
 
 #include <QCommandLineParser>
@@ -30,45 +30,27 @@
 
 namespace {
 
-std::mutex gLibraryLock;
-QString gLibraryFile;
+// What every failure to start taxsim begins with.
+constexpr char CannotStart[] = "the tax-authority service (taxsim) cannot start";
 
-QString libraryFile()
+struct TTaxSimEntry
 {
-    std::lock_guard guard(gLibraryLock);
-    return gLibraryFile.isEmpty()
-        ? QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(taxsimlibrary::FileName))
-        : gLibraryFile;
-}
+    taxsimlibrary::TStart start = nullptr;
+};
 
 // The library's entry, loaded once and kept (its code runs as long as a taxsim of it does).
-taxsimlibrary::TStart libraryStart(QString& error)
+TDeferredLibrary<TTaxSimEntry>& taxsimLibrary()
 {
-    const QString file = libraryFile();
-    HMODULE library = platform::LoadLibrary(file);
-    if (!library) {
-        error = QStringLiteral("cannot load %1: %2").arg(file, platform::LastLibraryError());
-        return nullptr;
-    }
-    auto start = reinterpret_cast<taxsimlibrary::TStart>(platform::GetProcAddress(library, taxsimlibrary::StartName));
-    if (!start)
-        error = QStringLiteral("%1 has no %2").arg(file, QLatin1String(taxsimlibrary::StartName));
-    return start;
-}
-
-// Sends all of bytes on a socket that may not block, and gives up when it would.
-void sendAll(int fd, const QByteArray& bytes)
-{
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n =
-            ::send(fd, bytes.constData() + sent, static_cast<size_t>(bytes.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        sent += n;
-    }
+    static TDeferredLibrary<TTaxSimEntry> library(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(taxsimlibrary::FileName)),
+        QLatin1String(CannotStart), [](HMODULE module, TTaxSimEntry& entry, QString& error) {
+            QString missing;
+            if (TDeferredLibrary<TTaxSimEntry>::BindFunction(module, taxsimlibrary::StartName, entry.start, missing))
+                return true;
+            error = QStringLiteral("has no ") + missing;
+            return false;
+        });
+    return library;
 }
 
 } // namespace
@@ -100,8 +82,7 @@ QString TLocalTaxService::DataFolderIn(const QString& hostDataFolder)
 
 void TLocalTaxService::SetLibraryFile(const QString& FileName)
 {
-    std::lock_guard guard(gLibraryLock);
-    gLibraryFile = FileName;
+    taxsimLibrary().SetFileName(FileName);
 }
 
 bool TLocalTaxService::StoreServiceUrl(TGlobalAccess& access, const QString& url, QString& Error)
@@ -197,15 +178,16 @@ bool TLocalTaxService::startLocked(QString& Error)
         Error = QStringLiteral("the tax-authority service (taxsim) has stopped");
         return false;
     }
-    QString why;
     ITaxSimInstance* started = nullptr;
-    if (const taxsimlibrary::TStart start = libraryStart(why)) {
+    if (const TTaxSimEntry* entry = taxsimLibrary().Get(Error)) {
         TTaxSimConfig config = config_;
         config.listenSocket = socket_;
-        started = start(config, why);
+        QString why;
+        started = entry->start(config, why);
+        if (!started)
+            Error = QLatin1String(CannotStart) + QStringLiteral(": ") + why;
     }
     if (!started) {
-        Error = QStringLiteral("the tax-authority service (taxsim) cannot start: ") + why;
         tell(Error);
         return false;
     }
@@ -231,15 +213,12 @@ void TLocalTaxService::tell(const QString& Error)
 
 void TLocalTaxService::refusePendingLocked(const QString& Reason)
 {
-    const QByteArray body = Reason.toUtf8() + '\n';
-    const QByteArray answer = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\n"
-                              "Connection: close\r\nContent-Length: "
-        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    const QByteArray answer = taxsimsocket::PlainAnswer(503, Reason.toUtf8());
     for (;;) {
         const int client = ::accept4(socket_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (client < 0)
             return;
-        sendAll(client, answer);
+        taxsimsocket::SendNow(client, answer);
         ::shutdown(client, SHUT_WR);
         ::close(client);
     }

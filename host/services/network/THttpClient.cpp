@@ -373,23 +373,29 @@ QString curlError(const TCurlLibrary& curl, CURLcode code, const char* buffer)
 
 } // namespace
 
-void THttpClient::TestConnection()
+const TCurlLibrary* THttpClient::libraryFor(const Settings& s)
 {
-    const Settings s = settings();
     if (s.url.isEmpty()) {
         finish(ResultNoURL, QStringLiteral("no address set"), 0);
-        return;
+        return nullptr;
     }
     if (QString refused; !allowed(withScheme(s.url, s.useSSL), refused)) {
         finish(ResultTransport, refused, 0);
-        return;
+        return nullptr;
     }
     QString missing;
     const TCurlLibrary* curl = TCurlLibrary::Library().Get(missing);
-    if (!curl) {
+    if (!curl)
         finish(ResultNoLibrary, missing, 0);
+    return curl;
+}
+
+void THttpClient::TestConnection()
+{
+    const Settings s = settings();
+    const TCurlLibrary* curl = libraryFor(s);
+    if (!curl)
         return;
-    }
     std::unique_ptr<CURL, CurlDeleter> c(curl->easy_init(), CurlDeleter{curl});
     if (!c) {
         finish(ResultTransport, QStringLiteral("curl_easy_init failed"), 0);
@@ -419,20 +425,9 @@ bool THttpClient::Post(const std::shared_ptr<IHttpParams>& Params, const std::sh
         return false;
     }
     response->clear();
-    if (s.url.isEmpty()) {
-        finish(ResultNoURL, QStringLiteral("no address set"), 0);
+    const TCurlLibrary* curl = libraryFor(s);
+    if (!curl)
         return false;
-    }
-    if (QString refused; !allowed(withScheme(s.url, s.useSSL), refused)) {
-        finish(ResultTransport, refused, 0);
-        return false;
-    }
-    QString missing;
-    const TCurlLibrary* curl = TCurlLibrary::Library().Get(missing);
-    if (!curl) {
-        finish(ResultNoLibrary, missing, 0);
-        return false;
-    }
     std::unique_ptr<CURL, CurlDeleter> c(curl->easy_init(), CurlDeleter{curl});
     if (!c) {
         finish(ResultTransport, QStringLiteral("curl_easy_init failed"), 0);

@@ -14,6 +14,7 @@
 #include <utility>
 
 class IDebugger;
+struct TCurlLibrary;
 
 // A multipart form: text fields and files, in the order added.
 class QVSERVICES_EXPORT THttpParams : public TInterfacedObject<IHttpParams>
@@ -144,6 +145,9 @@ private:
     void finish(qint32 result, const QString& error, qint32 status);
     // A failed exchange: stopped when its stop aborted it, a transport failure otherwise.
     void finishFailed(int code, const QString& error, qint32 status, const std::stop_token& stop);
+    // libcurl for an exchange with s: null, the failure finished, when s has no address, the
+    // exchange may not go (SetBeforeExchange) or the library cannot be loaded.
+    const TCurlLibrary* libraryFor(const Settings& s);
 
     mutable std::mutex lock_;
     Settings s_;
