@@ -29,7 +29,8 @@ QString absoluteName(const QString& file)
     return QDir::cleanPath(QDir(startFolder()).absoluteFilePath(file));
 }
 
-// dladdr names the program by argv[0], which may be relative or a bare name found on PATH.
+// The program by its file: the loader keeps no name for it, and argv[0] may be relative or a bare
+// name found on PATH.
 QString programFileName()
 {
     char path[4096];
@@ -41,6 +42,14 @@ QString programFileName()
     // Without /proc: the name the program was started by, relative to its start folder.
     const auto* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
     return started && *started ? absoluteName(QFile::decodeName(started)) : QString();
+}
+
+// The loaded file whose mapping holds the address. The loader looks it up in its table of mapped
+// ranges; dladdr would also walk every symbol of the file for the nearest one, and Qt's libraries
+// export thousands (the host asks once for every widget when the module is unloaded).
+bool findObject(const void* address, dl_find_object& found)
+{
+    return _dl_find_object(const_cast<void*>(address), &found) == 0;
 }
 
 } // namespace
@@ -84,19 +93,18 @@ QString LastLibraryError()
 
 HINSTANCE ModuleInstance(const void* addressInModule)
 {
-    Dl_info info{};
-    if (!dladdr(addressInModule, &info))
+    dl_find_object found{};
+    if (!findObject(addressInModule, found))
         return nullptr;
-    return info.dli_fbase;
+    return found.dlfo_map_start;
 }
 
 QString ModuleFileName(const void* addressInModule)
 {
-    Dl_info info{};
-    void* extra = nullptr;
-    if (!dladdr1(addressInModule, &info, &extra, RTLD_DL_LINKMAP) || !extra)
+    dl_find_object found{};
+    if (!findObject(addressInModule, found) || !found.dlfo_link_map)
         return {};
-    const auto* map = static_cast<const link_map*>(extra);
+    const link_map* map = found.dlfo_link_map;
     // The loader's record of the program itself has an empty name.
     if (!map->l_name || !*map->l_name)
         return programFileName();
