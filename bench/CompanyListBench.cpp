@@ -19,11 +19,12 @@
 #include "host/services/store/TKjywrInfo.h"
 #include "host/services/store/TKjywrInfoManager.h"
 
+#include "platform/Fonts.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QFont>
 #include <QImage>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -511,7 +512,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
+    platform::InstallFontSubstitutes();
     if (argc == 4 && QByteArray(argv[1]) == "--peak-child")
         return runPeakChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     benchmark::Initialize(&argc, argv);

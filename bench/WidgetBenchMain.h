@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/Fonts.h"
+
 #include <QApplication>
-#include <QFont>
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,7 @@ inline int RunWidgetBenchmarks(int argc, char** argv, const std::function<void()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
+    platform::InstallFontSubstitutes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

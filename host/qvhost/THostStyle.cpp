@@ -1,5 +1,9 @@
 #include "host/qvhost/THostStyle.h"
 
+#include "platform/Fonts.h"
+#include "shell/intf/TessalibIntf.h"
+
+#include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
@@ -73,4 +77,11 @@ QIcon THostStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* 
     if (standardIcon == SP_ToolBarHorizontalExtensionButton || standardIcon == SP_ToolBarVerticalExtensionButton)
         return QIcon(new TDeferredIconEngine(baseStyle(), standardIcon));
     return QProxyStyle::standardIcon(standardIcon, option, widget);
+}
+
+void InstallSkinApplicationFont()
+{
+    QFont font = QApplication::font();
+    font.setFamilies(platform::FontFamilies(tessalib::SkinFontName()));
+    QApplication::setFont(font);
 }

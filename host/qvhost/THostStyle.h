@@ -16,3 +16,8 @@ public:
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
 };
+
+// Makes the application font the platform's size in the skin's family, as the module's forms
+// draw. The platform's sans font has no Chinese: every Chinese text in it would draw in a second
+// font, looked up for it.
+void InstallSkinApplicationFont();

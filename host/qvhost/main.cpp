@@ -31,6 +31,7 @@
 #include "shell/intf/f_KjywrIntf.h"
 
 #include "platform/Desktop.h"
+#include "platform/Fonts.h"
 #include "platform/Gbk.h"
 #include "platform/Library.h"
 #include "platform/SysString.h"
@@ -42,7 +43,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTimer>
@@ -235,7 +235,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qvhost"));
     QApplication::setStyle(new THostStyle);
-    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
+    platform::InstallFontSubstitutes();
     // From here on SIGTERM and SIGINT wait for the event loop, which ends qvhost as 退出 does.
     TQuitSignals quitSignals;
     if (!quitSignals.IsInstalled())
@@ -433,6 +433,10 @@ int main(int argc, char** argv)
     if (!hostimages::InstallHostImages(globalAccess->AppEnvironment()->GetImageDir()))
         std::fprintf(stderr, "qvhost: cannot write the pictures of its image folder\n");
 
+    // The skin is read from beside the program, and the host's windows draw in the skin's font.
+    tessalib::SetAppPath(appDir);
+    InstallSkinApplicationFont();
+
     // The application window: owner and taskbar entry of the module's forms.
     QWidget applicationWindow;
     platform::TWindowHandle applicationHandle(
@@ -444,7 +448,6 @@ int main(int argc, char** argv)
     globalAccess->AppEnvironment()->SetMainWindow(mainFrame.handle());
     tessalib::SetAppHandle(applicationHandle.handle());
     tessalib::SetMainFrameHandle(mainFrame.handle());
-    tessalib::SetAppPath(appDir);
     // The client's splash is up from its own start; the module's start-up gives it its texts and
     // closes it.
     SplashStatus(QStringLiteral("正在启动，请稍后..."));

@@ -1,5 +1,7 @@
 #include "host/tessalib/TBalloonTipForm.h"
 
+#include "platform/Fonts.h"
+
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,7 +34,9 @@ TBalloonTipForm::TBalloonTipForm(const QString& title, const QString& text, cons
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
 
-    const QFont font(tessalib::SkinFontName(), std::max(1, giSysFontSize()));
+    const QString fontName = tessalib::SkinFontName();
+    QFont font(fontName, std::max(1, giSysFontSize()));
+    font.setFamilies(platform::FontFamilies(fontName));
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, kText);
 

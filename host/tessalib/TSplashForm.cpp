@@ -1,5 +1,6 @@
 #include "host/tessalib/TSplashForm.h"
 
+#include "platform/Fonts.h"
 #include "platform/TWindowHandle.h"
 
 #include <QApplication>
@@ -63,9 +64,11 @@ void TSplashForm::busyTick()
 
 void TSplashForm::showStatus(const QString& text)
 {
-    if (const QString font = tessalib::SkinFontName(); font != fontName) {
-        fontName = font;
-        lblStatus->setFont(QFont(fontName, 11));
+    if (const QString skinFont = tessalib::SkinFontName(); skinFont != fontName) {
+        fontName = skinFont;
+        QFont font(fontName, 11);
+        font.setFamilies(platform::FontFamilies(fontName));
+        lblStatus->setFont(font);
     }
     const bool changed = text != lblStatus->text();
     lblStatus->setText(text);

@@ -1,12 +1,13 @@
 #include "tests/common/TestSupport.h"
 
+#include "platform/Fonts.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
@@ -90,9 +91,7 @@ bool inApplicationLoop(const std::function<void()>& script, int timeoutMs)
 
 void installFontSubstitution()
 {
-    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei"));
-    QFont::insertSubstitution(QStringLiteral("Microsoft YaHei"), QStringLiteral("WenQuanYi Micro Hei"));
-    QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei"));
+    platform::InstallFontSubstitutes();
 }
 
 void typeText(QWidget* target, const QString& text)

@@ -1,5 +1,7 @@
 #include "host/qvhost/THostStyle.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -24,4 +26,19 @@ TEST(THostStyle, TheExtensionArrowsDrawAsTheBaseStylesOwn)
         // A copy of the icon draws the same.
         EXPECT_EQ(QIcon(icon).pixmap(16, 16).toImage(), base);
     }
+}
+
+// qvhost's own windows (the main window's menus and status line, its boxes) draw Chinese in the
+// skin's family at the platform's size, found without a search for the Windows name.
+TEST(THostStyle, TheApplicationFontIsTheSkinsFamilyAtThePlatformsSize)
+{
+    const QFont before = QApplication::font();
+    InstallSkinApplicationFont();
+    const QFont font = QApplication::font();
+    QApplication::setFont(before);
+
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("WenQuanYi Micro Hei"));
+    EXPECT_EQ(font.families().first().compare(QStringLiteral("WenQuanYi Micro Hei"), Qt::CaseInsensitive), 0);
+    EXPECT_EQ(font.families().last(), QStringLiteral("微软雅黑"));
+    EXPECT_EQ(font.pointSizeF(), before.pointSizeF());
 }

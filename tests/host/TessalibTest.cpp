@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -331,6 +332,23 @@ TEST_F(TessalibSplash, StatusShowsAVisibleWindowAndASecondCallChangesTheText)
     SplashStatus(QStringLiteral("正在进入企业，请稍后..."));
     EXPECT_EQ(tessalib::CurrentSplash(), splash) << "one splash, reused";
     EXPECT_EQ(label->text(), QStringLiteral("正在进入企业，请稍后..."));
+}
+
+// The status line is drawn in the skin's family, asked for by the installed family first: Qt would
+// otherwise look for the Windows name in vain before it turns to its substitute.
+TEST_F(TessalibSplash, TheStatusLineAsksForTheInstalledFamilyFirst)
+{
+    SplashStatus(QStringLiteral("正在初始化，请稍后..."));
+    TSplashForm* splash = tessalib::CurrentSplash();
+    ASSERT_NE(splash, nullptr);
+    auto* label = findByName<QLabel>(splash, "lblStatus");
+    ASSERT_NE(label, nullptr);
+    const QStringList families = label->font().families();
+    ASSERT_EQ(families.size(), 2);
+    EXPECT_EQ(families.first().compare(QStringLiteral("WenQuanYi Micro Hei"), Qt::CaseInsensitive), 0);
+    EXPECT_EQ(families.last(), tessalib::SkinFontName());
+    EXPECT_EQ(QFontInfo(label->font()).family(), QStringLiteral("WenQuanYi Micro Hei"));
+    EXPECT_EQ(label->font().pointSize(), 11);
 }
 
 // The host works in the GUI thread right after it asks for a status, so a new text on a splash
