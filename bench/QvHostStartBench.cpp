@@ -10,10 +10,10 @@
 #include "host/services/store/TKPRXCompanyManager.h"
 #include "host/services/store/TKjywrInfo.h"
 
+#include "tests/host/LoaderLog.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -85,21 +85,7 @@ int sharedObjects(const QStringList& command)
     const QString prefix = dir.filePath(QStringLiteral("ld"));
     if (runProcess(command, {QStringLiteral("LD_DEBUG=files"), QStringLiteral("LD_DEBUG_OUTPUT=") + prefix}) < 0)
         return -1;
-    // The loader writes one file per process, named by its id.
-    QSet<QString> objects;
-    for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("ld.*")}, QDir::Files)) {
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const int at = line.indexOf("file=");
-            if (at < 0 || !line.contains("generating link map"))
-                continue;
-            const QByteArray rest = line.mid(at + 5);
-            objects.insert(QString::fromLocal8Bit(rest.left(rest.indexOf(' '))));
-        }
-    }
-    return int(objects.size());
+    return int(LoaderMappedFiles(prefix).size());
 }
 
 // A data folder qvhost enters directly: one company with its officer, multi-company management off.

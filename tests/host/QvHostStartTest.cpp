@@ -1,6 +1,7 @@
 // What a qvhost start maps: on a registered folder it enters the company and shows its main window
 // without the libraries that only a request or a picture needs.
 #include "tests/host/HostSession.h"
+#include "tests/host/LoaderLog.h"
 #include "tests/host/QvHostRun.h"
 
 #include "host/services/config/TSysConfig.h"
@@ -35,21 +36,7 @@ protected:
         }
         EXPECT_EQ(qvhost.exitCode(), 0) << qvhost.readAllStandardError().toStdString();
         *output = QString::fromLocal8Bit(qvhost.readAllStandardOutput());
-        QSet<QString> files;
-        for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("loader.*")}, QDir::Files)) {
-            QFile f(dir.filePath(name));
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            for (const QByteArray& line : f.readAll().split('\n')) {
-                const qsizetype at = line.indexOf("file=");
-                if (at < 0 || !line.contains("generating link map"))
-                    continue;
-                const QByteArray rest = line.mid(at + 5);
-                files.insert(QString::fromLocal8Bit(rest.left(rest.indexOf(' '))));
-            }
-            f.remove();
-        }
-        return files;
+        return LoaderMappedFiles(prefix);
     }
 };
 
