@@ -99,6 +99,15 @@ void clickLabel(QWidget* dialog, const char* name)
     QTest::mouseClick(findByName<QLabel>(dialog, name), Qt::LeftButton);
 }
 
+// A dialog's turn: its link label Name clicked, then the dialog confirmed.
+TDialogDriver::TAction clickLinkThenConfirm(const char* name)
+{
+    return [name](QWidget* w) {
+        clickLabel(w, name);
+        TDialogDriver::confirm()(w);
+    };
+}
+
 struct LinkCase
 {
     const char* name;
@@ -121,18 +130,8 @@ TEST_P(CADialogLinks, OpenOnlyAWebAddress)
     catest::TBrowser browser;
     d.setLink(cadialogs::DriverDownloadKey, c.address);
     d.setLink(cadialogs::AssistantDownloadKey, c.address);
-    TDialogDriver driver({[](QWidget* w) {
-                              clickLabel(w, "Label6");
-                              TDialogDriver::confirm()(w);
-                          },
-                          [](QWidget* w) {
-                              clickLabel(w, "Label6");
-                              TDialogDriver::confirm()(w);
-                          },
-                          [](QWidget* w) {
-                              clickLabel(w, "Label14");
-                              TDialogDriver::confirm()(w);
-                          }});
+    TDialogDriver driver(
+        {clickLinkThenConfirm("Label6"), clickLinkThenConfirm("Label6"), clickLinkThenConfirm("Label14")});
     ShowNoDriverDialog();
     ShowCAErrorDialog(0);
     ShowCAErrorDialog(2);
@@ -168,14 +167,7 @@ TEST(CADialogs, ALinkNoBrowserOpensNamesItsAddress)
     const QString address = QStringLiteral("https://ca.example.cn/download/driver.html");
     d.setLink(cadialogs::DriverDownloadKey, address);
     d.setLink(cadialogs::AssistantDownloadKey, address);
-    TDialogDriver driver({[](QWidget* w) {
-                              clickLabel(w, "Label6");
-                              TDialogDriver::confirm()(w);
-                          },
-                          [](QWidget* w) {
-                              clickLabel(w, "Label14");
-                              TDialogDriver::confirm()(w);
-                          }});
+    TDialogDriver driver({clickLinkThenConfirm("Label6"), clickLinkThenConfirm("Label14")});
     ShowNoDriverDialog();
     ShowCAErrorDialog(2);
     ASSERT_EQ(driver.seen.size(), 2u);
