@@ -36,6 +36,16 @@ QString program(const char* name)
     return QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(name));
 }
 
+// The texts as the null-terminated list of pointers that exec takes; valid while Texts is.
+std::vector<char*> terminatedPointers(std::vector<std::string>& Texts)
+{
+    std::vector<char*> pointers;
+    for (auto& text : Texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Runs the program with the arguments and the extra environment to its end: its wall time in
 // seconds, or a negative value when it could not start or did not end with status 0.
 double runProcess(const QStringList& command, const QStringList& extraEnvironment = {})
@@ -43,19 +53,13 @@ double runProcess(const QStringList& command, const QStringList& extraEnvironmen
     std::vector<std::string> args;
     for (const QString& a : command)
         args.push_back(a.toStdString());
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e);
     for (const QString& e : extraEnvironment)
         env.push_back(e.toStdString());
-    std::vector<char*> envp;
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<char*> argv = terminatedPointers(args);
+    std::vector<char*> envp = terminatedPointers(env);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

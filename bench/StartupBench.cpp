@@ -233,43 +233,38 @@ std::optional<double> bareDialogs()
     return time;
 }
 
-void BM_StartupToFirstDialog(benchmark::State& state)
+// Times each iteration by Run; a run that painted nothing ends the case with Unpainted.
+void timeEach(benchmark::State& state, const std::function<std::optional<double>()>& Run, const char* Unpainted)
 {
     for (auto _ : state) {
-        const std::optional<double> time = startupToFirstPaint();
+        const std::optional<double> time = Run();
         if (!time) {
-            state.SkipWithError("the start-up painted no welcome");
+            state.SkipWithError(Unpainted);
             return;
         }
         state.SetIterationTime(*time);
     }
+}
+
+void BM_StartupToFirstDialog(benchmark::State& state)
+{
+    timeEach(
+        state, [] { return startupToFirstPaint(); }, "the start-up painted no welcome");
 }
 BENCHMARK(BM_StartupToFirstDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 
 void BM_BareDialogsOfTheSameSizes(benchmark::State& state)
 {
     state.counters["windows"] = double(startupWindowSizes().size());
-    for (auto _ : state) {
-        const std::optional<double> time = bareDialogs();
-        if (!time) {
-            state.SkipWithError("the bare dialog painted nothing");
-            return;
-        }
-        state.SetIterationTime(*time);
-    }
+    timeEach(
+        state, [] { return bareDialogs(); }, "the bare dialog painted nothing");
 }
 BENCHMARK(BM_BareDialogsOfTheSameSizes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 
 void BM_WelcomeFormAlone(benchmark::State& state)
 {
-    for (auto _ : state) {
-        const std::optional<double> time = welcomeFormAlone();
-        if (!time) {
-            state.SkipWithError("the welcome form painted nothing");
-            return;
-        }
-        state.SetIterationTime(*time);
-    }
+    timeEach(
+        state, [] { return welcomeFormAlone(); }, "the welcome form painted nothing");
 }
 BENCHMARK(BM_WelcomeFormAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 
