@@ -70,6 +70,13 @@ QString TQuitSignals::SignalName(int Signal)
     }
 }
 
+int TQuitSignals::Received()
+{
+    if (notifier_)
+        readPipe();
+    return first_;
+}
+
 void TQuitSignals::readPipe()
 {
     unsigned char numbers[16];
@@ -77,7 +84,10 @@ void TQuitSignals::readPipe()
         const ssize_t got = read(gPipe[0], numbers, sizeof numbers);
         if (got <= 0)
             break;
-        for (ssize_t i = 0; i < got; ++i)
+        for (ssize_t i = 0; i < got; ++i) {
+            if (first_ == 0)
+                first_ = numbers[i];
             Q_EMIT received(numbers[i]);
+        }
     }
 }

@@ -7,8 +7,9 @@ class QSocketNotifier;
 // SIGTERM and SIGINT as requests to end qvhost, handled in the GUI thread: the handler only writes
 // the signal's number to a pipe (nothing else is safe in a handler), and a socket notifier on the
 // pipe's other end reports it where the event loop runs, a module dialog's own loop included. A
-// signal that arrives while no loop runs waits in the pipe. The handlers stay until the object
-// goes; then the signals' default actions are back.
+// signal that arrives while no loop runs waits in the pipe, and one that a loop read before anything
+// was connected to received is kept for Received(). The handlers stay until the object goes; then
+// the signals' default actions are back.
 class TQuitSignals : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
     bool IsInstalled() const { return notifier_ != nullptr; }
     // "SIGTERM", "SIGINT".
     static QString SignalName(int Signal);
+    // The first signal received so far, the pipe read first; 0 when none came. A signal that came
+    // before the caller connected to received is reported here only.
+    int Received();
 
 Q_SIGNALS:
     void received(int Signal);
@@ -31,4 +35,5 @@ private:
     void readPipe();
 
     QSocketNotifier* notifier_ = nullptr;
+    int first_ = 0;
 };

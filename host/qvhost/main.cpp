@@ -531,8 +531,13 @@ int main(int argc, char** argv)
         QTimer::singleShot(qRound(seconds * 1000), &app,
                            [quit, seconds] { quit(QStringLiteral("quit after %1 seconds").arg(seconds)); });
     }
-    QObject::connect(&quitSignals, &TQuitSignals::received, &app,
-                     [quit](int signal) { quit(TQuitSignals::SignalName(signal) + QStringLiteral(": qvhost ends")); });
+    const auto quitOnSignal = [quit](int signal) {
+        quit(TQuitSignals::SignalName(signal) + QStringLiteral(": qvhost ends"));
+    };
+    QObject::connect(&quitSignals, &TQuitSignals::received, &app, quitOnSignal);
+    // The splash and the module's load run events: a signal read there had nobody to end qvhost.
+    if (const int signal = quitSignals.Received())
+        quitOnSignal(signal);
     // The script answers the start-up's windows too.
     TScriptRunner runner(&mainFrame, script);
     if (!script.isEmpty())
@@ -542,7 +547,8 @@ int main(int argc, char** argv)
 
     // Without the export nothing is entered either.
     QString noCompany = QStringLiteral("模块没有提供启动入口。");
-    if (auto startup = bind<TShowInitSubApp>(module, "ShowInitSubApp_CM")) {
+    // Asked to end before the start-up began: none of its windows is shown.
+    if (auto startup = quitRequested ? nullptr : bind<TShowInitSubApp>(module, "ShowInitSubApp_CM")) {
         if (const auto companies = THostServices::instance().KPRXCompanyManager())
             companies->ClearCalls();
         const QString result =

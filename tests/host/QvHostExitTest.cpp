@@ -449,6 +449,20 @@ TEST(QvHostSignals, SigintInTheMainWindowEndsAsTheMenuDoes)
     EXPECT_TRUE(run.log.contains(QStringLiteral("HOST SIGINT: qvhost ends"))) << run.log.toStdString();
 }
 
+// A SIGTERM that comes while the module loads, before qvhost listens for it and before the
+// start-up: qvhost ends as asked and shows none of the start-up's windows.
+TEST(QvHostSignals, SigtermWhileTheModuleLoadsEndsBeforeTheStartUp)
+{
+    QTemporaryDir dir;
+    prepareDataFolder(dir, noFixture);
+    const QString probe = QDir(testsupport::binaryDir()).filePath(QStringLiteral("libqvsignalprobe.so"));
+    TRunningQvHost qvhost(dataOptions(dir) + QStringList{QStringLiteral("--module"), probe}, logFile(dir));
+    const TRun run = qvhost.finish();
+    expectCleanEnd(run, 0);
+    EXPECT_TRUE(run.log.contains(QStringLiteral("HOST SIGTERM: qvhost ends"))) << run.log.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("the start-up ran"))) << run.errors.toStdString();
+}
+
 // One qvhost per data folder: a second start is refused while the first runs, and the first's
 // records stay untouched; once the first is killed, its lock no longer stands in the way.
 TEST(QvHostDataFolderLock, ASecondStartIsRefusedUntilTheFirstIsGone)
