@@ -442,9 +442,11 @@ TEST_F(TCommonFunctionsTest, CompressFileRefusesBadListsAndWritesNothing)
 TEST_F(TCommonFunctionsTest, UnzipRefusesNamesLeavingTheFolder)
 {
     // "sub/../../evil/..." climbs out through a folder of its own: not even that folder may be made.
-    const char* names[] = {
-        "../evil",         "a/../../evil",         "/tmp/qv-abs-evil",        "..\\evil", "C:/evil", "a\\..\\..\\evil",
-        "sub/../../evil/", "sub/../../evil/f.txt", "sub\\..\\..\\evil\\f.txt"};
+    const char* names[] = {"../evil", "a/../../evil", "/tmp/qv-abs-evil", "..\\evil", "C:/evil", "a\\..\\..\\evil",
+                           "sub/../../evil/", "sub/../../evil/f.txt", "sub\\..\\..\\evil\\f.txt",
+                           // A line break splits the list of unpacked paths: its second half would be read as a path.
+                           "x\n/tmp/qv-abs-evil", "x\r\n/tmp/qv-abs-evil", "x\r/evil", "tab\tname", "bell\x07",
+                           "del\x7f"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const QString zipFile = path(QStringLiteral("evil.zip"));

@@ -249,8 +249,14 @@ QString safeRelativeName(const QString& rawName)
     if (parts.isEmpty())
         return QString();
     for (const QString& part : parts) {
-        if (part == QLatin1String("..") || part.contains(u'\0'))
+        if (part == QLatin1String(".."))
             return QString();
+        // A line break would split the list of unpacked paths the callers read, and make a path
+        // outside the folder out of its second half; no control character belongs in a name.
+        for (const QChar c : part) {
+            if (c.category() == QChar::Other_Control)
+                return QString();
+        }
     }
     QStringList kept;
     for (const QString& part : parts) {

@@ -16,6 +16,7 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,57 @@ TEST(HostileBaseData, AnEntryWithAHostileIdIsSkippedAndTheRestReKeyed)
     EXPECT_EQ(h.host.rows()[0].kjywrbm, NEW_ID) << "the entry of a valid id re-keys the company";
     EXPECT_TRUE(h.host.logged(QStringLiteral("获取的企业新税号[../x]格式不正确，未使用。")))
         << h.host.logLines().join(u'\n').toStdString();
+}
+
+// An entry named "x\n/elsewhere/sb_head.xml": the list of unpacked paths, one a line, would end in a
+// path outside the unpack folder, and the exchange would read a file there as its reply.
+TEST(HostileSwitchReply, AnEntryNameWithALineBreakDoesNotPointTheReaderOutsideTheFolder)
+{
+    THostileHost h;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString outside = elsewhere.filePath(QStringLiteral("sb_head.xml"));
+    const QByteArray planted = TTaxSimReplies::BeijingReply(QStringLiteral("7000"), QString(), ZJ_ID);
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(planted);
+    }
+    h.fake.SetReply(beijing(archive(QStringLiteral("x\n") + outside,
+                                    TTaxSimReplies::BeijingReply(QStringLiteral("7000"), QString(), BJ_ID))));
+    TExchangeParts parts(TSwitchVariant::Beijing);
+    auto info = std::make_shared<TKPRXTicketInfo>();
+    info->SetTicket(QStringLiteral("BJ-TICKET-0001"));
+    QString nsrsbh = QStringLiteral("stale");
+    TSwitchExchange::SwitchInfoToNSRSBH(parts, info, false, nsrsbh);
+
+    EXPECT_EQ(nsrsbh, QString()) << "the id of a file outside the folder was taken";
+    EXPECT_EQ(h.host.messages(), QStringList{UNZIP_FAILED});
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), planted);
+}
+
+// The same entry name in a base-data delivery: a jbxx.xml outside the folder would re-key the company.
+TEST(HostileBaseData, AnEntryNameWithALineBreakDoesNotPointTheReaderOutsideTheFolder)
+{
+    THostileHost h;
+    h.host.addCompany(OLD_ID, DJXH);
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString outside = elsewhere.filePath(QStringLiteral("jbxx.xml"));
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(TTaxSimReplies::BaseData({{NEW_ID, QStringLiteral("企业"), DJXH, OLD_ID}}));
+    }
+    const QByteArray bundle = TTaxSimCipher::Encipher(archive(QStringLiteral("x\n") + outside, QByteArray("<DZSBB/>")),
+                                                      h.host.access->GetCryptKey(), 0);
+    h.fake.SetReply({"6002", "application/octet-stream", bundle, 0});
+    TExchangeParts parts;
+    EXPECT_FALSE(TBaseDataRefresh::Run(parts, NEW_ID));
+    EXPECT_EQ(h.host.messages(), QStringList{QStringLiteral("解压缩企业信息文件失败。")});
+    EXPECT_EQ(h.host.rows()[0].kjywrbm, OLD_ID) << "the company was re-keyed from a file outside the folder";
 }
 
 } // namespace
