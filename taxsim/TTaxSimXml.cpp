@@ -23,8 +23,10 @@ QString decode(const xmlChar* Utf8)
 
 std::shared_ptr<xmlDoc> TTaxSimXml::Parse(const QByteArray& Bytes)
 {
-    // Refused before parsing; below the limit the size fits libxml2's int.
-    if (Bytes.size() > exchangelimits::MAX_DOCUMENT_BYTES)
+    // Refused before parsing: below the limit the size fits libxml2's int, and few attributes a tag keep
+    // its check of each against the others short.
+    if (Bytes.size() > exchangelimits::MAX_DOCUMENT_BYTES
+        || exchangelimits::MostAttributes(Bytes) > exchangelimits::MAX_ATTRIBUTES)
         return nullptr;
     xmlDoc* doc = xmlReadMemory(Bytes.constData(), static_cast<int>(Bytes.size()), "request.xml", nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);

@@ -54,6 +54,15 @@ bool TXmlReader::ReadDocument(const QString& FileName, QByteArray& Bytes, QStrin
     }
     if (Bytes.size() > exchangelimits::MAX_DOCUMENT_BYTES) {
         Error = QStringLiteral("文件%1超过了%2字节，不予读取。").arg(FileName).arg(exchangelimits::MAX_DOCUMENT_BYTES);
+        Bytes.clear();
+        return false;
+    }
+    if (const qsizetype most = exchangelimits::MostAttributes(Bytes); most > exchangelimits::MAX_ATTRIBUTES) {
+        Error = QStringLiteral("文件%1中有元素带有%2个属性，超过了%3个，不予读取。")
+                    .arg(FileName)
+                    .arg(most)
+                    .arg(exchangelimits::MAX_ATTRIBUTES);
+        Bytes.clear();
         return false;
     }
     return true;

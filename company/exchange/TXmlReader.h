@@ -35,7 +35,8 @@ public:
     static QString Attribute(xmlNode* Node, const char* Name);
 
     // The bytes of a document file, refused (false, with Error) before anything is read when the
-    // file holds more than exchangelimits::MAX_DOCUMENT_BYTES.
+    // file holds more than exchangelimits::MAX_DOCUMENT_BYTES, and before any parser sees them when a
+    // tag has more than exchangelimits::MAX_ATTRIBUTES attributes.
     static bool ReadDocument(const QString& FileName, QByteArray& Bytes, QString& Error);
     // libxml2's UTF-8 as text, every character kept: a leading U+FEFF is part of the value.
     static QString Decode(const unsigned char* Utf8);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
+
+#include <algorithm>
 
 // What the host and the loopback tax-authority service accept of the exchanges' archives, documents
 // and texts. The documents are small: a reply head (sb_head.xml, jyjg.xml) or a request holds a few
@@ -19,6 +22,64 @@ inline constexpr int MAX_ENTRIES = 16;
 // A reply's body as it arrives: an archive is no bigger than what it unpacks to, plus its own
 // headers and the cipher's 17 bytes a 64 KiB chunk.
 inline constexpr qint64 MAX_REPLY_BYTES = MAX_UNPACKED_BYTES + 1024 * 1024;
+// Attributes of one element: the exchange's documents give an element seven at most (the base-data
+// request's BTXX). libxml2 checks each attribute of a tag against every one before it, so one tag of
+// a hundred thousand attributes (a document of 1.3 MB) takes it a quarter of a minute, and one of
+// 8 MiB many minutes.
+inline constexpr qsizetype MAX_ATTRIBUTES = 64;
+
+// The most attributes one tag of Document has, counted on its bytes in one pass, before any parser
+// sees them: each "=" of a tag outside its quoted values. Comments, CDATA sections and processing
+// instructions count nothing. The characters counted are ASCII, which no byte of a multi-byte UTF-8
+// or GBK character is.
+inline qsizetype MostAttributes(QByteArrayView Document)
+{
+    const qsizetype n = Document.size();
+    const auto past = [&](qsizetype From, QByteArrayView End) {
+        const qsizetype at = Document.indexOf(End, From);
+        return at < 0 ? n : at + End.size();
+    };
+    qsizetype most = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype open = Document.indexOf('<', i);
+        if (open < 0)
+            break;
+        const QByteArrayView rest = Document.sliced(open);
+        if (rest.startsWith("<!--")) {
+            i = past(open + 4, "-->");
+            continue;
+        }
+        if (rest.startsWith("<![CDATA[")) {
+            i = past(open + 9, "]]>");
+            continue;
+        }
+        if (rest.startsWith("<?")) {
+            i = past(open + 2, "?>");
+            continue;
+        }
+        qsizetype count = 0;
+        char quote = 0;
+        qsizetype j = open + 1;
+        for (; j < n; ++j) {
+            const char c = Document[j];
+            if (quote != 0) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                ++count;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        most = std::max(most, count);
+        i = j + 1;
+    }
+    return most;
+}
+
 // Characters of a text from the service (a refusal's reason) that a message shows.
 inline constexpr qsizetype MAX_SHOWN_CHARS = 300;
 

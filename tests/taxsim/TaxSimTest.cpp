@@ -257,6 +257,35 @@ TEST_F(TaxSimTest, ARequestBeyondTheDocumentLimitIsRefused)
     EXPECT_EQ(actionCode(response), QStringLiteral("6058"));
 }
 
+// libxml2 checks each attribute of a tag against all before it: a 1 MiB request of one tag with
+// 80,000 attributes held a worker for seconds. A tag with more than a document ever has is refused
+// before it is parsed. The request's BTXX has seven of its own.
+TEST_F(TaxSimTest, ARequestWithATagOfTooManyAttributesIsRefusedUnparsed)
+{
+    start();
+    const auto crowded = [](int Count) {
+        QByteArray more;
+        for (int i = 0; i < Count; ++i)
+            more += " a" + QByteArray::number(i) + "=\"\"";
+        return baseDataRequest(QStringLiteral("91110105MA00B7N85B")).replace("<BTXX ", "<BTXX" + more + ' ');
+    };
+    struct TRow
+    {
+        int added;
+        const char* code;
+    };
+    for (const TRow row : {TRow{exchangelimits::MAX_ATTRIBUTES - 7, "6002"},
+                           TRow{exchangelimits::MAX_ATTRIBUTES - 6, "9999"}, TRow{80000, "9999"}}) {
+        SCOPED_TRACE(row.added);
+        std::shared_ptr<THttpResponse> response;
+        ASSERT_TRUE(post(QStringLiteral("6002"), crowded(row.added), QStringLiteral("r.xml"), response, false));
+        EXPECT_EQ(actionCode(response), QLatin1String(row.code));
+        if (QLatin1String(row.code) == QLatin1String("9999")) {
+            EXPECT_EQ(QString::fromUtf8(response->body()), QStringLiteral("请求报文格式错误。"));
+        }
+    }
+}
+
 TEST_F(TaxSimTest, BaseDataNamesTheCompanyByItsNewAndOldNumber)
 {
     start();

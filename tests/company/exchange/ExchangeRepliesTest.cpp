@@ -235,6 +235,74 @@ INSTANTIATE_TEST_SUITE_P(Files, DocumentSize,
                                            TSizeCase{"FourGiBAndTheDocument", FOUR_GIB + BJ_OK.size(), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tag of very many attributes is refused before libxml2 sees it: it checks each attribute against
+// all before it, so 100,000 of them took a quarter of a minute and 8 MiB of them many minutes.
+struct TAttributesCase
+{
+    const char* name;
+    QByteArray inTag; // written into the GGCW tag of a reply (UTF-8) and the ROW tag of a base-data file (GBK)
+    QByteArray elsewhere; // written after that tag
+    bool readable;
+};
+
+void PrintTo(const TAttributesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Count attributes " a0="1" a1="1" ...", in quotes of their own kind.
+QByteArray attributes(int Count, char Quote = '"', const QByteArray& Value = "1")
+{
+    QByteArray out;
+    for (int i = 0; i < Count; ++i)
+        out += " a" + QByteArray::number(i) + '=' + Quote + Value + Quote;
+    return out;
+}
+
+class AttributeCount : public ReplyFiles, public ::testing::WithParamInterface<TAttributesCase>
+{
+};
+
+TEST_P(AttributeCount, IsRefusedBeyondTheLimitBeforeAnyParser)
+{
+    const TAttributesCase& c = GetParam();
+    exchange::TSwitchReply reply;
+    QString error;
+    const QByteArray beijing = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><taxML><GGCW x=\"1\" y=\"2\" z=\"3\""
+        + c.inTag + ">" + c.elsewhere
+        + "<GGCWDM>7000</GGCWDM><GGCWXX>成功</GGCWXX></GGCW><NSRSBH>91110108MA01C6QX2H</NSRSBH></taxML>";
+    EXPECT_EQ(exchange::ReadBeijingReply(write(beijing), reply, error), c.readable) << error.toStdString();
+    EXPECT_EQ(reply.nsrsbh, c.readable ? QStringLiteral("91110108MA01C6QX2H") : QString());
+    if (!c.readable) {
+        EXPECT_TRUE(error.contains(QStringLiteral("超过了64个"))) << error.toStdString();
+    }
+
+    const QByteArray jbxx = "<?xml version=\"1.0\" encoding=\"GBK\"?><DZSBB><SB_KJYWRJBXX><BTXX/><ROW KJYWRBM=\"1\" "
+                            "SWDJZH=\"2\" DJXH=\"3\""
+        + gbk::fromUnicode(QString::fromUtf8(c.inTag)) + "/>" + c.elsewhere + "</SB_KJYWRJBXX></DZSBB>";
+    TBaseDataFile data;
+    EXPECT_EQ(data.Load(write(jbxx, "jbxx.xml"), error), c.readable) << error.toStdString();
+    EXPECT_EQ(data.entries().size(), c.readable ? 1 : 0);
+}
+
+// Both tags have three attributes of their own.
+INSTANTIATE_TEST_SUITE_P(
+    Documents, AttributeCount,
+    ::testing::Values(TAttributesCase{"AtTheLimit", attributes(61), "", true},
+                      TAttributesCase{"OneOverTheLimit", attributes(62), "", false},
+                      TAttributesCase{"AHundredThousand", attributes(100000), "", false},
+                      TAttributesCase{"SingleQuotesOneOver", attributes(62, '\''), "", false},
+                      TAttributesCase{"ValuesWithAnAngleBracketOneOver", attributes(62, '"', ">"), "", false},
+                      TAttributesCase{"EqualsSignsInAValue", " v=\"" + QByteArray(200, '=') + '"', "", true},
+                      TAttributesCase{"ChineseValuesAtTheLimit", attributes(61, '"', "中文"), "", true},
+                      TAttributesCase{"EqualsSignsInAComment", "", "<!--" + attributes(200) + "-->", true},
+                      TAttributesCase{"EqualsSignsInACdataSection", "", "<![CDATA[<x" + attributes(200) + ">]]>", true},
+                      TAttributesCase{"EqualsSignsInAProcessingInstruction", "", "<?pi" + attributes(200) + "?>", true},
+                      TAttributesCase{"EqualsSignsInText", "", "<x>" + QByteArray(200, '=') + "</x>", true},
+                      TAttributesCase{"ManyTagsAtTheLimit", "", QByteArray("<x" + attributes(64) + "/>").repeated(50),
+                                      true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Round trip: what the service writes into a reply is what the reader reads, every character of it
 // (a leading U+FEFF once vanished, so "\uFEFF7000" read as success).
 struct TRoundTripCase

@@ -53,6 +53,18 @@ QByteArray beijingBundle(const QByteArray& document)
     return archive(QStringLiteral("sb_head.xml"), document);
 }
 
+// Document with Count more attributes in the first tag named Tag: libxml2 checks each against all
+// before it, so a hundred thousand took it a quarter of a minute.
+QByteArray crowded(QByteArray Document, const QByteArray& Tag, int Count)
+{
+    QByteArray more;
+    for (int i = 0; i < Count; ++i)
+        more += " a" + QByteArray::number(i) + "=\"1\"";
+    const qsizetype at = Document.indexOf("<" + Tag);
+    EXPECT_GE(at, 0) << Tag.constData();
+    return Document.insert(at + 1 + Tag.size(), more);
+}
+
 // The fake service in place of taxsim, as the host's service address and download source.
 struct THostileHost
 {
@@ -245,6 +257,13 @@ INSTANTIATE_TEST_SUITE_P(
                             0};
                     },
                     QString(), ZJ_ID, ""},
+        TSwitchCase{"ATagOfAHundredThousandAttributes", TSwitchVariant::Beijing,
+                    [](const QString&) {
+                        return beijing(beijingBundle(
+                            crowded(TTaxSimReplies::BeijingReply(QStringLiteral("7000"), QString(), BJ_ID), "sb:GGCW",
+                                    100000)));
+                    },
+                    REPLY_WRONG, QString(), ""},
         TSwitchCase{"RefusalWithoutErrorText", TSwitchVariant::Beijing,
                     [](const QString&) {
                         return beijing(beijingBundle(hostileFile("sb_head_refusal_without_error_text.xml")));
@@ -259,6 +278,7 @@ struct TRefreshCase
     std::function<TFakeTaxService::TReply(const QString& Key)> reply;
     bool result;
     QString message; // the one message
+    bool unpacked = false; // the document is unpacked, and refused when it is read
 };
 
 void PrintTo(const TRefreshCase& c, std::ostream* os)
@@ -290,7 +310,7 @@ TEST_P(HostileBaseData, EndsInOneMessageWithinTheLimits)
     EXPECT_TRUE(h.host.shownOverSplash.isEmpty()) << "the splash goes first";
     EXPECT_TRUE(h.oversizedOrPartial().isEmpty()) << h.oversizedOrPartial().join(u'\n').toStdString();
     const QString prefix = h.host.access->GetCommonFunctions()->GetFilePrefix();
-    EXPECT_EQ(h.host.files().contains(QStringLiteral("Work/%1/jbxx.xml").arg(prefix)), c.result);
+    EXPECT_EQ(h.host.files().contains(QStringLiteral("Work/%1/jbxx.xml").arg(prefix)), c.result || c.unpacked);
 }
 
 QByteArray baseDataBundle(const QByteArray& jbxx, const QString& key)
@@ -319,6 +339,17 @@ INSTANTIATE_TEST_SUITE_P(
                          return TFakeTaxService::TReply{"9999", "text/plain; charset=utf-8", LONG_TEXT.toUtf8(), 0};
                      },
                      false, QStringLiteral("下载失败：") + QString(MAX_SHOWN_CHARS - 5, u'错') + QStringLiteral("……")},
+        TRefreshCase{"ATagOfAHundredThousandAttributes",
+                     [](const QString& key) {
+                         return TFakeTaxService::TReply{
+                             "6002", "application/octet-stream",
+                             baseDataBundle(
+                                 crowded(TTaxSimReplies::BaseData({{NEW_ID, QStringLiteral("企业"), DJXH, OLD_ID}}),
+                                         "ROW", 100000),
+                                 key),
+                             0};
+                     },
+                     false, QStringLiteral("当前获取的企业信息异常，无法保存，请联系主管税务机关处理。"), true},
         TRefreshCase{"EntriesWithHostileIds",
                      [](const QString& key) {
                          return TFakeTaxService::TReply{"6002", "application/octet-stream",
