@@ -127,9 +127,7 @@ bool TBaseDataFile::Load(const QString& FileName, QString& Error)
         }
     }
     if (ret != 0 || !rootSeen) {
-        const xmlError* e = xmlGetLastError();
-        Error = QStringLiteral("文件%1不是有效的XML：%2")
-                    .arg(FileName, e && e->message ? QString::fromUtf8(e->message).trimmed() : QString());
+        Error = TXmlReader::NotValid(FileName);
         hasKjywrFile_ = false;
         entries_.clear();
         return false;

@@ -68,6 +68,14 @@ bool TXmlReader::ReadDocument(const QString& FileName, QByteArray& Bytes, QStrin
     return true;
 }
 
+QString TXmlReader::NotValid(const QString& FileName)
+{
+    const xmlError* e = xmlGetLastError();
+    // libxml2 quotes names of the document in its message, each up to 50,000 characters long.
+    const QString why = e && e->message ? QString::fromUtf8(e->message).trimmed() : QString();
+    return QStringLiteral("文件%1不是有效的XML：%2").arg(FileName, exchangelimits::ShownText(why, MaxErrorChars));
+}
+
 TXmlReader::TXmlReader()
     : doc_(nullptr, &freeDoc)
 {
@@ -86,9 +94,7 @@ bool TXmlReader::Load(const QString& FileName, QString& Error)
     // The size fits an int: ReadDocument keeps far below it.
     xmlDoc* doc = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
     if (!doc) {
-        const xmlError* e = xmlGetLastError();
-        Error = QStringLiteral("文件%1不是有效的XML：%2")
-                    .arg(FileName, e && e->message ? QString::fromUtf8(e->message).trimmed() : QString());
+        Error = NotValid(FileName);
         return false;
     }
     doc_.reset(doc);

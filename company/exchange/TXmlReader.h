@@ -38,6 +38,10 @@ public:
     // file holds more than exchangelimits::MAX_DOCUMENT_BYTES, and before any parser sees them when a
     // tag has more than exchangelimits::MAX_ATTRIBUTES attributes.
     static bool ReadDocument(const QString& FileName, QByteArray& Bytes, QString& Error);
+    // "FileName is not valid XML", with the parser's last error: at most MaxErrorChars of it, as it
+    // may quote the document at length.
+    static QString NotValid(const QString& FileName);
+    static constexpr qsizetype MaxErrorChars = 200;
     // libxml2's UTF-8 as text, every character kept: a leading U+FEFF is part of the value.
     static QString Decode(const unsigned char* Utf8);
 

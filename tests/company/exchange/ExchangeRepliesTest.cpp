@@ -303,6 +303,30 @@ INSTANTIATE_TEST_SUITE_P(
                                       true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// libxml2 quotes the document's names in its messages, each up to 50,000 characters: what a reader
+// says of a document that is not XML holds at most 200 characters of that message.
+TEST_F(ReplyFiles, WhatAReaderSaysOfABrokenDocumentIsBounded)
+{
+    const QByteArray name(40000, 'A');
+    const QByteArray documents[] = {"<taxML>&" + name + ";</taxML>", "<taxML><" + name + "></B" + name + "></taxML>",
+                                    "<DZSBB><SB_KJYWRJBXX>&" + name + ";</SB_KJYWRJBXX></DZSBB>"};
+    for (const QByteArray& document : documents) {
+        const QString file = write(document);
+        const qsizetype most = QStringLiteral("文件%1不是有效的XML：").arg(file).size() + 200 + 2;
+        exchange::TSwitchReply reply;
+        QString error;
+        EXPECT_FALSE(exchange::ReadBeijingReply(file, reply, error));
+        EXPECT_TRUE(error.contains(QStringLiteral("AAAA"))) << "the parser's own words are kept";
+        EXPECT_LE(error.size(), most);
+        EXPECT_FALSE(exchange::ReadZhejiangReply(file, reply, error));
+        EXPECT_LE(error.size(), most);
+        TBaseDataFile data;
+        EXPECT_FALSE(data.Load(file, error));
+        EXPECT_TRUE(error.contains(QStringLiteral("AAAA")));
+        EXPECT_LE(error.size(), most);
+    }
+}
+
 // Round trip: what the service writes into a reply is what the reader reads, every character of it
 // (a leading U+FEFF once vanished, so "\uFEFF7000" read as success).
 struct TRoundTripCase

@@ -371,6 +371,23 @@ TEST(HostileBaseData, AnEntryWithAHostileIdIsSkippedAndTheRestReKeyed)
         << h.host.logLines().join(u'\n').toStdString();
 }
 
+// A reply that is no XML, with a name of 40,000 characters that libxml2 quotes in its error: the
+// trace keeps short lines.
+TEST(HostileSwitchReply, AParserErrorQuotingTheReplyAtLengthLeavesShortTraceLines)
+{
+    THostileHost h;
+    h.fake.SetReply(beijing(beijingBundle("<taxML>&" + QByteArray(40000, 'A') + ";</taxML>")));
+    TExchangeParts parts(TSwitchVariant::Beijing);
+    auto info = std::make_shared<TKPRXTicketInfo>();
+    info->SetTicket(QStringLiteral("BJ-TICKET-0001"));
+    QString nsrsbh;
+    TSwitchExchange::SwitchInfoToNSRSBH(parts, info, false, nsrsbh);
+    EXPECT_EQ(h.host.messages(), QStringList{REPLY_WRONG});
+    ASSERT_FALSE(h.host.logLines().isEmpty());
+    for (const QString& line : h.host.logLines())
+        EXPECT_LE(line.size(), 1000) << line.left(200).toStdString();
+}
+
 // An entry named "x\n/elsewhere/sb_head.xml": the list of unpacked paths, one a line, would end in a
 // path outside the unpack folder, and the exchange would read a file there as its reply.
 TEST(HostileSwitchReply, AnEntryNameWithALineBreakDoesNotPointTheReaderOutsideTheFolder)
