@@ -7,13 +7,17 @@
 #include "host/services/identity/TIdentityVerification.h"
 #include "host/services/store/TPlatformManager.h"
 #include "platform/TClock.h"
+#include "taxsim/TTaxSimIdentity.h"
 #include "taxsim/TTaxSimServer.h"
 
 #include "shell/intf/f_CommonIntf.h"
 #include "tests/common/TestSupport.h"
+#include "tests/taxsim/FakeTaxService.h"
 #include "tests/taxsim/TaxSimOnHost.h"
 
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTest>
 #include <QUrl>
@@ -306,4 +310,82 @@ TEST_F(TIdentityVerificationTest, TheLoginModeIsKeptInTheConfiguration)
     EXPECT_EQ(identity->ConfiguredLoginMode(), TIdentityVerification::NoLoginMode);
     identity->SetLoginState(0);
     EXPECT_EQ(identity->LoginState(), 0);
+}
+
+// A service that answers with texts no honest one sends: a message of a million characters reaches
+// the log-in viewer's message box and the trace only in its beginning; a QR code's id or address
+// beyond any service's is no code.
+class TIdentityHostileService : public HostSession
+{
+protected:
+    void SetUp() override
+    {
+        HostSession::SetUp();
+        access->PlatformManager()->SetDefaultServiceAddress(QStringLiteral("http://127.0.0.1"), fake.Port());
+        identity = THostServices::instance().IdentityVerification();
+        ASSERT_NE(identity, nullptr);
+    }
+    void TearDown() override
+    {
+        identity.reset();
+        HostSession::TearDown();
+    }
+    void answer(const QJsonObject& Reply)
+    {
+        fake.SetReply({"", "application/json; charset=utf-8", QJsonDocument(Reply).toJson(QJsonDocument::Compact), 0});
+    }
+    static QJsonObject code(const QString& Id, const QString& Url)
+    {
+        const QByteArray png = TTaxSimIdentity::QRCodePng(QStringLiteral("http://127.0.0.1/x"));
+        return {{QStringLiteral("code"), 0},
+                {QStringLiteral("id"), Id},
+                {QStringLiteral("url"), Url},
+                {QStringLiteral("lifetime"), 120},
+                {QStringLiteral("png"), QString::fromLatin1(png.toBase64())}};
+    }
+
+    taxsimtest::TFakeTaxService fake;
+    std::shared_ptr<TIdentityVerification> identity;
+};
+
+TEST_F(TIdentityHostileService, AMessageOfAMillionCharactersIsShownAndTracedInItsBeginning)
+{
+    const QString text(1000000, u'错');
+    const QString shown = QString(300, u'错') + QStringLiteral("……");
+    answer({{QStringLiteral("code"), 1}, {QStringLiteral("message"), text}});
+    auto param = identity->GetAccountParam();
+    param->SetAccount(ACCOUNT);
+    param->SetPassword(PASSWORD);
+    EXPECT_EQ(identity->AccountLogin(param, nullptr), 1);
+    EXPECT_EQ(identity->GetLastError()->GetMessage(), shown);
+
+    answer({{QStringLiteral("code"), 1}, {QStringLiteral("message"), text}});
+    EXPECT_FALSE(identity->AcquireQRCode(identity->GetQRCodeParam()));
+    EXPECT_EQ(identity->GetLastError()->GetMessage(), shown);
+    EXPECT_EQ(filesContaining(QString(1000, u'错').toUtf8()), QStringList()) << "no trace line holds it whole";
+}
+
+TEST_F(TIdentityHostileService, ACodeWhoseIdOrAddressIsBeyondAnyServicesIsNoCode)
+{
+    const QString url = QStringLiteral("http://127.0.0.1/identity/qrcode/confirm?id=");
+    struct TRow
+    {
+        QString id;
+        QString url;
+        bool taken;
+    };
+    const TRow rows[] = {{QString(2048, u'a'), url + QString(2048 - url.size(), u'b'), true},
+                         {QString(2049, u'a'), url, false},
+                         {QStringLiteral("ab12"), url + QString(2049 - url.size(), u'b'), false},
+                         {QString(1000000, u'a'), url, false}};
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.id.size());
+        answer(code(row.id, row.url));
+        auto param = identity->GetQRCodeParam();
+        EXPECT_EQ(identity->AcquireQRCode(param), row.taken);
+        EXPECT_EQ(param->GetState(), row.taken ? TIdentityParam::StateWaiting : TIdentityParam::StateFailed);
+        if (!row.taken) {
+            EXPECT_EQ(identity->GetLastError()->GetMessage(), QStringLiteral("税务局服务未返回二维码。"));
+        }
+    }
 }

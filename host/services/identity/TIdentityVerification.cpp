@@ -7,6 +7,7 @@
 #include "host/services/config/TSysConfig.h"
 #include "host/services/identity/TIdentityParam.h"
 #include "host/services/network/TTaxServiceSource.h"
+#include "shell/intf/ExchangeLimits.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -17,6 +18,22 @@ const QString section = QStringLiteral("Identity");
 const QString modeKey = QStringLiteral("LoginMode");
 // How long one request may take, in milliseconds.
 constexpr qint32 requestTimeoutMs = 15000;
+// A QR code's id and confirmation address: taxsim's take 32 and about 90 characters; they are sent
+// back, kept and printed.
+constexpr qsizetype maxCodeChars = 2048;
+
+// The service's message as a message box shows it: its beginning only, its length in the trace.
+QString serviceMessage(const QJsonObject& reply, const std::shared_ptr<IDebugger>& debugger, const QString& where)
+{
+    const QString text = reply.value(QStringLiteral("message")).toString();
+    const QString shown = exchangelimits::ShownText(text);
+    if (debugger && shown.size() < text.size())
+        debugger->LogError(QStringLiteral("[TIdentityVerification.%1]税务局服务的信息有%2个字符，只显示开头。")
+                               .arg(where)
+                               .arg(text.size()),
+                           QString(), -1);
+    return shown;
+}
 
 } // namespace
 
@@ -114,7 +131,7 @@ qint32 TIdentityVerification::AccountLogin(const std::shared_ptr<IIdentityParam>
         return -1;
     const qint32 code = reply.value(QStringLiteral("code")).toInt();
     if (code != 0)
-        return fail(where, code == -1 ? -1 : 1, reply.value(QStringLiteral("message")).toString());
+        return fail(where, code == -1 ? -1 : 1, serviceMessage(reply, debugger_, where));
     error_->SetError(0, QString());
     if (auto debugger = std::dynamic_pointer_cast<TDebugger>(debugger_))
         debugger->WriteHostLine(QStringLiteral("identity: account log-in accepted"));
@@ -134,17 +151,17 @@ bool TIdentityVerification::AcquireQRCode(const std::shared_ptr<IIdentityParam>&
     if (!request(where, QStringLiteral("/identity/qrcode"), {{QStringLiteral("QVClient"), QStringLiteral("1")}}, reply))
         return false;
     if (reply.value(QStringLiteral("code")).toInt() != 0) {
-        fail(where, -1, reply.value(QStringLiteral("message")).toString());
+        fail(where, -1, serviceMessage(reply, debugger_, where));
         return false;
     }
     const QString id = reply.value(QStringLiteral("id")).toString();
     const auto png = QByteArray::fromBase64Encoding(reply.value(QStringLiteral("png")).toString().toLatin1(),
                                                     QByteArray::AbortOnBase64DecodingErrors);
-    if (id.isEmpty() || !png || png.decoded.isEmpty()) {
+    const QString url = reply.value(QStringLiteral("url")).toString();
+    if (id.isEmpty() || id.size() > maxCodeChars || url.size() > maxCodeChars || !png || png.decoded.isEmpty()) {
         fail(where, -1, QStringLiteral("税务局服务未返回二维码。"));
         return false;
     }
-    const QString url = reply.value(QStringLiteral("url")).toString();
     param->setCode(id, url, png.decoded);
     param->setState(TIdentityParam::StateWaiting);
     std::function<void(const QString&)> observer;
@@ -175,7 +192,7 @@ qint32 TIdentityVerification::PollQRCode(const std::shared_ptr<IIdentityParam>& 
     const QString state = reply.value(QStringLiteral("state")).toString();
     if (reply.value(QStringLiteral("code")).toInt() != 0 || state.isEmpty()) {
         param->setState(TIdentityParam::StateFailed);
-        return fail(where, -1, reply.value(QStringLiteral("message")).toString());
+        return fail(where, -1, serviceMessage(reply, debugger_, where));
     }
     if (state == QLatin1String("waiting"))
         return 1;
