@@ -183,6 +183,11 @@ bool TBaseDataRefresh::Run(ITaxExchangeParts& Parts, const QString& Nsrsbh)
             case TCompanyRekey::TLookup::Found:
                 break;
             }
+            // Already under its new number (re-keyed by an earlier entry or an earlier refresh):
+            // re-keying it again changes no row, and a file of 38,000 copies of one entry would
+            // otherwise cost as many transactions, each forced to disk.
+            if (local == e.swdjzh)
+                continue;
             if (local != e.kjywrbm)
                 LogError(QStringLiteral("获取的企业旧税号[") + traceable(e.kjywrbm) + QStringLiteral("]和本地数据库的[")
                          + local + QStringLiteral("]不一致"));

@@ -326,4 +326,37 @@ TEST(TBaseDataRefresh, SyncsToDiskOnlyWhatTheDatabaseKeeps)
     EXPECT_EQ(host.rows()[0], (TCompanyRow{NEW_ID, DJXH}));
 }
 
+// A file that names one company many times: it is re-keyed once, in one transaction, and the
+// trace does not fill with a line an entry. An entry that does change the number still counts, in
+// the order the file gives.
+TEST(TBaseDataRefresh, AnEntryRepeatedThousandsOfTimesReKeysOnce)
+{
+    TExchangeHost host;
+    host.addCompany(OLD_ID, DJXH);
+    TCompanyRekey records(GetDBAccess());
+    const int beforeReference = synccounter::calls;
+    ASSERT_TRUE(records.Rekey(OLD_ID, QStringLiteral("110105600999999")));
+    const int reference = synccounter::calls - beforeReference;
+    ASSERT_TRUE(records.Rekey(QStringLiteral("110105600999999"), OLD_ID));
+
+    deliver(host, jbxx(entry(row(OLD_ID, NEW_ID, DJXH)).repeated(5000)));
+    TExchangeParts parts;
+    const int before = synccounter::calls;
+    ASSERT_TRUE(TBaseDataRefresh::Run(parts, NEW_ID)) << host.messages().join(u'\n').toStdString();
+    EXPECT_EQ(synccounter::calls - before, reference) << "one transaction, as for one entry";
+    EXPECT_EQ(host.rows()[0], (TCompanyRow{NEW_ID, DJXH}));
+    EXPECT_LT(host.logLines().size(), 50);
+
+    // New, then another valid number, then the new one again: the last change the file gives holds.
+    const QString other = QStringLiteral("91110105MA00B7N86C");
+    deliver(host,
+            jbxx(entry(row(OLD_ID, NEW_ID, DJXH)) + entry(row(NEW_ID, other, DJXH)) + entry(row(other, NEW_ID, DJXH))
+                 + entry(row(other, NEW_ID, DJXH))));
+    ASSERT_TRUE(TBaseDataRefresh::Run(parts, NEW_ID));
+    EXPECT_EQ(host.rows()[0], (TCompanyRow{NEW_ID, DJXH}));
+    deliver(host, jbxx(entry(row(NEW_ID, other, DJXH)) + entry(row(NEW_ID, other, DJXH))));
+    ASSERT_TRUE(TBaseDataRefresh::Run(parts, NEW_ID));
+    EXPECT_EQ(host.rows()[0], (TCompanyRow{other, DJXH}));
+}
+
 } // namespace
