@@ -21,12 +21,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -195,6 +197,36 @@ TEST_F(THttpClientTest, PostsFieldsAndFileAndKeepsTheReply)
     QFile f(saved);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("reply:\x00\x01payload\xff", 17));
+}
+
+// A later exchange writes its reply under the earlier one's name: a reply that cannot be written
+// (the disk full, here a limit on file sizes that root also meets) leaves nothing there that would
+// be read as this reply.
+TEST(THttpResponseSave, AReplyThatCannotBeWrittenLeavesNoEarlierFileUnderItsName)
+{
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("Response_6058_20270104_1.dat"));
+    {
+        QFile earlier(saved);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the earlier exchange's reply");
+    }
+    THttpResponse response;
+    response.setBody(QByteArray(64 * 1024, 'r'));
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    response.SaveToFile(saved);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(response.saved());
+    EXPECT_FALSE(QFile::exists(saved));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "a temporary file was left";
 }
 
 TEST_F(THttpClientTest, FailuresAnswerFalseWithAResult)

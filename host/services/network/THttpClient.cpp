@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <filesystem>
 #include <memory>
 #include <stop_token>
 
@@ -192,13 +193,18 @@ THttpResponse::THttpResponse(std::shared_ptr<IDebugger> debugger)
 
 void THttpResponse::SaveToFile(const QString& FileName)
 {
-    saved_ = false;
     QString error;
     saved_ = hostfiles::saveFile(FileName, body_, error);
-    if (!saved_) {
-        if (debugger_)
-            debugger_->LogError(QStringLiteral("[THttpResponse.SaveToFile]") + error, FileName, -1);
-    }
+    if (saved_)
+        return;
+    // A later exchange writes over the earlier one's files: what the earlier left under this name
+    // would be read as this reply.
+    std::error_code ignored;
+    const auto status = std::filesystem::symlink_status(FileName.toStdString(), ignored);
+    if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))
+        std::filesystem::remove(FileName.toStdString(), ignored);
+    if (debugger_)
+        debugger_->LogError(QStringLiteral("[THttpResponse.SaveToFile]") + error, FileName, -1);
 }
 
 void THttpResponse::clear()

@@ -47,7 +47,8 @@ public:
     explicit THttpResponse(std::shared_ptr<IDebugger> debugger = nullptr);
 
     bool GetField(const QString& Name, QString& Value) override;
-    // Writes the body, replacing the file; an empty body gives an empty file.
+    // Writes the body, replacing the file; an empty body gives an empty file. When it cannot, no
+    // file of that name is left.
     void SaveToFile(const QString& FileName) override;
 
     // Host side.
