@@ -1,5 +1,6 @@
 #include "company/lists/TCompanyCellDelegate.h"
 
+#include "shell/intf/ExchangeLimits.h"
 #include "ui/draw/VclColor.h"
 
 #include <QPainter>
@@ -7,6 +8,21 @@
 namespace {
 constexpr vcl::TColor OddRowColor = 15921906;
 constexpr int TextMargin = 4;
+// A cell shows one line, so no more of a text than this can show in it; measuring all of a stored
+// text of millions of characters would take long at every paint and overflow the font's widths.
+constexpr qsizetype MaxMeasuredChars = 1024;
+
+// The text as one line: its start, line breaks and other controls as blanks, a cut one ended by
+// the ellipsis.
+QString oneLine(const QString& text)
+{
+    QString line = exchangelimits::ShownText(text, MaxMeasuredChars, QStringLiteral("…"));
+    for (QChar& c : line) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    return line;
+}
 } // namespace
 
 TCompanyCellDelegate::TCompanyCellDelegate(QObject* parent)
@@ -44,8 +60,8 @@ void TCompanyCellDelegate::PaintText(QPainter* painter, const QStyleOptionViewIt
     painter->save();
     painter->setFont(font);
     painter->setPen(option.palette.color(QPalette::Active, QPalette::Text));
-    painter->drawText(area, int(alignment ? alignment : Qt::AlignLeft | Qt::AlignVCenter),
-                      QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));
+    painter->drawText(area, int(alignment ? alignment : Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine,
+                      QFontMetrics(font).elidedText(oneLine(text), Qt::ElideRight, area.width()));
     painter->restore();
 }
 

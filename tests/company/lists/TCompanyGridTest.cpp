@@ -453,6 +453,69 @@ TEST(TCompanyGridEnter, TheImageIsHitWhereItIsDrawnNowAfterTheColumnWidens)
     EXPECT_EQ(entered.count(), 1);
 }
 
+// A stored text of any length or shape shows in its cell as one line cut to the cell's width: as
+// its first thousand characters, or its blanks, would show.
+struct TCellTextRow
+{
+    const char* label;
+    QString stored;
+    QString shownAs;
+};
+
+void PrintTo(const TCellTextRow& row, std::ostream* os)
+{
+    *os << row.label;
+}
+
+class TCompanyGridLongText : public ::testing::TestWithParam<TCellTextRow>
+{
+};
+
+TEST_P(TCompanyGridLongText, ShowsOneLineCutToTheCell)
+{
+    const TCellTextRow& row = GetParam();
+    TListsHost h;
+    h.store(QStringLiteral("91110000000000001"), row.stored, row.stored);
+    h.store(QStringLiteral("91110000000000002"), row.shownAs, row.shownAs);
+    TShownGrid shown(TCompanyGrid::CompanyViewLook);
+    TCompanyGrid& grid = shown.grid;
+    grid.LoadCompanies(allCompanies());
+    ASSERT_EQ(grid.ShownCount(), 2);
+    ASSERT_EQ(grid.CompanyAt(0)->GetName().size(), row.stored.size()) << "the record keeps every character";
+    const QImage image = grid.viewport()->grab().toImage();
+    for (const int column : {int(Col::colName), int(Col::colRemark)}) {
+        const QRect first = grid.CellRect(0, column);
+        const QRect second = grid.CellRect(1, column);
+        ASSERT_EQ(first.size(), second.size());
+        // The rows differ in their ground colour: compare the text's pixels only.
+        QImage a = image.copy(first).convertToFormat(QImage::Format_RGB32);
+        QImage b = image.copy(second).convertToFormat(QImage::Format_RGB32);
+        const QRgb groundA = a.pixel(0, 0);
+        const QRgb groundB = b.pixel(0, 0);
+        int differing = 0;
+        int inked = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const bool inkA = a.pixel(x, y) != groundA;
+                const bool inkB = b.pixel(x, y) != groundB;
+                differing += inkA != inkB;
+                inked += inkA;
+            }
+        }
+        EXPECT_GT(inked, 0) << "column " << column;
+        EXPECT_EQ(differing, 0) << "column " << column;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, TCompanyGridLongText,
+                         ::testing::Values(TCellTextRow{"FiveMillionCharacters", QString(5'000'000, QChar(0x540D)),
+                                                        QString(1000, QChar(0x540D))},
+                                           TCellTextRow{"LineBreaksAndTabs", QStringLiteral("甲\n乙\r丙\t丁"),
+                                                        QStringLiteral("甲 乙 丙 丁")}),
+                         [](const ::testing::TestParamInfo<TCellTextRow>& info) {
+                             return std::string(info.param.label);
+                         });
+
 TEST(TCompanyGridBalloon, ARemarkShowsOncePerVisitOfItsCell)
 {
     TListsHost h;
