@@ -2,6 +2,7 @@
 
 #include "host/services/files/HostFiles.h"
 #include "platform/Gbk.h"
+#include "shell/intf/ExchangeLimits.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,6 +14,17 @@ namespace {
 // across every debugger the host makes and lets go. On a line of its own: trace calls of every
 // thread read it, and nothing written often may share it.
 alignas(64) constinit std::atomic<qint32> gTraceSwitch{0};
+
+// Characters of a message, and of its data, that one line keeps: a stored text of any size (a
+// damaged database's company name) leaves its start and its length, not megabytes at every start.
+constexpr qsizetype MaxLoggedChars = 4096;
+
+QString logged(const QString& text)
+{
+    if (text.size() <= MaxLoggedChars)
+        return text;
+    return exchangelimits::ShownText(text, MaxLoggedChars, QStringLiteral("…(%1 characters)").arg(text.size()));
+}
 } // namespace
 
 TDebugger::TDebugger(const QString& logFile, bool enabled)
@@ -88,9 +100,9 @@ void TDebugger::write(const QString& kind, const QString& text, const QString& d
     QString line = QStringLiteral("%1 [%2] %3 %4")
                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")))
                        .arg(reinterpret_cast<quintptr>(QThread::currentThreadId()), 0, 16)
-                       .arg(kind, text);
+                       .arg(kind, logged(text));
     if (!data.isEmpty())
-        line += QStringLiteral(" | ") + data;
+        line += QStringLiteral(" | ") + logged(data);
     if (code != 0)
         line += QStringLiteral(" (%1)").arg(code);
     // One line a call: a message's own line breaks would split it.

@@ -1,14 +1,20 @@
 // qvhost as a process on a data folder whose configuration or database is damaged: nothing of it
 // is written over, and the user is told which file it is.
 
+#include "host/services/TGlobalAccess.h"
+#include "host/services/THostServices.h"
+#include "host/services/store/TDBAccess.h"
 #include "tests/common/TestSupport.h"
 #include "tests/host/QvHostRun.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,6 +24,23 @@ namespace {
 using qvhosttest::TRun;
 using testsupport::readBytes;
 using testsupport::writeBytes;
+
+// The stored name of the company id, written behind the host's back as a damaged store holds it.
+void storeName(const QString& dataFolder, qint32 id, const QString& name)
+{
+    auto& host = THostServices::instance();
+    host.Reset();
+    host.Configure(dataFolder);
+    const bool stored = host.GlobalAccess()->DBAccess()->connection()->withDatabase([&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("UPDATE KJYWRXXB SET KJYWRMC = ? WHERE KJYWRID = ?"));
+        q.addBindValue(name);
+        q.addBindValue(id);
+        return q.exec() && q.numRowsAffected() == 1;
+    });
+    EXPECT_TRUE(stored);
+    host.Reset();
+}
 
 } // namespace
 
@@ -90,4 +113,32 @@ TEST(QvHostDamagedData, ADamagedDatabaseIsNamedAsDamagedAndLeftAsItIs)
     EXPECT_TRUE(flowLines[0].contains(damaged)) << flowLines[0].toStdString();
     EXPECT_FALSE(run.log.contains(QStringLiteral("is not open"))) << run.log.toStdString();
     EXPECT_EQ(readBytes(file), garbage);
+}
+
+// A company name of five million characters in the store: qvhost enters the company, and each log
+// line that names it holds its start and its length, so that the log grows by a few kilobytes and
+// not by the name's fifteen megabytes at every start.
+TEST(QvHostDamagedData, ALogLineKeepsTheStartOfAHugeStoredName)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QList<qint32> ids = qvhosttest::seedCompanies(dir.path(), {QStringLiteral("甲企业")});
+    ASSERT_EQ(ids.size(), 1);
+    const QString name = QString(5'000'000, QChar(0x540D));
+    storeName(data, ids[0], name);
+
+    const TRun run = qvhosttest::runScript(dir.path(),
+                                           QStringLiteral("cell VSTMain 0 8\n"
+                                                          "idle\n"
+                                                          "menu 退出\n"));
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.left(2000).toStdString();
+    EXPECT_LT(QFileInfo(data + QStringLiteral("/qvhost.log")).size(), 256 * 1024);
+    const QStringList entered = run.log.split(u'\n').filter(QStringLiteral("HOST company flow: entered "));
+    ASSERT_EQ(entered.size(), 1) << run.log.left(4000).toStdString();
+    EXPECT_TRUE(entered[0].contains(QStringLiteral("company flow: entered ") + name.left(1000)));
+    EXPECT_TRUE(entered[0].endsWith(QStringLiteral("…(%1 characters)").arg(name.size() + 43)))
+        << entered[0].right(200).toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("HOST 当前企业：") + name.left(1000))) << "the main window's line too";
 }
