@@ -8,6 +8,7 @@
 #include "company/lists/TEnterImageDelegate.h"
 #include "company/lists/TRemarkDelegate.h"
 
+#include "shell/intf/ExchangeLimits.h"
 #include "shell/intf/f_KjywrIntf.h"
 
 #include <QHeaderView>
@@ -285,7 +286,9 @@ void TCompanyGrid::VSTMainMouseMove(const QPoint& Pos)
                     m_balloon.CloseBalloon();
                 } else {
                     const QPoint at = viewport()->mapToGlobal(cell.topLeft());
-                    m_balloon.PopupText(remark, at.x() + BalloonDx, at.y() + BalloonDy);
+                    // The edit keeps a remark short; one a damaged store holds would take the
+                    // balloon seconds to lay out at every visit, for more than it can show.
+                    m_balloon.PopupText(exchangelimits::ShownText(remark), at.x() + BalloonDx, at.y() + BalloonDy);
                 }
             }
         }

@@ -553,6 +553,38 @@ TEST(TCompanyGridBalloon, ARemarkShowsOncePerVisitOfItsCell)
     EXPECT_NE(tessalib::CurrentBalloon(), nullptr);
 }
 
+// A stored remark longer than the remark edit takes, as a damaged store holds it, shows in the
+// balloon by its first three hundred characters and the cut's mark; one of three hundred whole.
+TEST(TCompanyGridBalloon, ALongStoredRemarkShowsItsStart)
+{
+    struct TRow
+    {
+        qsizetype length;
+        QString shown;
+    };
+    const QString start(300, u'备');
+    const TRow rows[] = {
+        {300, start},
+        {301, start + QStringLiteral("……")},
+        {5'000'000, start + QStringLiteral("……")},
+    };
+    for (const TRow& row : rows) {
+        TListsHost h;
+        h.store(QStringLiteral("91110000000000001"), QStringLiteral("企业1"), QString(row.length, u'备'));
+        TShownGrid shown(TCompanyGrid::CompanyViewLook);
+        TCompanyGrid& grid = shown.grid;
+        grid.LoadCompanies(allCompanies());
+        QTest::mouseMove(grid.viewport(), grid.CellRect(0, Col::colName).center());
+        QTest::mouseMove(grid.viewport(), grid.CellRect(0, Col::colRemark).center());
+        QPointer<TBalloonTipForm> balloon = tessalib::CurrentBalloon();
+        ASSERT_TRUE(balloon) << row.length;
+        EXPECT_EQ(balloon->text().size(), row.shown.size()) << row.length;
+        EXPECT_TRUE(balloon->text() == row.shown) << row.length;
+        EXPECT_EQ(grid.CompanyAt(0)->GetRemark().size(), row.length) << "the record keeps every character";
+        grid.Balloon().CloseBalloon();
+    }
+}
+
 // The header cells as each look paints them, read off the rendered header: the multi-company
 // manager's raised inner edge on the right and bottom is one shadow line, the company view's flat
 // cell one pale line on each of those sides.
