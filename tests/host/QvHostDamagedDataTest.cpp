@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using qvhosttest::TRun;
@@ -141,4 +143,24 @@ TEST(QvHostDamagedData, ALogLineKeepsTheStartOfAHugeStoredName)
     EXPECT_TRUE(entered[0].endsWith(QStringLiteral("…(%1 characters)").arg(name.size() + 43)))
         << entered[0].right(200).toStdString();
     EXPECT_TRUE(run.log.contains(QStringLiteral("HOST 当前企业：") + name.left(1000))) << "the main window's line too";
+}
+
+// A named pipe where the installation key belongs: qvhost says the key file is no regular file
+// and ends with status 1, instead of waiting for ever for a writer that never comes.
+TEST(QvHostDamagedData, APipeInPlaceOfTheKeyFileEndsTheStartWithItsReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = dir.filePath(QStringLiteral("data"));
+    ASSERT_EQ(qvhosttest::seedCompanies(dir.path(), {QStringLiteral("甲企业")}).size(), 1);
+    const QString key = data + QStringLiteral("/host.key");
+    QFile::remove(key);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(key).constData(), 0600), 0);
+
+    const TRun run = qvhosttest::runScript(dir.path(), QStringLiteral("idle\nmenu 退出\n"));
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("the key file %1 is not a regular file").arg(key)))
+        << run.errors.toStdString();
+    EXPECT_TRUE(QFileInfo(key).exists()) << "left where it is";
 }

@@ -131,7 +131,9 @@ bool THostKey::loadLocked()
         return false;
     }
     const QByteArray path = QFile::encodeName(fileName_);
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Without blocking: a named pipe in the key's place would wait for ever for a writer. What is
+    // opened is then read only when it is a regular file.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd >= 0) {
         const bool ok = readLocked(fd);
         ::close(fd);
@@ -231,7 +233,7 @@ bool THostKey::createLocked()
         lastError_ = QStringLiteral("cannot create the key file %1: %2").arg(fileName_, errnoText());
         return false;
     }
-    const int existing = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int existing = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (existing < 0) {
         lastError_ = QStringLiteral("cannot open the key file %1: %2").arg(fileName_, errnoText());
         return false;
