@@ -26,6 +26,7 @@
 #include <functional>
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -216,6 +217,21 @@ TEST(HostIni, AMissingFileIsNoDamageAndAnUnreadableOneIsLeftAlone)
     ASSERT_TRUE(QDir().mkdir(folder));
     EXPECT_FALSE(hostini::setAsideIfDamaged(folder, &found));
     EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+// A named pipe of the name is set aside unread, as a damaged file is: reading it would wait for a
+// writer.
+TEST(HostIni, APipeOfTheNameIsSetAsideUnread)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("UserConfig.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    hostini::TDamagedFile found;
+    EXPECT_TRUE(hostini::setAsideIfDamaged(pipe, &found));
+    EXPECT_EQ(found.reason, QStringLiteral("不是普通文件"));
+    EXPECT_FALSE(QFileInfo::exists(pipe));
+    ASSERT_FALSE(found.keptAs.isEmpty());
+    EXPECT_TRUE(QFileInfo(found.keptAs).exists() && !QFileInfo(found.keptAs).isFile()) << "the pipe, moved";
 }
 
 TEST(HostIni, ASecondDamagedFileInTheSameSecondKeepsTheFirstOneWhole)

@@ -164,3 +164,33 @@ TEST(QvHostDamagedData, APipeInPlaceOfTheKeyFileEndsTheStartWithItsReason)
         << run.errors.toStdString();
     EXPECT_TRUE(QFileInfo(key).exists()) << "left where it is";
 }
+
+// A named pipe in place of a configuration file is set aside as damaged, as a file that cannot be
+// read is, instead of blocking qvhost's start for ever in its first read.
+TEST(QvHostDamagedData, APipeInPlaceOfAnIniIsSetAsideAndTheDefaultsHold)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString data = dir.filePath(QStringLiteral("data"));
+    ASSERT_EQ(qvhosttest::seedCompanies(dir.path(), {QStringLiteral("甲企业")}).size(), 1);
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Config")));
+    const QString file = data + QStringLiteral("/Config/UserConfig.ini");
+    QFile::remove(file);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+
+    const TRun run = qvhosttest::runScript(dir.path(),
+                                           QStringLiteral("box ok\n"
+                                                          "cell VSTMain 0 8\n"
+                                                          "idle\n"
+                                                          "menu 退出\n"));
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString() << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("当前企业：甲企业（91110000MA0000001X）"))) << run.log.toStdString();
+    const QStringList kept =
+        QDir(data + QStringLiteral("/Config"))
+            .entryList({QStringLiteral("UserConfig.ini.damaged-*")}, QDir::Files | QDir::System | QDir::Hidden);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_FALSE(QFileInfo(data + QStringLiteral("/Config/") + kept[0]).isFile()) << "the pipe itself, moved";
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("qvhost: 配置文件%1已损坏（不是普通文件）").arg(file)))
+        << run.errors.toStdString();
+}

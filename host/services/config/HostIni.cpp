@@ -206,13 +206,23 @@ bool setAsideIfDamaged(const QString& fileName, TDamagedFile* found)
     if (found)
         *found = TDamagedFile();
     std::lock_guard guard(gLock);
-    QFile f(fileName);
-    if (!QFileInfo(fileName).isFile() || !f.open(QIODevice::ReadOnly))
+    const QFileInfo info(fileName);
+    // A folder of the name is no file to read, and stays.
+    if (!info.exists() || info.isDir())
         return false;
-    // One byte past the bound is enough to know the file is too large.
-    const QByteArray bytes = f.read(MaxFileBytes + 1);
-    f.close();
-    const QString reason = damage(bytes);
+    QString reason;
+    if (!info.isFile()) {
+        // A named pipe, a socket or a device: opening a pipe to read it would wait for ever.
+        reason = QStringLiteral("不是普通文件");
+    } else {
+        QFile f(fileName);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        // One byte past the bound is enough to know the file is too large.
+        const QByteArray bytes = f.read(MaxFileBytes + 1);
+        f.close();
+        reason = damage(bytes);
+    }
     if (reason.isEmpty())
         return false;
     TDamagedFile damaged{fileName, QString(), reason};
