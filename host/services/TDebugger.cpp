@@ -110,8 +110,11 @@ void TDebugger::write(const QString& kind, const QString& text, const QString& d
     line.replace(QLatin1Char('\r'), QLatin1String("\\r"));
     line += QLatin1Char('\n');
     std::lock_guard guard(lock_);
+    // Only a regular file is opened: a named pipe in the log's place would block the first line,
+    // and with it the whole host, until something reads it.
     if (!file_.isOpen()
-        && (!hostfiles::makePrivateFile(file_.fileName()) || !file_.open(QIODevice::Append | QIODevice::Text)))
+        && (!hostfiles::makePrivateFile(file_.fileName()) || !QFileInfo(file_.fileName()).isFile()
+            || !file_.open(QIODevice::Append | QIODevice::Text)))
         return;
     file_.write(line.toUtf8());
     file_.flush();

@@ -4,9 +4,18 @@
 #include "host/services/TDebugger.h"
 #include "tests/common/TestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,3 +80,23 @@ INSTANTIATE_TEST_SUITE_P(
                       TLengthRow{"DataOnePast", 3, 5'000'000, textOf(3),
                                  textOf(4097).left(4095) + QStringLiteral("…(5000000 characters)")}),
     [](const ::testing::TestParamInfo<TLengthRow>& info) { return std::string(info.param.label); });
+
+// A named pipe in the log's place: a line is dropped at once instead of waiting for a reader.
+TEST(TDebugger, APipeInPlaceOfTheLogBlocksNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("qvhost.log"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    auto debugger = std::make_shared<TDebugger>(file);
+    auto written = std::async(std::launch::async, [debugger] { debugger->WriteHostLine(QStringLiteral("a line")); });
+    const bool returned = written.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!returned) {
+        // A reader that opens and goes lets the blocked writer on.
+        const int reader = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK);
+        written.wait();
+        if (reader >= 0)
+            ::close(reader);
+    }
+    EXPECT_TRUE(returned) << "the line waited for a reader of the pipe";
+}
