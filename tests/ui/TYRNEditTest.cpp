@@ -6,6 +6,7 @@
 #include "ui/hints/TControlMsgHint.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEnterEvent>
 #include <QPainter>
 #include <QPointer>
@@ -445,4 +446,47 @@ TEST(TYRNEdit, ErrorBubbleWhileFocused)
     edit->setCustomedHintType(yrn::htNull);
     ASSERT_TRUE(form.focus(edit));
     EXPECT_EQ(edit->errorBubble(), nullptr) << "htNull shows no bubble";
+}
+
+// A character outside the BMP that the maximum length would cut in half is left out whole, however
+// it arrives: pasted, committed by an input method or set; one that fits stays whole.
+TEST(TYRNEdit, TheMaximumLengthNeverKeepsHalfACharacter)
+{
+    const QString smile = QStringLiteral("😀");
+    struct TRow
+    {
+        const char* label;
+        QString before;
+        int cursor;
+        QString arriving;
+        const char* how; // "paste", "commit" or "set"
+        QString after;
+    };
+    const TRow rows[] = {
+        {"PastedAcrossTheEnd", QString(), 0, QString(19, u'a') + smile + u'b', "paste", QString(19, u'a')},
+        {"PastedToTheEnd", QString(), 0, QString(18, u'a') + smile + u'b', "paste", QString(18, u'a') + smile},
+        {"PastedIntoTheMiddle", QString(19, u'a'), 1, smile, "paste", QString(19, u'a')},
+        {"Committed", QString(19, u'a'), 19, smile, "commit", QString(19, u'a')},
+        {"Set", QString(), 0, QString(19, u'a') + smile, "set", QString(19, u'a')},
+        {"SetToTheEnd", QString(), 0, QString(18, u'a') + smile, "set", QString(18, u'a') + smile},
+    };
+    for (const TRow& row : rows) {
+        TYRNEdit edit;
+        edit.setMaxLength(20);
+        edit.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+        edit.setText(row.before);
+        edit.setFocus();
+        edit.setCursorPosition(row.cursor);
+        if (qstrcmp(row.how, "paste") == 0) {
+            QApplication::clipboard()->setText(row.arriving);
+            QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (qstrcmp(row.how, "commit") == 0) {
+            typeText(&edit, row.arriving);
+        } else {
+            edit.setText(row.arriving);
+        }
+        EXPECT_EQ(edit.text().size(), row.after.size()) << row.label;
+        EXPECT_TRUE(edit.text() == row.after) << row.label;
+    }
 }

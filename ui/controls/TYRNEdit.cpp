@@ -57,6 +57,7 @@ TYRNEdit::TYRNEdit(QWidget* parent)
     resize(120, sizeHint().height());
     setColor(vcl::toQColor(vcl::clWindow));
     updateTextColor();
+    connect(this, &QLineEdit::textChanged, this, &TYRNEdit::DropHalfCharacters);
     connect(this, &QLineEdit::textChanged, this, &TYRNEdit::CMChanged);
 }
 
@@ -249,6 +250,34 @@ void TYRNEdit::updateTextColor()
     pal.setColor(QPalette::Active, QPalette::Text, text);
     pal.setColor(QPalette::Inactive, QPalette::Text, text);
     setPalette(pal);
+}
+
+// The maximum length counts UTF-16 units and cuts where it falls, also between the two halves of a
+// character outside the BMP: the half left behind goes, so that no text of the box holds one.
+void TYRNEdit::DropHalfCharacters()
+{
+    const QString typed = text();
+    const int cursor = cursorPosition();
+    QString whole;
+    int wholeCursor = cursor;
+    bool dropped = false;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QChar c = typed.at(i);
+        if (c.isHighSurrogate() && i + 1 < typed.size() && typed.at(i + 1).isLowSurrogate()) {
+            whole += c;
+            whole += typed.at(++i);
+        } else if (c.isSurrogate()) {
+            dropped = true;
+            if (i < cursor)
+                --wholeCursor;
+        } else {
+            whole += c;
+        }
+    }
+    if (!dropped)
+        return;
+    setText(whole);
+    setCursorPosition(wholeCursor);
 }
 
 void TYRNEdit::CMChanged()

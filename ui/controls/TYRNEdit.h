@@ -144,6 +144,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void DropHalfCharacters();
     void CMChanged();
     void ReformatOnExit();
     void ShowErrorBubble();
