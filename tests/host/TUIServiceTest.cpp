@@ -1,6 +1,7 @@
 #include "tests/host/HostSession.h"
 
 #include "host/services/TGlobalAccess.h"
+#include "host/services/ui/HostUi.h"
 #include "host/services/ui/TFileViewer.h"
 #include "host/services/ui/TMessageService.h"
 #include "host/services/ui/TUIService.h"
@@ -183,6 +184,50 @@ TEST_P(TUIServiceBox, SpeaksChineseAndHasNoMinimiseOrMaximiseButton)
 
 INSTANTIATE_TEST_SUITE_P(Table, TUIServiceBox, ::testing::ValuesIn(boxCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A message that quotes a huge stored text shows its start, in a box that fits a screen.
+TEST_F(TUIServiceTest, AHugeTextShowsItsStartInABoxThatFitsTheScreen)
+{
+    struct Case
+    {
+        const char* name;
+        qsizetype length;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"AtTheBound", hostui::MAX_BOX_CHARS, false},
+        {"OnePast", hostui::MAX_BOX_CHARS + 1, true},
+        {"FiveMillion", 5'000'000, true},
+    };
+    auto ui = access->UIService();
+    access->SetInteractive(true);
+    ui->SetWindowsWithoutScreen(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QStringLiteral("企业名称：") + QString(c.length - 5, QChar(u'甲'));
+        QString shown;
+        int height = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            watch.stop();
+            shown = box->text();
+            height = box->height();
+            box->accept();
+        });
+        watch.start(10);
+        ui->ShowMessage(text);
+        watch.stop();
+
+        ASSERT_FALSE(shown.isEmpty()) << "no box was shown";
+        const QString expected = c.cut ? text.left(hostui::MAX_BOX_CHARS) + QStringLiteral("……") : text;
+        EXPECT_EQ(shown.size(), expected.size());
+        EXPECT_TRUE(shown == expected);
+        EXPECT_LE(height, 768);
+    }
+}
 
 TEST_F(TUIServiceTest, ConfirmAnswersAsScriptedThenTheDefault)
 {

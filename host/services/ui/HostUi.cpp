@@ -1,4 +1,5 @@
 #include "host/services/ui/HostUi.h"
+#include "shell/intf/ExchangeLimits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,7 +78,8 @@ std::unique_ptr<QMessageBox> messageBox(QMessageBox::Icon icon, const QString& t
                                         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     installQtTranslation();
-    auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, dialogParent());
+    auto box = std::make_unique<QMessageBox>(icon, title, exchangelimits::ShownText(text, MAX_BOX_CHARS), buttons,
+                                             dialogParent());
     box->setDefaultButton(defaultButton);
     // Only the buttons named here: without the customise hint the platform chooses them itself.
     box->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint

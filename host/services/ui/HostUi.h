@@ -27,7 +27,11 @@ QVSERVICES_EXPORT QString qtTranslationFile();
 // Installs Qt's Chinese texts (确定, 取消 ...) for the standard buttons of the host's boxes and
 // dialogs, once per process; false when the file is missing or there is no application. GUI thread.
 QVSERVICES_EXPORT bool installQtTranslation();
-// A host message box: Qt's Chinese button texts and a title bar with only its close button.
+// Characters of a text a host box shows: a longer one (a damaged store's name inside a message)
+// would make a box taller than any screen, and its layout would take seconds.
+inline constexpr qsizetype MAX_BOX_CHARS = 1000;
+// A host message box: Qt's Chinese button texts, a title bar with only its close button, and at
+// most MAX_BOX_CHARS of the text.
 std::unique_ptr<QMessageBox> messageBox(QMessageBox::Icon icon, const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton);
