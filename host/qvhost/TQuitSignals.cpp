@@ -12,7 +12,8 @@ namespace {
 // The pipe the handler writes to: read end, write end.
 int gPipe[2] = {-1, -1};
 
-constexpr int kSignals[] = {SIGTERM, SIGINT};
+// SIGHUP too: the terminal qvhost was started from went away, which asks it to end as well.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 extern "C" void onQuitSignal(int signal)
 {
@@ -65,6 +66,8 @@ QString TQuitSignals::SignalName(int Signal)
         return QStringLiteral("SIGTERM");
     case SIGINT:
         return QStringLiteral("SIGINT");
+    case SIGHUP:
+        return QStringLiteral("SIGHUP");
     default:
         return QStringLiteral("signal %1").arg(Signal);
     }

@@ -4,7 +4,7 @@
 
 class QSocketNotifier;
 
-// SIGTERM and SIGINT as requests to end qvhost, handled in the GUI thread: the handler only writes
+// SIGTERM, SIGINT and SIGHUP as requests to end qvhost, handled in the GUI thread: the handler only writes
 // the signal's number to a pipe (nothing else is safe in a handler), and a socket notifier on the
 // pipe's other end reports it where the event loop runs, a module dialog's own loop included. A
 // signal that arrives while no loop runs waits in the pipe, and one that a loop read before anything
@@ -22,7 +22,7 @@ public:
 
     // False when the pipe could not be made: the signals then keep their default actions.
     bool IsInstalled() const { return notifier_ != nullptr; }
-    // "SIGTERM", "SIGINT".
+    // "SIGTERM", "SIGINT", "SIGHUP".
     static QString SignalName(int Signal);
     // The first signal received so far, the pipe read first; 0 when none came. A signal that came
     // before the caller connected to received is reported here only.

@@ -236,17 +236,18 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("qvhost"));
     QApplication::setStyle(new THostStyle);
     platform::InstallFontSubstitutes();
-    // From here on SIGTERM and SIGINT wait for the event loop, which ends qvhost as 退出 does.
+    // From here on SIGTERM, SIGINT and SIGHUP wait for the event loop, which ends qvhost as 退出 does.
     TQuitSignals quitSignals;
     if (!quitSignals.IsInstalled())
-        std::fprintf(stderr, "qvhost: cannot watch SIGTERM and SIGINT: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "qvhost: cannot watch SIGTERM, SIGINT and SIGHUP: %s\n", std::strerror(errno));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Host program of the company-management module: loads libqvCompanyMgrView.so, hands it the host's "
         "services and runs the company side of start-up.\n\n"
-        "Exit status: 0 when it ends as asked (its menu's 退出, --quit-after, SIGTERM or SIGINT, which end it "
-        "as 退出 does); 1 when it cannot start (data folder, module, tax-authority service); 2 for a wrong "
+        "Exit status: 0 when it ends as asked (its menu's 退出, --quit-after, SIGTERM, SIGINT or SIGHUP, "
+        "which end it as 退出 does); 1 when it cannot start (data folder, module, tax-authority service); 2 for a "
+        "wrong "
         "option or script, or a script step that cannot run; 3 when the start-up enters no company (no main "
         "window, the reason on standard error); 4 when another qvhost runs on the data folder."));
     QCommandLineOption dataOption(QStringList{QStringLiteral("d"), QStringLiteral("data")},

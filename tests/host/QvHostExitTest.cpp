@@ -1,5 +1,5 @@
 // The ways out of qvhost as a process: cut short in each state of the start-up (by --quit-after, by
-// a script step that cannot run, by SIGTERM), a start-up that enters no company, SIGINT in the main
+// a script step that cannot run, by SIGTERM, by SIGHUP), a start-up that enters no company, SIGINT in the main
 // window, and a second qvhost on the same data folder.
 #include "host/services/TGlobalAccess.h"
 #include "host/services/THostServices.h"
@@ -222,6 +222,7 @@ enum class TWayOut
     QuitAfter,
     FailingStep,
     Sigterm,
+    Sighup,
 };
 
 struct TExitCase
@@ -239,6 +240,8 @@ std::string wayName(TWayOut way)
         return "FailingStep";
     case TWayOut::Sigterm:
         return "Sigterm";
+    case TWayOut::Sighup:
+        return "Sighup";
     }
     return "?";
 }
@@ -252,7 +255,7 @@ std::vector<TExitCase> exitCases()
 {
     std::vector<TExitCase> cases;
     for (const TStartupState& state : startupStates) {
-        for (TWayOut way : {TWayOut::QuitAfter, TWayOut::FailingStep, TWayOut::Sigterm})
+        for (TWayOut way : {TWayOut::QuitAfter, TWayOut::FailingStep, TWayOut::Sigterm, TWayOut::Sighup})
             cases.push_back({state, way});
     }
     return cases;
@@ -332,15 +335,16 @@ TEST_P(QvHostExit, EndsWithItsStatusAndLeavesNothingOfTheModule)
         environment << QStringLiteral("QVHOST_STEP_SECONDS=%1").arg(c.state.stepSeconds);
         break;
     case TWayOut::Sigterm:
+    case TWayOut::Sighup:
         break;
     }
     options << QStringLiteral("--script") << qvhosttest::writeScript(dir.path(), steps);
 
     TRunningQvHost qvhost(options, logFile(dir), environment);
     const QString reached = QStringLiteral("HOST script done");
-    if (c.way == TWayOut::Sigterm) {
+    if (c.way == TWayOut::Sigterm || c.way == TWayOut::Sighup) {
         ASSERT_TRUE(qvhost.waitForLog(reached)) << qvhost.log().toStdString();
-        qvhost.signal(SIGTERM);
+        qvhost.signal(c.way == TWayOut::Sigterm ? SIGTERM : SIGHUP);
     }
     const TRun run = qvhost.finish();
 
@@ -358,10 +362,14 @@ TEST_P(QvHostExit, EndsWithItsStatusAndLeavesNothingOfTheModule)
             << run.errors.toStdString();
         break;
     case TWayOut::Sigterm:
+    case TWayOut::Sighup: {
+        // A closed terminal (SIGHUP) asks qvhost to end as SIGTERM does: nothing is cut off.
         expectCleanEnd(run, 0);
-        EXPECT_GT(run.log.indexOf(QStringLiteral("HOST SIGTERM: qvhost ends")), run.log.indexOf(reached))
-            << run.log.toStdString();
+        const QString line = QStringLiteral("HOST %1: qvhost ends")
+                                 .arg(c.way == TWayOut::Sigterm ? QStringLiteral("SIGTERM") : QStringLiteral("SIGHUP"));
+        EXPECT_GT(run.log.indexOf(line), run.log.indexOf(reached)) << run.log.toStdString();
         break;
+    }
     }
 }
 
@@ -537,7 +545,7 @@ TEST(QvHostHelp, NamesTheExitStatusesAndTheSignals)
     ASSERT_TRUE(help.waitForFinished(30000));
     const QString usage = QString::fromLocal8Bit(help.readAllStandardOutput()).simplified();
     for (const char16_t* text :
-         {u"Exit status: 0 when it ends as asked (its menu's 退出, --quit-after, SIGTERM or SIGINT",
+         {u"Exit status: 0 when it ends as asked (its menu's 退出, --quit-after, SIGTERM, SIGINT or SIGHUP",
           u"1 when it cannot start", u"2 for a wrong option or script, or a script step that cannot run",
           u"3 when the start-up enters no company (no main window, the reason on standard error)",
           u"4 when another qvhost runs on the data folder"})
