@@ -558,8 +558,14 @@ int main(int argc, char** argv)
         const QString executeRet = common->GetParamValue(result, QStringLiteral("ExecuteRet"));
         QString line = QStringLiteral("ShowInitSubApp_CM: ExecuteRet=%1 returncode=%2")
                            .arg(executeRet, common->GetParamValue(result, QStringLiteral("returncode")));
-        if (executeRet == QLatin1String("True")) {
+        if (executeRet == QLatin1String("True") && globalAccess->GetCurrentCompany()) {
             noCompany.clear();
+        } else if (executeRet == QLatin1String("True")) {
+            // The module skipped its start-up (another ExecuteType, the switch tool): qvhost has no
+            // log-in of its own, so nothing was entered, and the main window's menu would enter a
+            // company without the log-in.
+            noCompany = QStringLiteral("未进入企业。");
+            line += QStringLiteral(" (%1)").arg(noCompany);
         } else {
             noCompany = startupFailure(!parser.isSet(noCompanyManagerOption));
             line += QStringLiteral(" (%1)").arg(noCompany);

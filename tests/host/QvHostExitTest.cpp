@@ -444,6 +444,30 @@ TEST_P(QvHostNoCompany, EndsWithStatusThreeAndItsReasonWithoutAMainWindow)
 INSTANTIATE_TEST_SUITE_P(StartUp, QvHostNoCompany, ::testing::ValuesIn(noCompanyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A start-up the module skips (an ExecuteType other than 1 in the host's new style) answers True but
+// enters nothing: qvhost has no log-in of its own, so no main window opens whose 企业管理 would
+// enter the company around its log-in password.
+TEST(QvHostNoCompany, ASkippedStartUpOpensNoMainWindow)
+{
+    for (const char* executeType : {"0", "2"}) {
+        SCOPED_TRACE(executeType);
+        QTemporaryDir dir;
+        prepareDataFolder(dir, oneCompanyWithPassword);
+        const TRun run = qvhosttest::runScript(dir.path(), QStringLiteral("menu 企业管理\nidle\nmenu 退出\n"),
+                                               {QStringLiteral("--execute-type"), QString::fromLatin1(executeType)});
+        expectCleanEnd(run, 3);
+        EXPECT_TRUE(run.log.contains(QStringLiteral("未获取标志位，取消ShowInitSubApp_CM业务逻辑的执行。")))
+            << "the module did not skip: " << run.log.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("qvhost: 未进入企业。\n"))) << run.errors.toStdString();
+        EXPECT_TRUE(
+            run.output.contains(QStringLiteral("ShowInitSubApp_CM: ExecuteRet=True returncode= (未进入企业。)")))
+            << run.output.toStdString();
+        EXPECT_FALSE(run.log.contains(QStringLiteral("script line 1: menu"))) << run.log.toStdString();
+        EXPECT_FALSE(run.log.contains(kEnteredLine)) << run.log.toStdString();
+        EXPECT_FALSE(run.log.contains(QStringLiteral("HOST 当前企业"))) << run.log.toStdString();
+    }
+}
+
 // SIGINT in the main window ends qvhost as its menu's 退出 does.
 TEST(QvHostSignals, SigintInTheMainWindowEndsAsTheMenuDoes)
 {
