@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -345,6 +346,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "qvhost: --Token must be the first argument\n");
         return 2;
     }
+    // Tenths count too: a test may have to end a window that stays only two seconds.
+    double quitAfterSeconds = -1;
+    if (parser.isSet(quitOption)) {
+        bool number = false;
+        quitAfterSeconds = parser.value(quitOption).toDouble(&number);
+        if (!number || !std::isfinite(quitAfterSeconds) || quitAfterSeconds < 0) {
+            std::fprintf(stderr, "qvhost: --quit-after takes a number of seconds\n");
+            return 2;
+        }
+        quitAfterSeconds = std::min(quitAfterSeconds, 86400.0);
+    }
     // After the options: their help stays as written. The host's boxes and dialogs read 确定 and
     // 取消, whatever the machine's language.
     if (!hostui::installQtTranslation())
@@ -526,9 +538,8 @@ int main(int argc, char** argv)
         THostServices::instance().Debugger()->WriteHostLine(why);
         QCoreApplication::exit(0);
     };
-    if (parser.isSet(quitOption)) {
-        // Tenths count too: a test may have to end a window that stays only two seconds.
-        const double seconds = std::clamp(parser.value(quitOption).toDouble(), 0.0, 86400.0);
+    if (quitAfterSeconds >= 0) {
+        const double seconds = quitAfterSeconds;
         QTimer::singleShot(qRound(seconds * 1000), &app,
                            [quit, seconds] { quit(QStringLiteral("quit after %1 seconds").arg(seconds)); });
     }

@@ -562,6 +562,37 @@ TEST(QvHostCompanyView, EnteringTheCompanyInUseAgainKeepsItEntered)
     EXPECT_TRUE(run.log.contains(kEnteredLine)) << run.log.toStdString();
 }
 
+// --quit-after takes a number of seconds from 0: anything else is a wrong option (status 2, before
+// the data folder is touched), not a quit at once.
+TEST(QvHostOptions, AQuitAfterThatIsNoNumberOfSecondsIsAWrongOption)
+{
+    const struct
+    {
+        const char* value;
+        int status;
+    } rows[] = {{"abc", 2}, {"", 2}, {"-0.1", 2}, {"nan", 2}, {"inf", 2}, {"0", 0}, {"0.1", 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        QTemporaryDir dir;
+        prepareDataFolder(dir, oneCompanyEnteredAtOnce);
+        const TRun run = qvhosttest::runQvHost(
+            dataOptions(dir) + QStringList{QStringLiteral("--quit-after"), QString::fromLatin1(row.value)},
+            logFile(dir));
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, row.status) << run.errors.toStdString();
+        if (row.status == 2) {
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("qvhost: --quit-after takes a number of seconds")))
+                << run.errors.toStdString();
+            EXPECT_FALSE(run.log.contains(QStringLiteral("qvhost started"))) << run.log.toStdString();
+        } else {
+            expectCleanEnd(run, 0);
+            EXPECT_TRUE(
+                run.log.contains(QStringLiteral("HOST quit after %1 seconds").arg(QString::fromLatin1(row.value))))
+                << run.log.toStdString();
+        }
+    }
+}
+
 TEST(QvHostHelp, NamesTheExitStatusesAndTheSignals)
 {
     QProcess help;
