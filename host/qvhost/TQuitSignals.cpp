@@ -40,8 +40,15 @@ TQuitSignals::TQuitSignals(QObject* parent)
     action.sa_handler = &onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : kSignals)
+    for (int signal : kSignals) {
+        struct sigaction before = {};
+        sigaction(signal, nullptr, &before);
+        // Started by nohup, qvhost is to outlive its terminal: an ignored SIGHUP stays ignored.
+        if (signal == SIGHUP && before.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
+        watched_.append(signal);
+    }
 }
 
 TQuitSignals::~TQuitSignals()
@@ -51,7 +58,7 @@ TQuitSignals::~TQuitSignals()
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (int signal : kSignals)
+    for (int signal : watched_)
         sigaction(signal, &action, nullptr);
     delete notifier_;
     close(gPipe[0]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class QSocketNotifier;
@@ -8,8 +9,8 @@ class QSocketNotifier;
 // the signal's number to a pipe (nothing else is safe in a handler), and a socket notifier on the
 // pipe's other end reports it where the event loop runs, a module dialog's own loop included. A
 // signal that arrives while no loop runs waits in the pipe, and one that a loop read before anything
-// was connected to received is kept for Received(). The handlers stay until the object goes; then
-// the signals' default actions are back.
+// was connected to received is kept for Received(). A SIGHUP ignored from the start (nohup) stays
+// ignored. The handlers stay until the object goes; then the signals' default actions are back.
 class TQuitSignals : public QObject
 {
     Q_OBJECT
@@ -35,5 +36,6 @@ private:
     void readPipe();
 
     QSocketNotifier* notifier_ = nullptr;
+    QList<int> watched_;
     int first_ = 0;
 };

@@ -481,6 +481,32 @@ TEST(QvHostSignals, SigintInTheMainWindowEndsAsTheMenuDoes)
     EXPECT_TRUE(run.log.contains(QStringLiteral("HOST SIGINT: qvhost ends"))) << run.log.toStdString();
 }
 
+// Started by nohup (SIGHUP ignored), qvhost outlives its terminal: a SIGHUP that comes while a
+// script step waits for a control does not end it; the step's failure does, with status 2.
+TEST(QvHostSignals, AnIgnoredSighupStaysIgnored)
+{
+    QTemporaryDir dir;
+    prepareDataFolder(dir, oneCompanyEnteredAtOnce);
+    const QStringList options = dataOptions(dir)
+        + QStringList{QStringLiteral("--script"),
+                      qvhosttest::writeScript(dir.path(), QStringLiteral("click noSuchControl\n"))};
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction before = {};
+    ASSERT_EQ(sigaction(SIGHUP, &ignore, &before), 0);
+    TRunningQvHost qvhost(options, logFile(dir), {QStringLiteral("QVHOST_STEP_SECONDS=3")});
+    sigaction(SIGHUP, &before, nullptr);
+    ASSERT_TRUE(qvhost.waitForLog(kEnteredLine)) << qvhost.log().toStdString();
+    const QString failed = QStringLiteral("script line 1 (click noSuchControl)");
+    ASSERT_FALSE(qvhost.log().contains(failed)) << "the step gave up before the signal came";
+    qvhost.signal(SIGHUP);
+    const TRun run = qvhost.finish();
+    expectCleanEnd(run, 2);
+    EXPECT_TRUE(run.log.contains(failed)) << run.log.toStdString();
+    EXPECT_FALSE(run.log.contains(QStringLiteral("SIGHUP"))) << run.log.toStdString();
+}
+
 // A SIGTERM that comes while the module loads, before qvhost listens for it and before the
 // start-up: qvhost ends as asked and shows none of the start-up's windows.
 TEST(QvHostSignals, SigtermWhileTheModuleLoadsEndsBeforeTheStartUp)
