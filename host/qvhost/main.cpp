@@ -495,8 +495,10 @@ int main(int argc, char** argv)
         mainFrame.SetOfficerDataEntry([officer] { return officer(0, 0, 0); });
     // The company the user works in, in the status line and the log: the log is what a run without
     // a screen is judged by.
-    const auto showCurrentCompany = [&mainFrame, globalAccess] {
-        const auto current = globalAccess->GetCurrentCompany();
+    // A start-up that failed may leave a company current (the wizard's, stored before it was left):
+    // it was not entered all the same.
+    const auto showCurrentCompany = [&mainFrame, globalAccess](bool entered) {
+        const auto current = entered ? globalAccess->GetCurrentCompany() : nullptr;
         const QString text = current
             ? QStringLiteral("当前企业：%1（%2）").arg(current->GetName(), current->GetNsrsbh())
             : QStringLiteral("未进入企业");
@@ -507,7 +509,7 @@ int main(int argc, char** argv)
         const HWND appHandle = applicationHandle.handle();
         mainFrame.SetCompanyViewEntry([companyView, appHandle, showCurrentCompany] {
             companyView(appHandle, 0, 0);
-            showCurrentCompany();
+            showCurrentCompany(true);
         });
     }
     if (auto department = bind<TDepartmentInfoSetting>(module, "DepartmentInfoSetting")) {
@@ -586,7 +588,7 @@ int main(int argc, char** argv)
         THostServices::instance().Debugger()->WriteHostLine(line);
     }
     CloseSplash();
-    showCurrentCompany();
+    showCurrentCompany(noCompany.isEmpty());
 
     // A script that failed during the start-up, or the quit, has ended it: the main loop would not.
     // A start-up that entered no company leaves nothing to work in: no main window, whose menu

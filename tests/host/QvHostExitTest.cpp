@@ -24,6 +24,7 @@
 
 #include <csignal>
 #include <ostream>
+#include <string_view>
 
 namespace {
 
@@ -347,6 +348,10 @@ TEST_P(QvHostExit, EndsWithItsStatusAndLeavesNothingOfTheModule)
         qvhost.signal(c.way == TWayOut::Sigterm ? SIGTERM : SIGHUP);
     }
     const TRun run = qvhost.finish();
+    // Cut short before its end, the start-up entered nothing, whatever company the wizard stored.
+    if (std::string_view(c.state.name) != "MainWindow") {
+        EXPECT_FALSE(run.log.contains(QStringLiteral("HOST 当前企业"))) << run.log.toStdString();
+    }
 
     switch (c.way) {
     case TWayOut::QuitAfter: {
