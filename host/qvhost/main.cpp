@@ -401,6 +401,11 @@ int main(int argc, char** argv)
     THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost started, pid %1, data folder %2")
                                                             .arg(QCoreApplication::applicationPid())
                                                             .arg(dataFolder));
+    // Every end from here on is the log's last line, a start that failed too.
+    const auto ended = [](int status) {
+        THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost ended with status %1").arg(status));
+        return status;
+    };
     // Configuration files that did not parse were set aside as the services started: said here,
     // and shown once a script can answer the message.
     const QStringList setAside = THostServices::instance().ConfigurationNotices();
@@ -415,7 +420,7 @@ int main(int argc, char** argv)
     if (!loginOptions.Apply(parser, *THostServices::instance().IdentityVerification(),
                             *THostServices::instance().CZYManager(), stdin, loginError)) {
         say(loginError);
-        return 2;
+        return ended(2);
     }
     // libcurl and libzip come with the first request and the first archive: when one cannot be
     // loaded, that is said where the loader would have said it at the start.
@@ -429,7 +434,7 @@ int main(int argc, char** argv)
     QString taxServiceError;
     if (!taxService.Start(parser, *globalAccess, taxServiceError)) {
         say(taxServiceError);
-        return 1;
+        return ended(1);
     }
     if (!taxService.Url().isEmpty()) {
         std::fprintf(stderr, "qvhost: tax-authority service (taxsim) on %s\n", qPrintable(taxService.Url()));
@@ -439,7 +444,7 @@ int main(int argc, char** argv)
     if (!configureInstallation(parser, *globalAccess,
                                {&regionOption, &caKeyOption, &caKeyOwnerOption, &caPinFileOption, &caDriverUrlOption,
                                 &caAssistantUrlOption}))
-        return 2;
+        return ended(2);
     // The framework library keeps the user configuration and the backup settings with the host's.
     tessalib::SetUserConfigFile(globalAccess->UserConfig()->FileName());
     tessalib::SetHostConfigFile(globalAccess->AppEnvironment()->GetConfigDir() + QStringLiteral("HostConfig.ini"));
@@ -472,7 +477,7 @@ int main(int argc, char** argv)
     if (!module) {
         std::fprintf(stderr, "qvhost: cannot load the module: %s\n", qPrintable(platform::LastLibraryError()));
         CloseSplash();
-        return 1;
+        return ended(1);
     }
     auto setAppHandle = bind<TSetAppHandle>(module, "SetAppHandle_50F165E61988");
     auto servicesInit = bind<TServicesInit>(module, "ServicesInit_50F165E61988");
@@ -482,7 +487,7 @@ int main(int argc, char** argv)
                      qPrintable(platform::LastLibraryError()));
         platform::FreeLibrary(module);
         CloseSplash();
-        return 1;
+        return ended(1);
     }
 
     setAppHandle(applicationHandle.handle());
@@ -625,7 +630,7 @@ int main(int argc, char** argv)
     THostServices::instance().IdentityVerification()->SetCodeObserver({});
     TCurlLibrary::Library().SetFailureObserver({});
     TZipLibrary::Library().SetFailureObserver({});
-    THostServices::instance().Debugger()->WriteHostLine(QStringLiteral("qvhost ended with status %1").arg(rc));
+    ended(rc);
     THostServices::instance().Reset();
     return rc;
 }

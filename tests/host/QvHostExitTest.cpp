@@ -624,6 +624,46 @@ TEST(QvHostOptions, AQuitAfterThatIsNoNumberOfSecondsIsAWrongOption)
     }
 }
 
+// A start that fails once the log has its first line still ends it with its status.
+TEST(QvHostExitStatus, AStartThatFailsEndsTheLogWithItsStatus)
+{
+    const QString binaries = testsupport::binaryDir();
+    const struct
+    {
+        const char* name;
+        QStringList options;
+        int status;
+        const char* says;
+    } rows[] = {
+        {"WrongLoginMode",
+         {QStringLiteral("--login-mode"), QStringLiteral("7")},
+         2,
+         "--login-mode takes 0, 1, 2 or none"},
+        {"WrongCertificateKey", {QStringLiteral("--ca-key"), QStringLiteral("maybe")}, 2, "--ca-key takes present"},
+        {"NoModule",
+         {QStringLiteral("--module"), QDir(binaries).filePath(QStringLiteral("libqvnosuchmodule.so"))},
+         1,
+         "cannot load the module"},
+        {"ModuleWithoutItsExports",
+         {QStringLiteral("--module"), QDir(binaries).filePath(QStringLiteral("libqvplatform.so"))},
+         1,
+         "the module lacks its framework exports"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        prepareDataFolder(dir, oneCompanyEnteredAtOnce);
+        const TRun run = qvhosttest::runQvHost(dataOptions(dir) + row.options, logFile(dir));
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, row.status) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QString::fromLatin1(row.says))) << run.errors.toStdString();
+        EXPECT_TRUE(run.log.contains(QStringLiteral("qvhost started"))) << run.log.toStdString();
+        EXPECT_EQ(lastLogLine(run.log),
+                  QStringLiteral("HOST qvhost ended with status %1").arg(row.status).toStdString())
+            << run.log.toStdString();
+    }
+}
+
 TEST(QvHostHelp, NamesTheExitStatusesAndTheSignals)
 {
     QProcess help;
