@@ -8,6 +8,9 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include <cerrno>
+
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -33,8 +36,31 @@ void TLoginOptions::AddOptions(QCommandLineParser& parser) const
     parser.addOption(passwordOption_);
 }
 
+namespace {
+
+// True once Fd has something to read; false when QuitFd turned readable first.
+bool waitForInput(int Fd, int QuitFd)
+{
+    if (Fd < 0 || QuitFd < 0)
+        return true;
+    pollfd fds[2] = {{Fd, POLLIN, 0}, {QuitFd, POLLIN, 0}};
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return true;
+        }
+        if (fds[1].revents != 0)
+            return false;
+        if (fds[0].revents != 0)
+            return true;
+    }
+}
+
+} // namespace
+
 bool TLoginOptions::Apply(const QCommandLineParser& parser, TIdentityVerification& identity, TCZYManager& officers,
-                          std::FILE* Input, QString& Error) const
+                          std::FILE* Input, QString& Error, int QuitFd) const
 {
     qint32 mode = TIdentityVerification::NoLoginMode;
     if (parser.isSet(modeOption_)) {
@@ -67,11 +93,17 @@ bool TLoginOptions::Apply(const QCommandLineParser& parser, TIdentityVerificatio
                 tcsetattr(fd, TCSANOW, &quiet);
                 std::fprintf(stderr, "qvhost: the new local log-in password, then Enter: ");
             }
+            // Ctrl+C at the prompt ends the wait, the echo back on and nothing set.
+            const bool typed = waitForInput(fd, QuitFd);
             QTextStream in(Input);
-            QString plain = in.readLine();
+            QString plain = typed ? in.readLine() : QString();
             if (terminal) {
                 tcsetattr(fd, TCSANOW, &saved);
                 std::fprintf(stderr, "\n");
+            }
+            if (!typed) {
+                Error = QStringLiteral("--local-password set: given up, no password was set");
+                return false;
             }
             const qint32 rc = officers.SetPassword(plain);
             plain.fill(u'\0');

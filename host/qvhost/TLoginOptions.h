@@ -19,9 +19,10 @@ public:
     void AddOptions(QCommandLineParser& parser) const;
     // After parsing: stores what the options set. "--local-password set" reads the new password
     // from Input (one line), so that it never stands in the command line. False with Error when a
-    // value is unusable; nothing further is changed then.
+    // value is unusable; nothing further is changed then. While it waits for that line, QuitFd
+    // (when given) turning readable gives up the wait: no password is set.
     bool Apply(const QCommandLineParser& parser, TIdentityVerification& identity, TCZYManager& officers,
-               std::FILE* Input, QString& Error) const;
+               std::FILE* Input, QString& Error, int QuitFd = -1) const;
 
 private:
     QCommandLineOption modeOption_;

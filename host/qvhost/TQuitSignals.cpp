@@ -87,6 +87,11 @@ int TQuitSignals::Received()
     return first_;
 }
 
+int TQuitSignals::PendingFd() const
+{
+    return notifier_ ? gPipe[0] : -1;
+}
+
 void TQuitSignals::readPipe()
 {
     unsigned char numbers[16];

@@ -28,6 +28,8 @@ public:
     // The first signal received so far, the pipe read first; 0 when none came. A signal that came
     // before the caller connected to received is reported here only.
     int Received();
+    // Readable while a signal waits to be read: for a wait outside the event loop to give up on.
+    int PendingFd() const;
 
 Q_SIGNALS:
     void received(int Signal);

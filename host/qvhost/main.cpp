@@ -418,8 +418,14 @@ int main(int argc, char** argv)
     THostServices::SetScriptAnswersWindows(!script.isEmpty());
     QString loginError;
     if (!loginOptions.Apply(parser, *THostServices::instance().IdentityVerification(),
-                            *THostServices::instance().CZYManager(), stdin, loginError)) {
+                            *THostServices::instance().CZYManager(), stdin, loginError, quitSignals.PendingFd())) {
         say(loginError);
+        // Asked to end while it waited for the new password.
+        if (const int signal = quitSignals.Received()) {
+            THostServices::instance().Debugger()->WriteHostLine(TQuitSignals::SignalName(signal)
+                                                                + QStringLiteral(": qvhost ends"));
+            return ended(0);
+        }
         return ended(2);
     }
     // libcurl and libzip come with the first request and the first archive: when one cannot be

@@ -512,6 +512,30 @@ TEST(QvHostSignals, AnIgnoredSighupStaysIgnored)
     EXPECT_FALSE(run.log.contains(QStringLiteral("SIGHUP"))) << run.log.toStdString();
 }
 
+// Ctrl+C while qvhost waits for a new local password (--local-password set) ends it at once, as
+// asked, and sets nothing; the line that comes later is never read.
+TEST(QvHostSignals, SigintAtThePasswordPromptSetsNoPassword)
+{
+    QTemporaryDir dir;
+    prepareDataFolder(dir, oneCompanyWithPassword);
+    TRunningQvHost qvhost(dataOptions(dir) + QStringList{QStringLiteral("--local-password"), QStringLiteral("set")},
+                          logFile(dir));
+    ASSERT_TRUE(qvhost.waitForLog(QStringLiteral("qvhost started"))) << qvhost.log().toStdString();
+    qvhost.signal(SIGINT);
+    const QString ends = QStringLiteral("HOST SIGINT: qvhost ends");
+    EXPECT_TRUE(qvhost.waitForLog(ends, 30000)) << "still waiting for the password: " << qvhost.log().toStdString();
+    qvhost.writeInput("Qv8#Late-2026\n");
+    const TRun run = qvhost.finish();
+    expectCleanEnd(run, 0);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("no password was set"))) << run.errors.toStdString();
+    EXPECT_FALSE(run.log.contains(QStringLiteral("ShowInitSubApp_CM"))) << run.log.toStdString();
+
+    TFixture fixture(dataFolder(dir));
+    const auto officer = THostServices::instance().CZYManager();
+    EXPECT_TRUE(officer->IsLoginPasswordEnabled());
+    EXPECT_EQ(officer->VerifyPassword(kPassword), 0) << "the password was changed";
+}
+
 // A SIGTERM that comes while the module loads, before qvhost listens for it and before the
 // start-up: qvhost ends as asked and shows none of the start-up's windows.
 TEST(QvHostSignals, SigtermWhileTheModuleLoadsEndsBeforeTheStartUp)

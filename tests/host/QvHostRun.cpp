@@ -33,7 +33,8 @@ QString readLog(const QString& logFile)
 TRun collect(QProcess& qvhost, const QString& logFile)
 {
     TRun run;
-    if (!qvhost.waitForFinished(120000)) {
+    // One that ended already, while a test waited for its log, has nothing more to wait for.
+    if (qvhost.state() != QProcess::NotRunning && !qvhost.waitForFinished(120000)) {
         ADD_FAILURE() << "qvhost did not end";
         qvhost.kill();
         qvhost.waitForFinished();
@@ -144,6 +145,15 @@ void TRunningQvHost::signal(int number)
 {
     if (const qint64 id = pid(); id > 0)
         ::kill(static_cast<pid_t>(id), number);
+}
+
+void TRunningQvHost::writeInput(const QByteArray& bytes)
+{
+    if (process_->state() == QProcess::NotRunning)
+        return;
+    process_->write(bytes);
+    process_->waitForBytesWritten(30000);
+    process_->closeWriteChannel();
 }
 
 TRun TRunningQvHost::finish()

@@ -49,8 +49,10 @@ public:
     QString log() const;
     // True once the log holds text; false when the process ended or ms passed first.
     bool waitForLog(const QString& text, int ms = 60000);
-    // Sends the signal (SIGTERM, SIGINT, SIGKILL) to the process.
+    // Sends the signal (SIGTERM, SIGINT, SIGHUP, SIGKILL) to the process.
     void signal(int number);
+    // Writes bytes to its standard input, then closes it.
+    void writeInput(const QByteArray& bytes);
     // Waits for the end (two minutes at most: then the test fails and the process is killed).
     TRun finish();
 
