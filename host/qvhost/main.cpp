@@ -51,6 +51,7 @@
 #include <array>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -224,10 +225,24 @@ bool configureInstallation(const QCommandLineParser& parser, TGlobalAccess& acce
     return true;
 }
 
+extern "C" void onBrokenPipe(int) { }
+
+// A reader of qvhost's output that went away (a closed pipe) must not kill it mid-work: the write
+// fails instead. A handler, not SIG_IGN, so that the programs it starts get the default back.
+void survivePipeReaders()
+{
+    struct sigaction action = {};
+    action.sa_handler = &onBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &action, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    survivePipeReaders();
     bool offscreen = false;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !hasDisplay()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -536,6 +536,22 @@ TEST(QvHostSignals, SigintAtThePasswordPromptSetsNoPassword)
     EXPECT_EQ(officer->VerifyPassword(kPassword), 0) << "the password was changed";
 }
 
+// Whoever read qvhost's output went away (a pipe closed): its writes fail, and it goes on to end
+// as asked instead of being killed mid-work.
+TEST(QvHostSignals, AReaderOfItsOutputThatWentAwayDoesNotEndIt)
+{
+    QTemporaryDir dir;
+    prepareDataFolder(dir, oneCompanyEnteredAtOnce);
+    const TRun run = qvhosttest::runQvHostWithoutReader(
+        dataOptions(dir)
+            + QStringList{QStringLiteral("--script"),
+                          qvhosttest::writeScript(dir.path(), QStringLiteral("idle\nmenu 退出\n"))},
+        logFile(dir));
+    expectCleanEnd(run, 0);
+    EXPECT_TRUE(run.log.contains(kEnteredLine)) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("script line 2: menu 退出"))) << run.log.toStdString();
+}
+
 // A SIGTERM that comes while the module loads, before qvhost listens for it and before the
 // start-up: qvhost ends as asked and shows none of the start-up's windows.
 TEST(QvHostSignals, SigtermWhileTheModuleLoadsEndsBeforeTheStartUp)

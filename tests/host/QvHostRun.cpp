@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace qvhosttest {
 
@@ -54,6 +55,26 @@ TRun runQvHost(const QStringList& arguments, const QString& logFile)
     QProcess qvhost;
     qvhost.start(qvhostProgram(), arguments);
     return collect(qvhost, logFile);
+}
+
+TRun runQvHostWithoutReader(const QStringList& arguments, const QString& logFile)
+{
+    int ends[2] = {-1, -1};
+    if (::pipe(ends) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    ::close(ends[0]);
+    const int writeEnd = ends[1];
+    QProcess qvhost;
+    qvhost.setChildProcessModifier([writeEnd] {
+        ::dup2(writeEnd, STDOUT_FILENO);
+        ::dup2(writeEnd, STDERR_FILENO);
+    });
+    qvhost.start(qvhostProgram(), arguments);
+    TRun run = collect(qvhost, logFile);
+    ::close(writeEnd);
+    return run;
 }
 
 QString writeScript(const QString& folder, const QString& steps)

@@ -23,6 +23,9 @@ struct TRun
 // fails the test and is killed.
 TRun runQvHost(const QStringList& arguments, const QString& logFile);
 
+// runQvHost with standard output and error on a pipe nobody reads any more: each write fails.
+TRun runQvHostWithoutReader(const QStringList& arguments, const QString& logFile);
+
 // qvhost on the data folder folder/data playing the steps (written to folder/steps.txt).
 TRun runScript(const QString& folder, const QString& steps, const QStringList& options = {});
 
