@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -292,6 +293,26 @@ std::string lastLogLine(const QString& log)
     return lines.isEmpty() ? std::string() : lines.last().section(QLatin1Char(' '), 3).toStdString();
 }
 
+// SIGHUP as the qvhost started meanwhile inherits it (SIG_DFL or SIG_IGN), whatever the test
+// runner's own is (nohup ignores it).
+class TSighupForStart
+{
+public:
+    explicit TSighupForStart(void (*handler)(int))
+    {
+        struct sigaction action = {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGHUP, &action, &before_);
+    }
+    ~TSighupForStart() { sigaction(SIGHUP, &before_, nullptr); }
+    TSighupForStart(const TSighupForStart&) = delete;
+    TSighupForStart& operator=(const TSighupForStart&) = delete;
+
+private:
+    struct sigaction before_ = {};
+};
+
 // Nothing of the module outlived it: no crash, no window or view left with the host, no window
 // its stop had to find by itself; the run wrote its last line.
 void expectCleanEnd(const TRun& run, int status)
@@ -341,7 +362,9 @@ TEST_P(QvHostExit, EndsWithItsStatusAndLeavesNothingOfTheModule)
     }
     options << QStringLiteral("--script") << qvhosttest::writeScript(dir.path(), steps);
 
+    std::optional<TSighupForStart> sighup(std::in_place, SIG_DFL);
     TRunningQvHost qvhost(options, logFile(dir), environment);
+    sighup.reset();
     const QString reached = QStringLiteral("HOST script done");
     if (c.way == TWayOut::Sigterm || c.way == TWayOut::Sighup) {
         ASSERT_TRUE(qvhost.waitForLog(reached)) << qvhost.log().toStdString();
@@ -495,13 +518,9 @@ TEST(QvHostSignals, AnIgnoredSighupStaysIgnored)
     const QStringList options = dataOptions(dir)
         + QStringList{QStringLiteral("--script"),
                       qvhosttest::writeScript(dir.path(), QStringLiteral("click noSuchControl\n"))};
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    struct sigaction before = {};
-    ASSERT_EQ(sigaction(SIGHUP, &ignore, &before), 0);
+    std::optional<TSighupForStart> sighup(std::in_place, SIG_IGN);
     TRunningQvHost qvhost(options, logFile(dir), {QStringLiteral("QVHOST_STEP_SECONDS=3")});
-    sigaction(SIGHUP, &before, nullptr);
+    sighup.reset();
     ASSERT_TRUE(qvhost.waitForLog(kEnteredLine)) << qvhost.log().toStdString();
     const QString failed = QStringLiteral("script line 1 (click noSuchControl)");
     ASSERT_FALSE(qvhost.log().contains(failed)) << "the step gave up before the signal came";
