@@ -85,20 +85,46 @@ void TLocalTaxService::SetLibraryFile(const QString& FileName)
     taxsimLibrary().SetFileName(FileName);
 }
 
-bool TLocalTaxService::StoreServiceUrl(TGlobalAccess& access, const QString& url, QString& Error)
+namespace {
+
+bool isLocal(const QString& url)
 {
-    auto platform = access.PlatformManager();
-    if (url.trimmed().compare(QLatin1String("local"), Qt::CaseInsensitive) == 0) {
-        platform->SetValue(QStringLiteral("ServicePort"), 0);
-        return true;
-    }
-    const QUrl u(url.trimmed(), QUrl::StrictMode);
+    return url.trimmed().compare(QLatin1String("local"), Qt::CaseInsensitive) == 0;
+}
+
+// The service address of a --service-url that is no "local"; false with Error when it is none.
+bool serviceAddress(const QString& url, QUrl& u, QString& Error)
+{
+    u = QUrl(url.trimmed(), QUrl::StrictMode);
     const QString scheme = u.scheme().toLower();
     if (!u.isValid() || u.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         || !u.query().isEmpty() || !u.fragment().isEmpty()) {
         Error = QStringLiteral("--service-url takes http://host:port/path or https://host:port/path, or \"local\"");
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool TLocalTaxService::CheckOptions(const QCommandLineParser& parser, QString& Error) const
+{
+    QUrl u;
+    return !parser.isSet(urlOption_) || isLocal(parser.value(urlOption_))
+        || serviceAddress(parser.value(urlOption_), u, Error);
+}
+
+bool TLocalTaxService::StoreServiceUrl(TGlobalAccess& access, const QString& url, QString& Error)
+{
+    auto platform = access.PlatformManager();
+    if (isLocal(url)) {
+        platform->SetValue(QStringLiteral("ServicePort"), 0);
+        return true;
+    }
+    QUrl u;
+    if (!serviceAddress(url, u, Error))
+        return false;
+    const QString scheme = u.scheme().toLower();
     const int port = u.port(scheme == QLatin1String("https") ? 443 : 80);
     QString path = u.path();
     while (path.startsWith(u'/'))

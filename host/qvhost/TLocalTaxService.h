@@ -35,6 +35,8 @@ public:
 
     // --service-url, with the help text that says how to use another service.
     void AddOptions(QCommandLineParser& parser) const;
+    // After parsing, before anything is stored: false with Error when --service-url is unusable.
+    bool CheckOptions(const QCommandLineParser& parser, QString& Error) const;
     // After parsing: stores (or, for "local", forgets) the address --service-url gives, points the
     // download service at the service address, and binds taxsim's port when no address is
     // configured. False with Error when the option is unusable, there is no installation key or

@@ -372,6 +372,10 @@ int main(int argc, char** argv)
         }
         quitAfterSeconds = std::min(quitAfterSeconds, 86400.0);
     }
+    if (QString urlError; !taxService.CheckOptions(parser, urlError)) {
+        say(urlError);
+        return 2;
+    }
     // After the options: their help stays as written. The host's boxes and dialogs read 确定 and
     // 取消, whatever the machine's language.
     if (!hostui::installQtTranslation())

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -680,6 +681,23 @@ TEST(QvHostOptions, AQuitAfterThatIsNoNumberOfSecondsIsAWrongOption)
                 run.log.contains(QStringLiteral("HOST quit after %1 seconds").arg(QString::fromLatin1(row.value))))
                 << run.log.toStdString();
         }
+    }
+}
+
+// A --service-url that is no service address is a wrong option: status 2, and the data folder is
+// not even made.
+TEST(QvHostOptions, AServiceUrlThatIsNoServiceAddressIsAWrongOption)
+{
+    for (const char* url : {"ftp://127.0.0.1/", "http://127.0.0.1:1/?a=1", "nowhere"}) {
+        SCOPED_TRACE(url);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const TRun run = qvhosttest::runQvHost(
+            dataOptions(dir) + QStringList{QStringLiteral("--service-url"), QString::fromLatin1(url)}, logFile(dir));
+        EXPECT_EQ(run.status, QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode, 2) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("--service-url takes"))) << run.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dataFolder(dir)));
     }
 }
 
