@@ -262,10 +262,10 @@ int main(int argc, char** argv)
         "Host program of the company-management module: loads libqvCompanyMgrView.so, hands it the host's "
         "services and runs the company side of start-up.\n\n"
         "Exit status: 0 when it ends as asked (its menu's 退出, --quit-after, SIGTERM, SIGINT or SIGHUP, "
-        "which end it as 退出 does); 1 when it cannot start (data folder, module, tax-authority service); 2 for a "
-        "wrong "
-        "option or script, or a script step that cannot run; 3 when the start-up enters no company (no main "
-        "window, the reason on standard error); 4 when another qvhost runs on the data folder."));
+        "which end it as 退出 does); 1 when it cannot start (data folder, module, tax-authority service); "
+        "2 for a wrong option or script, or a script step that cannot run; 3 when the start-up enters no "
+        "company (no main window, the reason on standard error); 4 when another qvhost runs on the data "
+        "folder."));
     QCommandLineOption dataOption(QStringList{QStringLiteral("d"), QStringLiteral("data")},
                                   QStringLiteral("Folder of the host's data: database, configuration and log "
                                                  "(default: %1).")
