@@ -71,6 +71,18 @@ struct ModalGuard
     bool sawModal = false;
 };
 
+// Every Interval ms until Answer says it answered: Answer with the visible modal window of type T.
+template <class T, class F>
+void watchModal(QTimer& Watch, int Interval, F Answer)
+{
+    QObject::connect(&Watch, &QTimer::timeout, [&Watch, Answer] {
+        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (window && window->isVisible() && Answer(window))
+            Watch.stop();
+    });
+    Watch.start(Interval);
+}
+
 // What a host box showed, and the button clicked to answer it.
 struct TShownBox
 {
@@ -140,11 +152,7 @@ TEST_P(TUIServiceBox, SpeaksChineseAndHasNoMinimiseOrMaximiseButton)
 
     TShownBox shown;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        watch.stop();
+    watchModal<QMessageBox>(watch, 10, [&](QMessageBox* box) {
         shown.seen = true;
         shown.title = box->windowTitle();
         shown.flags = box->windowFlags();
@@ -160,8 +168,8 @@ TEST_P(TUIServiceBox, SpeaksChineseAndHasNoMinimiseOrMaximiseButton)
             toClick->click();
         else
             box->reject();
+        return true;
     });
-    watch.start(10);
     const bool answer = c.call(*ui);
     watch.stop();
 
@@ -208,16 +216,12 @@ TEST_F(TUIServiceTest, AHugeTextShowsItsStartInABoxThatFitsTheScreen)
         QString shown;
         int height = 0;
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            watch.stop();
+        watchModal<QMessageBox>(watch, 10, [&](QMessageBox* box) {
             shown = box->text();
             height = box->height();
             box->accept();
+            return true;
         });
-        watch.start(10);
         ui->ShowMessage(text);
         watch.stop();
 
@@ -360,15 +364,11 @@ TEST_F(TUIServiceTest, TheFolderPickerSpeaksChineseAndOpensAtTheFolderGiven)
     QStringList shown;
     int ticks = 0;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!picker || !picker->isVisible())
-            return;
+    watchModal<QFileDialog>(watch, 20, [&](QFileDialog* picker) {
         auto* list = picker->findChild<QTreeView*>();
         // The folder is read in the background; after five seconds what is shown is taken.
         if (!list || !list->model() || (list->model()->rowCount(list->rootIndex()) == 0 && ++ticks < 250))
-            return;
-        watch.stop();
+            return false;
         opened = picker->directory().absolutePath();
         for (QLabel* label : picker->findChildren<QLabel*>())
             shown << label->text();
@@ -381,8 +381,8 @@ TEST_F(TUIServiceTest, TheFolderPickerSpeaksChineseAndOpensAtTheFolderGiven)
         for (int column = 0; column < model->columnCount(); ++column)
             shown << model->index(row.row(), column, list->rootIndex()).data().toString();
         picker->reject();
+        return true;
     });
-    watch.start(20);
     QString chosen = QDir(start).filePath(QStringLiteral("dataBackup/自动"));
     ui->SelectDirectory(chosen, QStringLiteral("选择目录"));
     watch.stop();
