@@ -429,6 +429,9 @@ void Tfrm_LoginViewer::ShowLocalPage()
     if (m_page == TPage::QRCode)
         LeaveQRCodeLogin();
     ui->lblTitle->setText(QStringLiteral("密码登录"));
+    // A countdown left from an earlier showing tells a time long gone; a running lock shows its
+    // own at the next second.
+    ui->btnConvention->setCaption(QStringLiteral("登录"));
     ui->pgCtl_login->setCurrentWidget(ui->spConvention);
     m_page = TPage::Local;
     ui->imgTip->hide();

@@ -564,6 +564,26 @@ TEST(TfrmLoginViewerGui, LockOutlivesClosingPageSwitchesAndAClockSetBack)
     delete other.data();
 }
 
+TEST(TfrmLoginViewerGui, ShownAgainDuringALockTheButtonCountsFromNowNotFromTheLastShowing)
+{
+    ViewerHost h(0);
+    h.enablePassword();
+    OpenViewer v;
+    ASSERT_EQ(v.page(), QStringLiteral("spConvention"));
+    for (int i = 0; i < 5; ++i)
+        v.enterLocal(QStringLiteral("wrong%1pass").arg(i));
+    v.tick(40);
+    ASSERT_EQ(v.localButton()->caption(), QStringLiteral("4分20秒后重新登录"));
+    v.close();
+    h.clock.Advance(120'000);
+    v.show();
+    ASSERT_EQ(v.page(), QStringLiteral("spConvention"));
+    EXPECT_FALSE(v.localButton()->isEnabled());
+    EXPECT_EQ(v.localButton()->caption(), QStringLiteral("登录")) << "no countdown of the last showing";
+    v.tick();
+    EXPECT_EQ(v.localButton()->caption(), QStringLiteral("2分19秒后重新登录"));
+}
+
 // ---- "实名登录" during a lock ----
 
 struct TIdentityAwayCase
