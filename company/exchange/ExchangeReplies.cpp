@@ -2,6 +2,8 @@
 
 #include "company/exchange/TXmlReader.h"
 
+#include "platform/Gbk.h"
+
 #include "shell/TraceLog.h"
 #include "shell/intf/ExchangeLimits.h"
 
@@ -52,11 +54,11 @@ bool ReadBeijingReply(const QString& FileName, TSwitchReply& Reply, QString& Err
     xmlNode* code = required(ggcw, "GGCWDM", Error);
     if (!code)
         return false;
-    Reply.code = TXmlReader::Text(code).trimmed();
+    Reply.code = gbk::trim(TXmlReader::Text(code));
     // The error text is read only when there is an error to tell.
     if (Reply.code != QLatin1String("7000")) {
         xmlNode* message = required(ggcw, "GGCWXX", Error);
-        Reply.message = TXmlReader::Text(message).trimmed();
+        Reply.message = gbk::trim(TXmlReader::Text(message));
         return message != nullptr;
     }
     xmlNode* nsrsbh = required(doc.Root(), "NSRSBH", Error);
@@ -77,10 +79,10 @@ bool ReadZhejiangReply(const QString& FileName, TSwitchReply& Reply, QString& Er
     xmlNode* code = required(result, "rtncode", Error);
     if (!code)
         return false;
-    Reply.code = TXmlReader::Text(code).trimmed();
+    Reply.code = gbk::trim(TXmlReader::Text(code));
     if (Reply.code == QLatin1String("1")) {
         xmlNode* message = required(result, "rtnmesg", Error);
-        Reply.message = TXmlReader::Text(message).trimmed();
+        Reply.message = gbk::trim(TXmlReader::Text(message));
         return message != nullptr;
     }
     xmlNode* nsrsbh = required(required(required(result, "yhxxlb", Error), "yhxx", Error), "nsrsbh", Error);

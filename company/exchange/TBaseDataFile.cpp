@@ -2,6 +2,8 @@
 
 #include "company/exchange/TXmlReader.h"
 
+#include "platform/Gbk.h"
+
 #include <libxml/xmlreader.h>
 
 #include <cstring>
@@ -25,7 +27,7 @@ QString attribute(xmlTextReader* r, const char* name)
     xmlChar* v = xmlTextReaderGetAttribute(r, reinterpret_cast<const xmlChar*>(name));
     if (!v)
         return {};
-    const QString s = TXmlReader::Decode(v).trimmed();
+    const QString s = gbk::trim(TXmlReader::Decode(v));
     xmlFree(v);
     return s;
 }

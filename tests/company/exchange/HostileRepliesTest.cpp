@@ -257,6 +257,39 @@ INSTANTIATE_TEST_SUITE_P(
                             0};
                     },
                     QString(), ZJ_ID, ""},
+        // Codes and texts lose only the characters of code 32 and below at their ends, as the host
+        // trims; a wide space is text.
+        TSwitchCase{"CodeInBlanksAndLineBreaks", TSwitchVariant::Beijing,
+                    [](const QString&) {
+                        return beijing(beijingBundle(
+                            TTaxSimReplies::BeijingReply(QStringLiteral(" \r\n7000\t "), QStringLiteral("x"), BJ_ID)));
+                    },
+                    QString(), BJ_ID, ""},
+        TSwitchCase{"CodeInIdeographicSpaces", TSwitchVariant::Beijing,
+                    [](const QString&) {
+                        return beijing(beijingBundle(TTaxSimReplies::BeijingReply(
+                            QStringLiteral("\u30007000\u3000"), QStringLiteral(" \u3000票据无效\u3000\n"), BJ_ID)));
+                    },
+                    QStringLiteral("\u3000票据无效\u3000"), QString(), ""},
+        TSwitchCase{"ZhejiangCodeInNoBreakSpaces", TSwitchVariant::Zhejiang,
+                    [](const QString& key) {
+                        const QByteArray bundle = archive(
+                            QStringLiteral("jyjg.xml"),
+                            TTaxSimReplies::ZhejiangReply(QStringLiteral("\u00A01\u00A0"), QStringLiteral("x"), ZJ_ID));
+                        return TFakeTaxService::TReply{"6071", "application/octet-stream",
+                                                       TTaxSimCipher::Encipher(bundle, key, 1), 0};
+                    },
+                    QString(), ZJ_ID, ""},
+        TSwitchCase{"ZhejiangCodeInBlanks", TSwitchVariant::Zhejiang,
+                    [](const QString& key) {
+                        const QByteArray bundle =
+                            archive(QStringLiteral("jyjg.xml"),
+                                    TTaxSimReplies::ZhejiangReply(QStringLiteral("\t1 "),
+                                                                  QStringLiteral("\n 用户不存在 "), ZJ_ID));
+                        return TFakeTaxService::TReply{"6071", "application/octet-stream",
+                                                       TTaxSimCipher::Encipher(bundle, key, 1), 0};
+                    },
+                    QStringLiteral("用户不存在"), QString(), ""},
         TSwitchCase{"ATagOfAHundredThousandAttributes", TSwitchVariant::Beijing,
                     [](const QString&) {
                         return beijing(beijingBundle(
