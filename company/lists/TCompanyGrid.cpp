@@ -110,6 +110,9 @@ void TCompanyGrid::SetLook(TLook Look)
         gridFont.setPixelSize(13);
         setFont(gridFont);
         cellFont = QFont(QStringLiteral("微软雅黑"), 10);
+    } else {
+        // The manager's grid has no font of its own: it draws in the form's.
+        setFont(QFont());
     }
     for (TCompanyCellDelegate* delegate :
          {m_cellDelegate, static_cast<TCompanyCellDelegate*>(m_checkDelegate),

@@ -338,6 +338,10 @@ TEST(TFrmCompanyMgrGui, ItsOwnLayoutNumbersAndNoTotalsNorDelete)
         EXPECT_FALSE(findByName<QWidget>(&form, "btnDelete")->isVisible());
         EXPECT_TRUE(grid->isColumnHidden(Col::colDeclareState));
         EXPECT_EQ(grid->columnWidth(Col::colNsrsbh), 130);
+        // No font of the grid's own: it takes the form's size (and, where no class font of the
+        // application stands between, its family).
+        EXPECT_FALSE(grid->testAttribute(Qt::WA_SetFont));
+        EXPECT_EQ(grid->font().pointSize(), form.font().pointSize());
         EXPECT_EQ(grid->Proxy()->index(0, Col::colIndex).data().toString(), QStringLiteral("1"));
         testsupport::saveScreenshot(form.grab().toImage(), QStringLiteral("TFrmCompanyMgr"));
         typeText(findByName<TYRNEdit>(&form, "edtNSRMC"), QStringLiteral("丙"));
