@@ -490,3 +490,44 @@ TEST(TYRNEdit, TheMaximumLengthNeverKeepsHalfACharacter)
         EXPECT_TRUE(edit.text() == row.after) << row.label;
     }
 }
+
+// A password box shows its PasswordChar for each character typed, and looks as it did otherwise
+// (border, face), focused, not focused and disabled.
+TEST(TYRNEdit, APasswordCharacterMasksWhatIsTypedAndKeepsTheBoxsLook)
+{
+    TwoBoxes form;
+    for (TYRNEdit* box : {form.first, form.second})
+        box->setEchoMode(QLineEdit::Password);
+    form.second->setPasswordChar(QStringLiteral("*"));
+    EXPECT_EQ(form.second->passwordChar(), QStringLiteral("*"));
+    EXPECT_EQ(form.first->passwordChar(), QString());
+
+    ASSERT_TRUE(form.focus(form.second));
+    typeText(form.second, QStringLiteral("Ab1"));
+    EXPECT_EQ(form.second->text(), QStringLiteral("Ab1"));
+    EXPECT_EQ(form.second->displayText(), QStringLiteral("***"));
+    ASSERT_TRUE(form.focus(form.first));
+    typeText(form.first, QStringLiteral("Ab1"));
+    EXPECT_EQ(form.first->displayText().size(), 3);
+    EXPECT_FALSE(form.first->displayText().contains(u'*')) << "the platform's dot without a PasswordChar";
+
+    form.first->clear();
+    form.second->clear();
+    const auto look = [&](TYRNEdit* box, bool focused) {
+        if (focused)
+            EXPECT_TRUE(form.focus(box));
+        else
+            box->clearFocus();
+        return renderWidget(box);
+    };
+    EXPECT_EQ(look(form.first, true), look(form.second, true)) << "focused";
+    EXPECT_EQ(look(form.first, false), look(form.second, false)) << "not focused";
+    form.first->setEnabled(false);
+    form.second->setEnabled(false);
+    EXPECT_EQ(look(form.first, false), look(form.second, false)) << "disabled";
+
+    form.second->setPasswordChar(QString());
+    form.first->setText(QStringLiteral("Ab1"));
+    form.second->setText(QStringLiteral("Ab1"));
+    EXPECT_EQ(form.second->displayText(), form.first->displayText()) << "the platform's dot again";
+}

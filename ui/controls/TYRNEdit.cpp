@@ -1,4 +1,5 @@
 #include "ui/controls/TYRNEdit.h"
+#include "ui/controls/TPasswordCharStyle.h"
 
 #include "platform/Gbk.h"
 #include "platform/Messages.h"
@@ -61,7 +62,25 @@ TYRNEdit::TYRNEdit(QWidget* parent)
     connect(this, &QLineEdit::textChanged, this, &TYRNEdit::CMChanged);
 }
 
-TYRNEdit::~TYRNEdit() = default;
+TYRNEdit::~TYRNEdit()
+{
+    // The box lets go of its own style before the style goes.
+    if (m_passwordStyle)
+        setStyle(nullptr);
+}
+
+QString TYRNEdit::passwordChar() const
+{
+    return m_passwordStyle ? QString(m_passwordStyle->mask()) : QString();
+}
+
+void TYRNEdit::setPasswordChar(const QString& value)
+{
+    std::unique_ptr<TPasswordCharStyle> old = std::move(m_passwordStyle);
+    if (!value.isEmpty())
+        m_passwordStyle = std::make_unique<TPasswordCharStyle>(value.at(0));
+    setStyle(m_passwordStyle.get());
+}
 
 HWND TYRNEdit::hwnd() const
 {

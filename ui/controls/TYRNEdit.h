@@ -13,6 +13,7 @@
 #include <memory>
 
 class TControlMsgHint;
+class TPasswordCharStyle;
 namespace platform {
 class TWindowHandle;
 }
@@ -39,6 +40,7 @@ class TYRNEdit : public QLineEdit
     Q_PROPERTY(yrn::THintType CustomedHintType READ customedHintType WRITE setCustomedHintType NOTIFY hintChanged)
     Q_PROPERTY(QString CustomedHintText READ customedHintText WRITE setCustomedHintText NOTIFY hintChanged)
     Q_PROPERTY(QString ExtraTag READ extraTag WRITE setExtraTag)
+    Q_PROPERTY(QString PasswordChar READ passwordChar WRITE setPasswordChar)
 
 public:
     // Layout (VCL) values of the colour properties.
@@ -108,6 +110,10 @@ public:
     void setCustomedHintText(const QString& value);
     QString extraTag() const { return m_extraTag; }
     void setExtraTag(const QString& value) { m_extraTag = value; }
+    // The character a password box shows for each one typed (the first of value); empty: the
+    // platform's dot.
+    QString passwordChar() const;
+    void setPasswordChar(const QString& value);
 
     bool isHot() const { return m_hot; }
     // CustomedHintType htErr with a non-empty text.
@@ -165,6 +171,7 @@ private:
     bool m_tabOnEnter = true;
     TCustomedHint m_hint;
     QString m_extraTag;
+    std::unique_ptr<TPasswordCharStyle> m_passwordStyle;
     bool m_hot = false;
     bool m_selectAllDone = false;
     mutable std::unique_ptr<platform::TWindowHandle> m_handle;
