@@ -339,10 +339,14 @@ TEST(CADialogs, PromptAsksForAPasswordAndStoresTheRememberChoice)
             edit->clear();
             QTest::keyClicks(edit, QStringLiteral(" pw 1 "));
             EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(edit->passwordChar(), QStringLiteral("*"));
+            EXPECT_EQ(edit->displayText(), QStringLiteral("******"));
             QTest::mouseClick(show, Qt::LeftButton);
             EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+            EXPECT_EQ(edit->displayText(), QStringLiteral(" pw 1 "));
             QTest::mouseClick(show, Qt::LeftButton);
             EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+            EXPECT_EQ(edit->displayText(), QStringLiteral("******"));
             QTest::mouseClick(remember, Qt::LeftButton);
             QTest::mouseClick(findByName<QWidget>(w, "btnOk"), Qt::LeftButton);
             answered = true;
