@@ -225,6 +225,12 @@ bool configureInstallation(const QCommandLineParser& parser, TGlobalAccess& acce
     return true;
 }
 
+// The log's line for an end asked by a signal.
+QString endedBySignal(int signal)
+{
+    return TQuitSignals::SignalName(signal) + QStringLiteral(": qvhost ends");
+}
+
 extern "C" void onBrokenPipe(int) { }
 
 // A reader of qvhost's output that went away (a closed pipe) must not kill it mid-work: the write
@@ -441,8 +447,7 @@ int main(int argc, char** argv)
         say(loginError);
         // Asked to end while it waited for the new password.
         if (const int signal = quitSignals.Received()) {
-            THostServices::instance().Debugger()->WriteHostLine(TQuitSignals::SignalName(signal)
-                                                                + QStringLiteral(": qvhost ends"));
+            THostServices::instance().Debugger()->WriteHostLine(endedBySignal(signal));
             return ended(0);
         }
         return ended(2);
@@ -575,9 +580,7 @@ int main(int argc, char** argv)
         QTimer::singleShot(qRound(seconds * 1000), &app,
                            [quit, seconds] { quit(QStringLiteral("quit after %1 seconds").arg(seconds)); });
     }
-    const auto quitOnSignal = [quit](int signal) {
-        quit(TQuitSignals::SignalName(signal) + QStringLiteral(": qvhost ends"));
-    };
+    const auto quitOnSignal = [quit](int signal) { quit(endedBySignal(signal)); };
     QObject::connect(&quitSignals, &TQuitSignals::received, &app, quitOnSignal);
     // The splash and the module's load run events: a signal read there had nobody to end qvhost.
     if (const int signal = quitSignals.Received())

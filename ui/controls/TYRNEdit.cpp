@@ -1,9 +1,9 @@
 #include "ui/controls/TYRNEdit.h"
-#include "ui/controls/TPasswordCharStyle.h"
 
 #include "platform/Gbk.h"
 #include "platform/Messages.h"
 #include "platform/TWindowHandle.h"
+#include "ui/controls/TPasswordCharStyle.h"
 #include "ui/draw/VclColor.h"
 #include "ui/hints/TControlMsgHint.h"
 

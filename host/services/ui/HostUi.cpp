@@ -1,4 +1,5 @@
 #include "host/services/ui/HostUi.h"
+
 #include "shell/intf/ExchangeLimits.h"
 
 #include <QApplication>
